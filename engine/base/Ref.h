@@ -1,0 +1,55 @@
+// Reference counting shared by every engine object: a new object holds one reference;
+// autorelease() hands it to the pool, which releases it when the frame ends.
+#pragma once
+
+#include <cassert>
+#include <vector>
+
+namespace lark {
+
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref() = default;
+
+    void retain() { ++referenceCount_; }
+    /// Drops one reference; the object deletes itself when none is left.
+    void release();
+    /// Releases the object at the end of the current frame.
+    Ref* autorelease();
+    unsigned int getReferenceCount() const { return referenceCount_; }
+
+protected:
+    Ref() = default;
+
+private:
+    unsigned int referenceCount_ = 1;
+};
+
+/// The objects waiting for their deferred release; drained once per frame by the director.
+class AutoreleasePool {
+public:
+    static AutoreleasePool& getInstance();
+    void addObject(Ref* object) { objects_.push_back(object); }
+    /// Releases every object added since the last drain (objects added meanwhile wait).
+    void clear();
+    bool contains(const Ref* object) const;
+
+private:
+    std::vector<Ref*> objects_;
+};
+
+/// Retains `incoming` before releasing `current`, so assigning an object to itself is safe.
+template <typename T>
+void safeAssign(T*& current, T* incoming) {
+    if (incoming) {
+        incoming->retain();
+    }
+    if (current) {
+        current->release();
+    }
+    current = incoming;
+}
+
+}  // namespace lark

@@ -1,0 +1,44 @@
+// The device under the director: a window with GL, or nothing at all (headless).
+// The director asks it for input once per frame and hands it the frame to present.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Types.h"
+
+namespace lark {
+
+class Renderer;
+
+/// Raw input as the device reports it, in window pixels (y down); the director converts
+/// it to design points and dispatches it.
+struct InputEvent {
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased, TextInput, Quit };
+    Kind kind = Kind::Quit;
+    int touchId = 0;
+    Vec2 windowPoint;
+    int keyCode = 0;
+    std::string text;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    /// Size of the drawing surface in pixels.
+    virtual Size getFrameSize() const = 0;
+    /// Takes the next pending device event; false when there is none.
+    virtual bool pollEvent(InputEvent& event) = 0;
+    /// The renderer that draws this frame.
+    virtual Renderer& getRenderer() = 0;
+    /// Clears the surface before drawing a frame.
+    virtual void beginFrame() = 0;
+    /// Shows the drawn frame (swaps buffers).
+    virtual void endFrame() = 0;
+    /// Writes the last drawn frame as a PNG; false when the backend cannot.
+    virtual bool saveScreenshot(const std::string& path) = 0;
+    /// Sets the viewport that maps the design area onto the surface (letterboxing).
+    virtual void setViewport(const Rect& pixels, const Size& designSize) = 0;
+};
+
+}  // namespace lark

@@ -1,0 +1,64 @@
+// What nodes draw with. The scene graph hands the renderer geometry already in design space;
+// the renderer batches consecutive quads that share texture, blend function and program.
+// Backends: the GL ES renderer draws on a screen or offscreen surface, NullRenderer draws
+// nothing (headless runs and tests).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "engine/base/Types.h"
+
+namespace lark {
+
+class Texture2D;
+class ProgramState;
+
+/// One corner of a quad or triangle, in design space after the node's transform.
+struct Vertex {
+    Vec2 position;
+    Color4B color;
+    Vec2 texCoord;
+};
+
+/// Four corners in the order top-left, bottom-left, top-right, bottom-right.
+struct Quad {
+    Vertex tl, bl, tr, br;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    /// Textured quads. `program` null means the default textured program.
+    virtual void drawQuads(const Texture2D* texture, BlendFunc blend, ProgramState* program,
+                           const Quad* quads, size_t count) = 0;
+    /// Indexed triangles; `texture` null draws untextured (vertex colours only).
+    virtual void drawTriangles(const Texture2D* texture, BlendFunc blend, ProgramState* program,
+                               const Vertex* vertices, size_t vertexCount,
+                               const uint16_t* indices, size_t indexCount) = 0;
+    /// Runs `command` in drawing order, after every batch queued before it.
+    virtual void drawCustom(std::function<void()> command) = 0;
+    /// Sends every queued batch to the device.
+    virtual void flush() = 0;
+};
+
+/// Draws nothing; counts what it was asked to draw so tests can see the traversal.
+class NullRenderer : public Renderer {
+public:
+    void drawQuads(const Texture2D*, BlendFunc, ProgramState*, const Quad*, size_t count) override {
+        quadCount += count;
+    }
+    void drawTriangles(const Texture2D*, BlendFunc, ProgramState*, const Vertex*, size_t,
+                       const uint16_t*, size_t indexCount) override {
+        triangleCount += indexCount / 3;
+    }
+    void drawCustom(std::function<void()> command) override { command(); }
+    void flush() override {}
+
+    size_t quadCount = 0;
+    size_t triangleCount = 0;
+};
+
+}  // namespace lark

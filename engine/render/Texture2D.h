@@ -1,0 +1,45 @@
+// A picture decoded into memory. The pixels stay on the CPU so that sizes and hit tests work
+// without a GPU; the GL backend uploads them on first use and keeps its handle here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace lark {
+
+class Texture2D : public Ref {
+public:
+    /// Decodes a picture file (PNG, JPEG); null when it is missing or unreadable.
+    static Texture2D* createWithFile(const std::string& fullPath);
+    /// Wraps RGBA pixels (premultiplied alpha), `width * height * 4` bytes.
+    static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba);
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    const std::string& getPath() const { return path_; }
+
+    /// Opaque handle owned by the render backend (0 = not uploaded yet).
+    uint32_t getBackendHandle() const { return backendHandle_; }
+    void setBackendHandle(uint32_t handle) { backendHandle_ = handle; }
+    /// Bumped when the pixels change so the backend re-uploads them.
+    uint32_t getRevision() const { return revision_; }
+    void replacePixels(std::vector<uint8_t> rgba);
+
+    ~Texture2D() override;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+    std::string path_;
+    uint32_t backendHandle_ = 0;
+    uint32_t revision_ = 0;
+};
+
+}  // namespace lark
