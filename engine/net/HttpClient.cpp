@@ -1,0 +1,161 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
+
+namespace lark {
+
+namespace {
+
+size_t appendBody(char* data, size_t size, size_t count, void* userData) {
+    auto* body = static_cast<std::vector<char>*>(userData);
+    body->insert(body->end(), data, data + size * count);
+    return size * count;
+}
+
+// Lets a shutting-down client abort a transfer that is still waiting on the network.
+int abortWhenStopping(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(userData)->load() ? 1 : 0;
+}
+
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlGlobal() { curl_global_cleanup(); }
+};
+
+}  // namespace
+
+HttpClient* HttpClient::getInstance() {
+    static HttpClient instance;
+    return &instance;
+}
+
+HttpClient::HttpClient() {
+    static CurlGlobal curlGlobal;
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    for (HttpRequest* request : queue_) {
+        request->release();
+    }
+}
+
+void HttpClient::setDeliverer(Deliverer deliverer) {
+    std::lock_guard lock(mutex_);
+    deliverer_ = std::move(deliverer);
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) {
+        return;
+    }
+    request->retain();
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(request);
+        if (!worker_.joinable()) {
+            worker_ = std::thread(&HttpClient::workerLoop, this);
+        }
+    }
+    wake_.notify_one();
+}
+
+void HttpClient::workerLoop() {
+    for (;;) {
+        HttpRequest* request = nullptr;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) {
+                return;
+            }
+            request = queue_.front();
+            queue_.pop_front();
+        }
+        HttpResponse* response = perform(request);
+        if (stopping_) {  // the game is closing: nobody is left to read the answer
+            response->release();
+            request->release();
+            return;
+        }
+        deliver(request, response);
+    }
+}
+
+HttpResponse* HttpClient::perform(HttpRequest* request) {
+    auto* response = new HttpResponse(request);
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        response->setErrorBuffer("cannot start a transfer");
+        return response;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
+    for (const std::string& line : request->getHeaders()) {
+        headers = curl_slist_append(headers, line.c_str());
+    }
+    curl_easy_setopt(curl, CURLOPT_URL, request->getUrl().c_str());
+    // Only web addresses: a URL must never make the client read files or talk other protocols.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout_));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(readTimeout_));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response->responseData());
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
+    if (request->getRequestType() == HttpRequest::Type::POST) {
+        const std::vector<char>& body = request->getRequestData();
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
+    }
+
+    CURLcode result = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    response->setResponseCode(status);
+    response->setSucceed(result == CURLE_OK && status >= 200 && status < 300);
+    if (result != CURLE_OK) {
+        response->setErrorBuffer(errorText[0] ? errorText : curl_easy_strerror(result));
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return response;
+}
+
+void HttpClient::deliver(HttpRequest* request, HttpResponse* response) {
+    Deliverer deliverer;
+    {
+        std::lock_guard lock(mutex_);
+        deliverer = deliverer_;
+    }
+    auto complete = [this, request, response] {
+        if (const auto& callback = request->getResponseCallback()) {
+            callback(this, response);
+        }
+        response->release();
+        request->release();
+    };
+    if (deliverer) {
+        deliverer(std::move(complete));
+    } else {
+        complete();  // TODO(menus): director queue
+    }
+}
+
+}  // namespace lark

@@ -1,0 +1,49 @@
+// One HTTP request for the HttpClient: method, URL, headers, body, a tag and the callback that
+// receives the response on the main thread.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace lark {
+
+class HttpClient;
+class HttpResponse;
+
+class HttpRequest : public Ref {
+public:
+    /// Numbered as the game stores them: GET 0, POST 1.
+    enum class Type { GET = 0, POST = 1 };
+    using Callback = std::function<void(HttpClient*, HttpResponse*)>;
+
+    static HttpRequest* create() { return new HttpRequest(); }
+
+    void setRequestType(Type type) { type_ = type; }
+    Type getRequestType() const { return type_; }
+    void setUrl(const std::string& url) { url_ = url; }
+    const std::string& getUrl() const { return url_; }
+    /// Complete header lines, "Name: value".
+    void setHeaders(const std::vector<std::string>& headers) { headers_ = headers; }
+    const std::vector<std::string>& getHeaders() const { return headers_; }
+    void setRequestData(const char* data, size_t length) { data_.assign(data, data + length); }
+    const std::vector<char>& getRequestData() const { return data_; }
+    void setTag(const std::string& tag) { tag_ = tag; }
+    const std::string& getTag() const { return tag_; }
+    void setResponseCallback(Callback callback) { callback_ = std::move(callback); }
+    const Callback& getResponseCallback() const { return callback_; }
+
+private:
+    HttpRequest() = default;
+
+    Type type_ = Type::GET;
+    std::string url_;
+    std::vector<std::string> headers_;
+    std::vector<char> data_;
+    std::string tag_;
+    Callback callback_;
+};
+
+}  // namespace lark

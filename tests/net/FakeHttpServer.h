@@ -1,0 +1,55 @@
+// A one-thread HTTP server on 127.0.0.1 for tests: records every request and answers with the
+// reply the test programmed, so the network code is tested without the network.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace meadow::testing {
+
+struct RecordedRequest {
+    std::string method;
+    std::string target;  // path and query
+    std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;
+};
+
+struct FakeReply {
+    int status = 200;
+    std::string body;
+    int delayMs = 0;     // wait before answering
+    bool hang = false;   // never answer (until the server stops)
+};
+
+class FakeHttpServer {
+public:
+    FakeHttpServer();
+    ~FakeHttpServer();
+
+    /// Base address, e.g. "http://127.0.0.1:41234/".
+    std::string baseUrl() const;
+    /// The reply given to every following request.
+    void setReply(const FakeReply& reply);
+    /// Blocks until `count` requests have arrived or two seconds passed; returns them.
+    std::vector<RecordedRequest> waitForRequests(size_t count);
+
+private:
+    void serve();
+    void handle(int connection);
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<RecordedRequest> requests_;
+    FakeReply reply_;
+};
+
+}  // namespace meadow::testing
