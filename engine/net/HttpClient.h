@@ -15,7 +15,7 @@ class HttpRequest;
 class HttpResponse;
 
 class HttpClient {
-public:
+  public:
     /// Runs a function on the main thread some time later.
     using Deliverer = std::function<void(std::function<void()>)>;
 
@@ -35,7 +35,7 @@ public:
     void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
 
-private:
+  private:
     void workerLoop();
     HttpResponse* perform(HttpRequest* request);
     void deliver(HttpRequest* request, HttpResponse* response);

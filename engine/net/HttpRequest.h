@@ -14,7 +14,7 @@ class HttpClient;
 class HttpResponse;
 
 class HttpRequest : public Ref {
-public:
+  public:
     /// Numbered as the game stores them: GET 0, POST 1.
     enum class Type { GET = 0, POST = 1 };
     using Callback = std::function<void(HttpClient*, HttpResponse*)>;
@@ -35,7 +35,7 @@ public:
     void setResponseCallback(Callback callback) { callback_ = std::move(callback); }
     const Callback& getResponseCallback() const { return callback_; }
 
-private:
+  private:
     HttpRequest() = default;
 
     Type type_ = Type::GET;

@@ -10,7 +10,7 @@
 namespace lark {
 
 class HttpResponse : public Ref {
-public:
+  public:
     /// Keeps the request alive for as long as the response.
     explicit HttpResponse(HttpRequest* request) : request_(request) {
         if (request_) {
@@ -36,7 +36,7 @@ public:
     std::vector<char>& responseData() { return data_; }
     void setErrorBuffer(const std::string& error) { error_ = error; }
 
-private:
+  private:
     HttpRequest* request_ = nullptr;
     bool succeed_ = false;
     long responseCode_ = 0;

@@ -22,8 +22,8 @@ void ZvNetwork::httpRequest(const char* url, Callback callback, int tag, float t
 }
 
 void ZvNetwork::httpRequestPOST(const char* url, const char* data, int dataLength,
-                                Callback callback, const std::vector<std::string>& headers,
-                                int tag, float timeout) {
+                                Callback callback, const std::vector<std::string>& headers, int tag,
+                                float timeout) {
     auto* request = new ZvNetwork();
     request->autorelease();
     request->callback_ = std::move(callback);

@@ -16,7 +16,7 @@ class HttpResponse;
 }  // namespace lark
 
 class ZvNetwork : public lark::Ref {
-public:
+  public:
     using Callback = std::function<void(int code, const char* text)>;
 
     static constexpr int RESULT_OK = 0;
@@ -27,8 +27,8 @@ public:
     static void httpRequest(const char* url, Callback callback, int tag,
                             float timeout = DEFAULT_TIMEOUT);
     static void httpRequestPOST(const char* url, const char* data, int dataLength,
-                                Callback callback, const std::vector<std::string>& headers,
-                                int tag, float timeout = DEFAULT_TIMEOUT);
+                                Callback callback, const std::vector<std::string>& headers, int tag,
+                                float timeout = DEFAULT_TIMEOUT);
     /// Advances every pending request's clock; reports at most one time-out per call.
     static void checkTimeOutList(float dt);
     /// Forgets the pending requests with this tag; their callbacks are never called.
@@ -38,7 +38,7 @@ public:
     void startHttpRequest();
     void onHttpRequestCompleted(lark::HttpClient* client, lark::HttpResponse* response);
 
-private:
+  private:
     ZvNetwork() = default;
     static void addPending(ZvNetwork* request);
     /// Takes the request out of the pending list; false when it was no longer there.

@@ -148,8 +148,8 @@ void FakeHttpServer::handle(int connection) {
         return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
-    std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
-                         std::to_string(reply.body.size()) +
+    std::string answer = "HTTP/1.1 " + std::to_string(reply.status) +
+                         " X\r\nContent-Length: " + std::to_string(reply.body.size()) +
                          "\r\nConnection: close\r\n\r\n" + reply.body;
     send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
 }

@@ -14,7 +14,7 @@ namespace meadow::testing {
 
 struct RecordedRequest {
     std::string method;
-    std::string target;  // path and query
+    std::string target;                          // path and query
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;
 };
@@ -22,12 +22,12 @@ struct RecordedRequest {
 struct FakeReply {
     int status = 200;
     std::string body;
-    int delayMs = 0;     // wait before answering
-    bool hang = false;   // never answer (until the server stops)
+    int delayMs = 0;    // wait before answering
+    bool hang = false;  // never answer (until the server stops)
 };
 
 class FakeHttpServer {
-public:
+  public:
     FakeHttpServer();
     ~FakeHttpServer();
 
@@ -38,7 +38,7 @@ public:
     /// Blocks until `count` requests have arrived or two seconds passed; returns them.
     std::vector<RecordedRequest> waitForRequests(size_t count);
 
-private:
+  private:
     void serve();
     void handle(int connection);
 

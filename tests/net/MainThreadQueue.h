@@ -8,10 +8,12 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/net/HttpClient.h"
+
 namespace meadow::testing {
 
 class MainThreadQueue {
-public:
+  public:
     void push(std::function<void()> work) {
         std::lock_guard lock(mutex_);
         work_.push_back(std::move(work));
@@ -41,9 +43,20 @@ public:
         }
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::deque<std::function<void()>> work_;
 };
+
+/// Routes the shared HTTP client's answers to a queue that lives as long as the process (the
+/// client outlives every test) and returns that queue.
+inline MainThreadQueue& useTestMainThread() {
+    static MainThreadQueue* queue = new MainThreadQueue();
+    lark::HttpClient::getInstance()->setDeliverer(queue->deliverer());
+    return *queue;
+}
+
+/// An address where nothing listens: requests fail at once without leaving the machine.
+inline const char* const NOWHERE_URL = "http://127.0.0.1:1/";
 
 }  // namespace meadow::testing

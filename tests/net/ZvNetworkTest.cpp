@@ -17,15 +17,13 @@ struct Call {
     std::string text;
 };
 
-// The shared client outlives every test, so its deliveries go to a queue that does too.
 MainThreadQueue& mainThread() {
-    static MainThreadQueue* queue = new MainThreadQueue();
-    return *queue;
+    return meadow::testing::useTestMainThread();
 }
 
 class ZvNetworkTest : public ::testing::Test {
-protected:
-    void SetUp() override { lark::HttpClient::getInstance()->setDeliverer(mainThread().deliverer()); }
+  protected:
+    void SetUp() override { mainThread(); }
     void TearDown() override {
         ZvNetwork::cancelRequestByTag(1);
         ZvNetwork::cancelRequestByTag(2);
@@ -83,14 +81,20 @@ TEST_F(ZvNetworkTest, PostWithoutDataSendsEmptyBodyAndTheHeaders) {
 TEST_F(ZvNetworkTest, TimeOutsAreReportedOnePerCallLaterRequestFirst) {
     server.setReply({200, "", 0, true});
     std::vector<int> order;
-    ZvNetwork::httpRequest(server.baseUrl().c_str(), [&](int code, const char*) {
-        EXPECT_EQ(code, 103);
-        order.push_back(1);
-    }, 1, 2.0f);
-    ZvNetwork::httpRequest(server.baseUrl().c_str(), [&](int code, const char*) {
-        EXPECT_EQ(code, 103);
-        order.push_back(2);
-    }, 1, 2.0f);
+    ZvNetwork::httpRequest(
+        server.baseUrl().c_str(),
+        [&](int code, const char*) {
+            EXPECT_EQ(code, 103);
+            order.push_back(1);
+        },
+        1, 2.0f);
+    ZvNetwork::httpRequest(
+        server.baseUrl().c_str(),
+        [&](int code, const char*) {
+            EXPECT_EQ(code, 103);
+            order.push_back(2);
+        },
+        1, 2.0f);
 
     ZvNetwork::checkTimeOutList(1.0f);
     EXPECT_TRUE(order.empty());

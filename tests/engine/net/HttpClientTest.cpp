@@ -27,7 +27,7 @@ struct Outcome {
 };
 
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     HttpClientTest() { client.setDeliverer(mainThread.deliverer()); }
 
     Outcome sendAndWait(HttpRequest* request) {

@@ -1,0 +1,227 @@
+#include "net/GameNetHelper.h"
+
+#include <openssl/evp.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstring>
+
+#include "net/ZvNetwork.h"
+
+namespace {
+
+// The service knows the prefix as exactly 8 bytes: the setting's characters, padded with
+// zero bytes when shorter.
+constexpr size_t PREFIX_LENGTH = 8;
+
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+enum class ReplyState { Answered, Failed, Silent };
+
+struct Reply {
+    ReplyState state = ReplyState::Silent;
+    int code = 0;
+    const rapidjson::Value* data = nullptr;
+};
+
+// Sorts a reply into: answered (with its "data"), failed (with the code the caller gets), or
+// one the service sent without its envelope, which nobody is told about.
+Reply readReply(int code, const char* text, rapidjson::Document& document) {
+    if (code != 0) {
+        return {ReplyState::Failed, GameNetHelper::RESULT_NO_ANSWER, nullptr};
+    }
+    if (document.Parse(text ? text : "").HasParseError()) {
+        return {ReplyState::Failed, GameNetHelper::RESULT_BAD_REPLY, nullptr};
+    }
+    if (!document.IsObject() || !document.HasMember("err_code") || !document.HasMember("data")) {
+        return {};
+    }
+    const rapidjson::Value& errorCode = document["err_code"];
+    if (!errorCode.IsInt()) {  // an error code we cannot read is no valid reply either
+        return {ReplyState::Failed, GameNetHelper::RESULT_BAD_REPLY, nullptr};
+    }
+    if (errorCode.GetInt() != 0) {
+        return {ReplyState::Failed, errorCode.GetInt(), nullptr};
+    }
+    return {ReplyState::Answered, 0, &document["data"]};
+}
+
+bool hasInt(const rapidjson::Value& object, const char* key) {
+    return object.IsObject() && object.HasMember(key) && object[key].IsInt();
+}
+
+int intOr0(const rapidjson::Value& object, const char* key) {
+    return hasInt(object, key) ? object[key].GetInt() : 0;
+}
+
+std::string stringOrEmpty(const rapidjson::Value& object, const char* key) {
+    if (object.IsObject() && object.HasMember(key) && object[key].IsString()) {
+        return {object[key].GetString(), object[key].GetStringLength()};
+    }
+    return {};
+}
+
+void writeString(JsonWriter& writer, const std::string& text) {
+    writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+std::string composeUrl(const std::string& base, const char* body, const char* name) {
+    return base + name + "?checksum=" + calcChecksum(body, static_cast<int>(std::strlen(body)));
+}
+
+}  // namespace
+
+std::string calcChecksum(const void* data, int length) {
+    std::vector<unsigned char> buffer(PREFIX_LENGTH + static_cast<size_t>(std::max(length, 0)));
+    std::strncpy(reinterpret_cast<char*>(buffer.data()), MEADOW_LEADERBOARD_PREFIX, PREFIX_LENGTH);
+    if (length > 0) {
+        std::memcpy(buffer.data() + PREFIX_LENGTH, data, static_cast<size_t>(length));
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    EVP_Digest(buffer.data(), buffer.size(), digest, &digestLength, EVP_md5(), nullptr);
+
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string text;
+    for (unsigned int i = 0; i < digestLength; ++i) {
+        text += HEX[digest[i] >> 4];
+        text += HEX[digest[i] & 0x0f];
+    }
+    return text.substr(8, 16);  // the service checks the middle half of the digest
+}
+
+std::string GetRequestURL(const char* body, const char* name) {
+    return composeUrl(MEADOW_LEADERBOARD_URL, body, name);
+}
+
+GameNetHelper::GameNetHelper(int appId, int value)
+    : appId_(appId), value_(value), serviceUrl_(MEADOW_LEADERBOARD_URL) {}
+
+void GameNetHelper::SetPlayer(int playerId, const std::string& name, int level) {
+    playerId_ = playerId;
+    playerName_ = name;
+    playerLevel_ = level;
+}
+
+void GameNetHelper::RegPlayer(const std::string& name, RegCallback callback) {
+    regCallback_ = std::move(callback);
+    playerName_ = name;
+    rapidjson::StringBuffer body;
+    JsonWriter writer(body);
+    writer.StartObject();
+    writer.Key("app_id");
+    writer.Int(appId_);
+    writer.Key("player_name");
+    writeString(writer, name);
+    writer.Key("platform_code");
+    writer.Int(platformCode_);
+    writer.EndObject();
+    netRequest("RegPlayer", body.GetString(),
+               [this](int code, const char* text) { onRegPlayerCallback(code, text); });
+}
+
+void GameNetHelper::SubmitScore(int lbId, int score, SubmitCallback callback) {
+    submitCallback_ = std::move(callback);
+    rapidjson::StringBuffer body;
+    JsonWriter writer(body);
+    writer.StartObject();
+    writer.Key("lb_id");
+    writer.Int(lbId);
+    writer.Key("player_id");
+    writer.Int(playerId_);
+    writer.Key("player_name");
+    writeString(writer, playerName_);
+    writer.Key("score");
+    writer.Int(score);
+    writer.Key("player_level");
+    writer.Int(playerLevel_);
+    writer.EndObject();
+    netRequest("SubmitScore", body.GetString(),
+               [this](int code, const char* text) { onSubmitScoreCallback(code, text); });
+}
+
+void GameNetHelper::QueryLeaderBoard(int lbId, int lbType, int startRank, int endRank,
+                                     QueryCallback callback) {
+    queryCallback_ = std::move(callback);
+    rapidjson::StringBuffer body;
+    JsonWriter writer(body);
+    writer.StartObject();
+    writer.Key("lb_id");
+    writer.Int(lbId);
+    writer.Key("lb_type");
+    writer.Int(lbType);
+    writer.Key("player_id");
+    writer.Int(playerId_);
+    writer.Key("start_rank");
+    writer.Int(startRank);
+    writer.Key("end_rank");
+    writer.Int(endRank);
+    writer.EndObject();
+    netRequest("QueryScore", body.GetString(),
+               [this](int code, const char* text) { onQueryLeaderBoardCallback(code, text); });
+}
+
+void GameNetHelper::netRequest(const char* name, const char* body, ReplyHandler callback) {
+    if (!callback) {
+        return;
+    }
+    std::string url = composeUrl(serviceUrl_, body, name);
+    ZvNetwork::httpRequestPOST(url.c_str(), body, static_cast<int>(std::strlen(body)),
+                               std::move(callback), {"Content-Type: application/json"}, REQUEST_TAG,
+                               REQUEST_TIMEOUT);
+}
+
+void GameNetHelper::onRegPlayerCallback(int code, const char* text) {
+    if (!regCallback_) {
+        return;
+    }
+    rapidjson::Document document;
+    Reply reply = readReply(code, text, document);
+    if (reply.state == ReplyState::Failed) {
+        regCallback_(reply.code, 0);
+    } else if (reply.state == ReplyState::Answered && hasInt(*reply.data, "player_id")) {
+        playerId_ = (*reply.data)["player_id"].GetInt();
+        regCallback_(0, playerId_);
+    }
+}
+
+void GameNetHelper::onSubmitScoreCallback(int code, const char* text) {
+    if (!submitCallback_) {
+        return;
+    }
+    rapidjson::Document document;
+    Reply reply = readReply(code, text, document);
+    if (reply.state != ReplyState::Silent) {
+        submitCallback_(reply.code);
+    }
+}
+
+void GameNetHelper::onQueryLeaderBoardCallback(int code, const char* text) {
+    if (!queryCallback_) {
+        return;
+    }
+    rapidjson::Document document;
+    rankItems_.clear();
+    RankListInfo info;
+    info.items = &rankItems_;
+    Reply reply = readReply(code, text, document);
+    if (reply.state == ReplyState::Failed) {
+        queryCallback_(reply.code, info);
+        return;
+    }
+    if (reply.state == ReplyState::Silent) {
+        return;
+    }
+    const rapidjson::Value& data = *reply.data;
+    info.your_rank = intOr0(data, "your_rank");
+    info.total_num = intOr0(data, "total_num");
+    if (data.IsObject() && data.HasMember("score_items") && data["score_items"].IsArray()) {
+        for (const rapidjson::Value& row : data["score_items"].GetArray()) {
+            rankItems_.push_back({intOr0(row, "rank_no"), intOr0(row, "score"),
+                                  intOr0(row, "player_id"), intOr0(row, "player_level"),
+                                  stringOrEmpty(row, "player_name")});
+        }
+    }
+    queryCallback_(0, info);
+}
