@@ -1,2 +1,137 @@
-// Entry point of Meadow Archer on the desktop. The application shell takes over from here.
-int main() { return 0; }
+// Entry point of Meadow Archer on the desktop: reads the command line, opens the device (a
+// window, or none with --headless), and hands over to the application delegate.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/GameOptions.h"
+#include "app/ZvGameUtils.h"
+#include "engine/app/RecordingBackend.h"
+#include "engine/app/ReplayBackend.h"
+#include "engine/app/RunReport.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/WindowBackend.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+bool parseWindowSize(const std::string& text, lark::Size& size) {
+    int w = 0, h = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &end) != 2 || w <= 0 || h <= 0) {
+        return false;
+    }
+    size = lark::Size(float(w), float(h));
+    return true;
+}
+
+bool parseScreenshot(const std::string& text, lark::ScreenshotRequest& request) {
+    size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
+        return false;
+    }
+    try {
+        size_t used = 0;
+        unsigned long frame = std::stoul(text.substr(0, colon), &used);
+        if (used != colon) {
+            return false;
+        }
+        request = {unsigned(frame), text.substr(colon + 1)};
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::unique_ptr<lark::Backend> openDevice(const GameOptions& options,
+                                          const lark::WindowConfig& config) {
+    std::unique_ptr<lark::Backend> device =
+        options.headless ? std::make_unique<lark::HeadlessBackend>(config.size)
+                         : lark::createWindowBackend(config);
+    if (!options.recordPath.empty()) {
+        auto recorder =
+            std::make_unique<lark::RecordingBackend>(std::move(device), options.recordPath);
+        if (!recorder->isOpen()) {
+            return nullptr;
+        }
+        return recorder;
+    }
+    if (!options.replayPath.empty()) {
+        auto replayer =
+            std::make_unique<lark::ReplayBackend>(std::move(device), options.replayPath);
+        if (!replayer->isLoaded()) {
+            return nullptr;
+        }
+        return replayer;
+    }
+    return device;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    GameOptions& options = GameOptions::current();
+    options.assetsDir = MEADOW_ASSETS_DIR;
+    options.saveDir = GameOptions::defaultSaveDir();
+
+    CLI::App cli{"Meadow Archer: hold the meadow against the raiders."};
+    GameOptions::registerOptions(cli, options);
+    CLI11_PARSE(cli, argc, argv);
+
+    // The headless device is the tall phone the game is designed on; a window starts smaller
+    // so it fits a desktop screen, with the same proportions.
+    lark::WindowConfig config;
+    config.size = options.headless ? lark::Size(640, 1136) : lark::Size(450, 800);
+    if (!options.window.empty() && !parseWindowSize(options.window, config.size)) {
+        std::fprintf(stderr, "--window: expected WxH, got \"%s\"\n", options.window.c_str());
+        return 2;
+    }
+    config.fullscreen = options.fullscreen;
+    for (const std::string& text : options.screenshots) {
+        lark::ScreenshotRequest request;
+        if (!parseScreenshot(text, request)) {
+            std::fprintf(stderr, "--screenshot: expected FRAME:PATH, got \"%s\"\n", text.c_str());
+            return 2;
+        }
+        config.screenshots.push_back(request);
+    }
+
+    lark::FileUtils* files = lark::FileUtils::getInstance();
+    files->setAssetsRoot(options.assetsDir);
+    files->setWritablePath(options.saveDir);
+    if (!files->isDirectoryExist(files->getWritablePath())) {
+        std::fprintf(stderr, "cannot create the save folder %s\n", options.saveDir.c_str());
+        return 1;
+    }
+
+    AppDelegate app;
+    app.initGLContextAttrs();
+    config.contextAttrs = lark::Application::getGLContextAttrs();
+    std::unique_ptr<lark::Backend> device = openDevice(options, config);
+    if (!device) {
+        std::fprintf(stderr, "cannot open the record or replay file\n");
+        return 1;
+    }
+    lark::Director* director = lark::Director::getInstance();
+    director->setBackend(std::move(device));
+
+    // Fields are set first so that they lead the report in this order.
+    lark::RunReport& report = lark::RunReport::getInstance();
+    report.set("frames", 0);
+    report.set("seed", 0);
+    report.set("scenes", lark::ValueVector{});
+
+    int status = app.run({options.fast, options.frames});
+
+    report.set("seed", ZvGameUtils::getRandomSeed());
+    if (!options.reportPath.empty() && !report.writeToFile(options.reportPath)) {
+        lark::log("cannot write the report to %s", options.reportPath.c_str());
+        status = status ? status : 1;
+    }
+    director->reset();
+    return status;
+}

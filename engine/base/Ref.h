@@ -8,7 +8,7 @@
 namespace lark {
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref() = default;
@@ -20,25 +20,32 @@ public:
     Ref* autorelease();
     unsigned int getReferenceCount() const { return referenceCount_; }
 
-protected:
+  protected:
     Ref() = default;
 
-private:
+  private:
     unsigned int referenceCount_ = 1;
 };
 
 /// The objects waiting for their deferred release; drained once per frame by the director.
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool& getInstance();
     void addObject(Ref* object) { objects_.push_back(object); }
     /// Releases every object added since the last drain (objects added meanwhile wait).
     void clear();
     bool contains(const Ref* object) const;
 
-private:
+  private:
     std::vector<Ref*> objects_;
 };
+
+/// Hands a new object to the pool and returns it, typed: `return autoreleased(new MoveBy());`
+template <typename T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
 
 /// Retains `incoming` before releasing `current`, so assigning an object to itself is safe.
 template <typename T>

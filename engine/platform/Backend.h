@@ -13,7 +13,18 @@ class Renderer;
 /// Raw input as the device reports it, in window pixels (y down); the director converts
 /// it to design points and dispatches it.
 struct InputEvent {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased, TextInput, Quit };
+    enum class Kind {
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        TouchCancelled,
+        KeyPressed,   ///< keyCode is one of the engine's KEY_CODE_* values
+        KeyReleased,  ///< keyCode is one of the engine's KEY_CODE_* values
+        TextInput,    ///< text holds the typed UTF-8 characters
+        Quit,         ///< the window was closed: the director ends
+        EnterBackground,
+        EnterForeground,
+    };
     Kind kind = Kind::Quit;
     int touchId = 0;
     Vec2 windowPoint;
@@ -22,7 +33,7 @@ struct InputEvent {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     /// Size of the drawing surface in pixels.

@@ -1,0 +1,109 @@
+#include "engine/app/InputRecording.h"
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+
+namespace lark {
+
+namespace {
+using Kind = InputEvent::Kind;
+
+constexpr std::array<std::pair<Kind, const char*>, 10> kKindNames{{
+    {Kind::TouchBegan, "touch_began"},
+    {Kind::TouchMoved, "touch_moved"},
+    {Kind::TouchEnded, "touch_ended"},
+    {Kind::TouchCancelled, "touch_cancelled"},
+    {Kind::KeyPressed, "key_pressed"},
+    {Kind::KeyReleased, "key_released"},
+    {Kind::TextInput, "text"},
+    {Kind::Quit, "quit"},
+    {Kind::EnterBackground, "background"},
+    {Kind::EnterForeground, "foreground"},
+}};
+
+const char* nameOf(Kind kind) {
+    for (const auto& [k, name] : kKindNames) {
+        if (k == kind) {
+            return name;
+        }
+    }
+    return "quit";
+}
+
+std::optional<Kind> kindNamed(const std::string& name) {
+    for (const auto& [k, n] : kKindNames) {
+        if (name == n) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
+bool isTouch(Kind kind) {
+    return kind == Kind::TouchBegan || kind == Kind::TouchMoved || kind == Kind::TouchEnded ||
+           kind == Kind::TouchCancelled;
+}
+
+// Points are written with enough digits that reading them back gives the same float.
+std::string formatFloat(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.9g", double(value));
+    return buffer;
+}
+}  // namespace
+
+std::string InputRecording::formatLine(const RecordedEvent& recorded) {
+    const InputEvent& e = recorded.event;
+    std::string line = std::to_string(recorded.frame) + " " + nameOf(e.kind);
+    if (isTouch(e.kind)) {
+        line += " " + std::to_string(e.touchId) + " " + formatFloat(e.windowPoint.x) + " " +
+                formatFloat(e.windowPoint.y);
+    } else if (e.kind == Kind::KeyPressed || e.kind == Kind::KeyReleased) {
+        line += " " + std::to_string(e.keyCode);
+    } else if (e.kind == Kind::TextInput) {
+        // The text is the rest of the line; a line break in it would end the record early.
+        std::string text = e.text;
+        for (char& c : text) {
+            if (c == '\n' || c == '\r') {
+                c = ' ';
+            }
+        }
+        line += " " + text;
+    }
+    return line;
+}
+
+std::optional<RecordedEvent> InputRecording::parseLine(const std::string& line) {
+    if (line.empty() || line[0] == '#') {
+        return std::nullopt;
+    }
+    std::istringstream in(line);
+    RecordedEvent recorded;
+    std::string kindName;
+    if (!(in >> recorded.frame >> kindName)) {
+        return std::nullopt;
+    }
+    std::optional<Kind> kind = kindNamed(kindName);
+    if (!kind) {
+        return std::nullopt;
+    }
+    InputEvent& e = recorded.event;
+    e.kind = *kind;
+    if (isTouch(e.kind)) {
+        if (!(in >> e.touchId >> e.windowPoint.x >> e.windowPoint.y)) {
+            return std::nullopt;
+        }
+    } else if (e.kind == Kind::KeyPressed || e.kind == Kind::KeyReleased) {
+        if (!(in >> e.keyCode)) {
+            return std::nullopt;
+        }
+    } else if (e.kind == Kind::TextInput) {
+        std::string rest;
+        std::getline(in, rest);
+        e.text = rest.empty() ? rest : rest.substr(1);
+    }
+    return recorded;
+}
+
+}  // namespace lark

@@ -1,0 +1,27 @@
+// The text form of recorded input: one device event per line with the frame it was read in.
+// See docs/record-format.md.
+#pragma once
+
+#include <istream>
+#include <optional>
+#include <string>
+
+#include "engine/platform/Backend.h"
+
+namespace lark {
+
+struct RecordedEvent {
+    unsigned frame = 0;
+    InputEvent event;
+};
+
+class InputRecording {
+  public:
+    static constexpr const char* HEADER = "# meadow-archer input record v1";
+
+    static std::string formatLine(const RecordedEvent& recorded);
+    /// Null for comments, blank lines and lines that are not an event.
+    static std::optional<RecordedEvent> parseLine(const std::string& line);
+};
+
+}  // namespace lark

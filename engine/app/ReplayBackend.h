@@ -1,0 +1,29 @@
+// Wraps the device and feeds recorded input in its place ("--replay FILE"): each event comes
+// back in the frame it was recorded in. The device's own input is dropped, except a window
+// being closed.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "engine/app/ForwardingBackend.h"
+#include "engine/app/InputRecording.h"
+
+namespace lark {
+
+class ReplayBackend : public ForwardingBackend {
+  public:
+    ReplayBackend(std::unique_ptr<Backend> device, const std::string& path);
+    /// False when the record could not be read.
+    bool isLoaded() const { return loaded_; }
+    size_t getPendingCount() const { return pending_.size(); }
+
+    bool pollEvent(InputEvent& event) override;
+
+  private:
+    std::deque<RecordedEvent> pending_;
+    bool loaded_ = false;
+};
+
+}  // namespace lark

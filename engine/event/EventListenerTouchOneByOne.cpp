@@ -1,0 +1,11 @@
+#include "engine/event/EventListenerTouchOneByOne.h"
+
+namespace lark {
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+    auto* listener = new EventListenerTouchOneByOne();
+    listener->autorelease();
+    return listener;
+}
+
+}  // namespace lark

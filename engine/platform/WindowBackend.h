@@ -1,0 +1,39 @@
+// The seam where the windowed device (SDL2 with OpenGL ES) plugs in.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Backend.h"
+
+namespace lark {
+
+/// Bits of the drawing surface the application asks for before the window opens.
+struct GLContextAttrs {
+    int redBits = 8;
+    int greenBits = 8;
+    int blueBits = 8;
+    int alphaBits = 8;
+    int depthBits = 24;
+    int stencilBits = 8;
+};
+
+/// Write the frame with this 0-based index to `path` (PNG) right after it is drawn.
+struct ScreenshotRequest {
+    unsigned frame = 0;
+    std::string path;
+};
+
+struct WindowConfig {
+    Size size{640, 1136};
+    bool fullscreen = false;
+    std::string title = "Meadow Archer";
+    GLContextAttrs contextAttrs;
+    std::vector<ScreenshotRequest> screenshots;
+};
+
+/// Opens the window; falls back to a headless device when no window can be had.
+std::unique_ptr<Backend> createWindowBackend(const WindowConfig& config);
+
+}  // namespace lark

@@ -1,0 +1,223 @@
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/Ref.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+
+namespace lark {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes may still be released while the process exits.
+    static Director* instance = new Director();
+    return instance;
+}
+
+Director::Director()
+    : backend_(std::make_unique<HeadlessBackend>()),
+      scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()) {
+    updateViewport();
+}
+
+void Director::setBackend(std::unique_ptr<Backend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<HeadlessBackend>();
+    updateViewport();
+}
+
+Size Director::getFrameSize() const {
+    return backend_->getFrameSize();
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    designSize_ = Size(width, height);
+    updateViewport();
+}
+
+void Director::updateViewport() {
+    Size frame = backend_->getFrameSize();
+    if (designSize_.width <= 0 || designSize_.height <= 0 || frame.width <= 0 ||
+        frame.height <= 0) {
+        return;
+    }
+    viewportScale_ = std::min(frame.width / designSize_.width, frame.height / designSize_.height);
+    float w = designSize_.width * viewportScale_;
+    float h = designSize_.height * viewportScale_;
+    viewport_ = Rect((frame.width - w) * 0.5f, (frame.height - h) * 0.5f, w, h);
+    backend_->setViewport(viewport_, designSize_);
+}
+
+Vec2 Director::convertToGL(const Vec2& windowPoint) const {
+    // The viewport is centred, so its top margin equals its bottom one.
+    float x = (windowPoint.x - viewport_.origin.x) / viewportScale_;
+    float y = (windowPoint.y - viewport_.origin.y) / viewportScale_;
+    return Vec2(x, designSize_.height - y);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (scene) {
+        safeAssign(nextScene_, scene);
+    }
+}
+
+void Director::performInMainThread(std::function<void()> call) {
+    std::lock_guard lock(queueMutex_);
+    queuedCalls_.push_back(std::move(call));
+}
+
+void Director::setLifecycleCallbacks(std::function<void()> onBackground,
+                                     std::function<void()> onForeground) {
+    onBackground_ = std::move(onBackground);
+    onForeground_ = std::move(onForeground);
+}
+
+void Director::stepFrame() {
+    if (ended_) {
+        return;
+    }
+    applyPendingScene();
+    handleInput();
+    if (!animating_ || ended_) {
+        return;
+    }
+    float dt = animationInterval_;
+    scheduler_->update(dt);
+    actionManager_->update(dt);
+    runQueuedCalls();
+    drawScene();
+    AutoreleasePool::getInstance().clear();
+    ++totalFrames_;
+}
+
+void Director::applyPendingScene() {
+    if (!nextScene_) {
+        return;
+    }
+    Scene* incoming = nextScene_;
+    nextScene_ = nullptr;
+    if (Scene* outgoing = runningScene_) {
+        eventDispatcher_->cancelAllTouches();
+        outgoing->onExitTransitionDidStart();
+        outgoing->onExit();
+        outgoing->cleanup();
+        outgoing->release();
+    }
+    runningScene_ = incoming;
+    incoming->onEnter();
+    incoming->onEnterTransitionDidFinish();
+    if (sceneSwitchObserver_) {
+        sceneSwitchObserver_(incoming, totalFrames_);
+    }
+}
+
+void Director::handleInput() {
+    InputEvent event;
+    while (backend_->pollEvent(event)) {
+        handleEvent(event);
+    }
+}
+
+void Director::handleEvent(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    using Phase = EventDispatcher::TouchPhase;
+    Vec2 location = convertToGL(event.windowPoint);
+    switch (event.kind) {
+        case Kind::TouchBegan:
+            eventDispatcher_->dispatchTouch(Phase::BEGAN, event.touchId, location,
+                                            event.windowPoint);
+            break;
+        case Kind::TouchMoved:
+            eventDispatcher_->dispatchTouch(Phase::MOVED, event.touchId, location,
+                                            event.windowPoint);
+            break;
+        case Kind::TouchEnded:
+            eventDispatcher_->dispatchTouch(Phase::ENDED, event.touchId, location,
+                                            event.windowPoint);
+            break;
+        case Kind::TouchCancelled:
+            eventDispatcher_->dispatchTouch(Phase::CANCELLED, event.touchId, location,
+                                            event.windowPoint);
+            break;
+        case Kind::KeyPressed:
+            eventDispatcher_->dispatchKey(true, event.keyCode);
+            break;
+        case Kind::KeyReleased:
+            eventDispatcher_->dispatchKey(false, event.keyCode);
+            break;
+        case Kind::TextInput:
+            eventDispatcher_->dispatchText(event.text);
+            break;
+        case Kind::Quit:
+            end();
+            break;
+        case Kind::EnterBackground:
+            if (onBackground_) {
+                onBackground_();
+            }
+            break;
+        case Kind::EnterForeground:
+            if (onForeground_) {
+                onForeground_();
+            }
+            break;
+    }
+}
+
+void Director::runQueuedCalls() {
+    std::vector<std::function<void()>> calls;
+    {
+        std::lock_guard lock(queueMutex_);
+        calls.swap(queuedCalls_);
+    }
+    for (auto& call : calls) {
+        call();
+    }
+}
+
+void Director::drawScene() {
+    backend_->beginFrame();
+    Renderer& renderer = backend_->getRenderer();
+    if (runningScene_) {
+        runningScene_->visit(renderer, AffineTransform::IDENTITY);
+    }
+    renderer.flush();
+    backend_->endFrame();
+}
+
+void Director::reset() {
+    if (nextScene_) {
+        nextScene_->release();
+        nextScene_ = nullptr;
+    }
+    if (Scene* outgoing = runningScene_) {
+        runningScene_ = nullptr;
+        outgoing->onExit();
+        outgoing->cleanup();
+        outgoing->release();
+    }
+    actionManager_->removeAllActions();
+    scheduler_->unscheduleAll();
+    eventDispatcher_->removeAllEventListeners();
+    {
+        std::lock_guard lock(queueMutex_);
+        queuedCalls_.clear();
+    }
+    AutoreleasePool::getInstance().clear();
+    backend_ = std::make_unique<HeadlessBackend>();
+    designSize_ = Size(640, 1136);
+    updateViewport();
+    animationInterval_ = 1.0f / 60.0f;
+    animating_ = true;
+    ended_ = false;
+    totalFrames_ = 0;
+    sceneSwitchObserver_ = nullptr;
+    onBackground_ = nullptr;
+    onForeground_ = nullptr;
+}
+
+}  // namespace lark

@@ -1,0 +1,165 @@
+#include "engine/scene/SpriteFrameCache.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "engine/base/MissingAssets.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/TextureCache.h"
+
+namespace lark {
+
+namespace {
+// Atlas geometry is written as "{x,y}" and "{{x,y},{w,h}}".
+Vec2 parseVec2(const std::string& text) {
+    float x = 0, y = 0;
+    std::sscanf(text.c_str(), " { %f , %f }", &x, &y);
+    return Vec2(x, y);
+}
+
+Size parseSize(const std::string& text) {
+    Vec2 v = parseVec2(text);
+    return Size(v.x, v.y);
+}
+
+Rect parseRect(const std::string& text) {
+    float x = 0, y = 0, w = 0, h = 0;
+    std::sscanf(text.c_str(), " { { %f , %f } , { %f , %f } }", &x, &y, &w, &h);
+    return Rect(x, y, w, h);
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+SpriteFrame* frameFromEntry(const ValueMap& entry, Texture2D* texture) {
+    auto text = [&entry](const char* key) {
+        auto found = entry.find(key);
+        return found == entry.end() ? std::string() : found->second.asString();
+    };
+    Rect rect = parseRect(text("frame"));
+    bool rotated = entry.contains("rotated") && entry.at("rotated").asBool();
+    Vec2 offset = parseVec2(text("offset"));
+    Size original = entry.contains("sourceSize") ? parseSize(text("sourceSize")) : rect.size;
+    return SpriteFrame::createWithTexture(texture, rect, rotated, offset, original);
+}
+}  // namespace
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    static SpriteFrameCache* instance = new SpriteFrameCache();
+    return instance;
+}
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    if (isSpriteFramesWithFileLoaded(plist)) {
+        return;
+    }
+    FileUtils* files = FileUtils::getInstance();
+    std::string path = files->fullPathForFilename(plist);
+    ValueMap atlas = path.empty() ? ValueMap() : files->getValueMapFromFile(path);
+    if (!atlas.contains("frames")) {
+        MissingAssets::getInstance().report(plist);
+        return;
+    }
+    std::string textureName;
+    if (auto meta = atlas.find("metadata"); meta != atlas.end()) {
+        const ValueMap& metadata = meta->second.asValueMap();
+        if (auto name = metadata.find("textureFileName"); name != metadata.end()) {
+            textureName = name->second.asString();
+        }
+    }
+    if (textureName.empty()) {
+        // Sheets without metadata name their picture after themselves.
+        textureName = plist.substr(0, plist.rfind('.')) + ".png";
+        textureName = textureName.substr(textureName.rfind('/') + 1);
+    }
+    std::string besidePlist = folderOf(path) + textureName;
+    Texture2D* texture = files->isFileExist(besidePlist)
+                             ? TextureCache::getInstance()->addImage(besidePlist)
+                             : TextureCache::getInstance()->addImage(textureName);
+    addSpriteFramesWithDictionary(atlas, texture, plist);
+}
+
+void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& atlas, Texture2D* texture,
+                                                     const std::string& plist) {
+    auto frames = atlas.find("frames");
+    if (frames == atlas.end()) {
+        return;
+    }
+    std::vector<std::string>& names = framesByAtlas_[plist];
+    for (const auto& [name, entry] : frames->second.asValueMap()) {
+        addSpriteFrame(frameFromEntry(entry.asValueMap(), texture), name);
+        names.push_back(name);
+    }
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
+    return framesByAtlas_.contains(plist);
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (!frame) {
+        return;
+    }
+    frame->retain();
+    auto [slot, inserted] = frames_.emplace(name, frame);
+    if (!inserted) {
+        slot->second->release();
+        slot->second = frame;
+    }
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto found = frames_.find(name);
+    return found == frames_.end() ? nullptr : found->second;
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    auto atlas = framesByAtlas_.find(plist);
+    if (atlas == framesByAtlas_.end()) {
+        return;
+    }
+    for (const std::string& name : atlas->second) {
+        removeSpriteFrameByName(name);
+    }
+    framesByAtlas_.erase(atlas);
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    auto found = frames_.find(name);
+    if (found != frames_.end()) {
+        found->second->release();
+        frames_.erase(found);
+    }
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    for (auto& [name, frame] : frames_) {
+        frame->release();
+    }
+    frames_.clear();
+    framesByAtlas_.clear();
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames() {
+    std::set<std::string> removed;
+    for (auto it = frames_.begin(); it != frames_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            removed.insert(it->first);
+            it->second->release();
+            it = frames_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // An atlas that lost frames counts as not loaded, so adding it again brings them back.
+    std::erase_if(framesByAtlas_, [&removed](const auto& atlas) {
+        return std::any_of(atlas.second.begin(), atlas.second.end(),
+                           [&removed](const std::string& name) { return removed.contains(name); });
+    });
+}
+
+}  // namespace lark

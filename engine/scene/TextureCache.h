@@ -1,0 +1,34 @@
+// Decoded pictures by full path, so a picture used by many sprites is loaded once.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace lark {
+
+class Texture2D;
+
+class TextureCache {
+  public:
+    static TextureCache* getInstance();
+
+    /// The texture of a picture (searched through FileUtils); null, logged once and listed in
+    /// the run report when it is missing or unreadable.
+    Texture2D* addImage(const std::string& filename);
+    /// Keeps a texture made in memory under `key`.
+    void addTexture(Texture2D* texture, const std::string& key);
+    Texture2D* getTextureForKey(const std::string& key) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    /// Drops the textures no sprite or frame uses any more.
+    void removeUnusedTextures();
+    void removeAllTextures();
+
+  private:
+    TextureCache() = default;
+    std::string keyFor(const std::string& filename) const;
+
+    std::map<std::string, Texture2D*> textures_;
+};
+
+}  // namespace lark

@@ -1,0 +1,55 @@
+#include "app/AppDelegate.h"
+
+#include "app/GameOptions.h"
+#include "app/SplashScene.h"
+#include "app/ZvGameUtils.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+void AppDelegate::initGLContextAttrs() {
+    lark::GLContextAttrs attrs;
+    attrs.redBits = attrs.greenBits = attrs.blueBits = attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    setGLContextAttrs(attrs);
+}
+
+float AppDelegate::designHeightForFrame(const lark::Size& frameSize) {
+    float r = frameSize.height / frameSize.width;
+    if (r > 1.775f) {
+        return 1136.0f;
+    }
+    if (r < 1.5f) {
+        return 960.0f;
+    }
+    return frameSize.height * 640.0f / frameSize.width;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    lark::Director* director = lark::Director::getInstance();
+    director->setDesignResolutionSize(640.0f, designHeightForFrame(director->getFrameSize()),
+                                      lark::ResolutionPolicy::SHOW_ALL);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0f / 60.0f);
+
+    const GameOptions& options = GameOptions::current();
+    if (options.hasSeed) {
+        ZvGameUtils::setRandomSeed(options.seed);
+    } else {
+        ZvGameUtils::initRandomSeed();
+    }
+
+    lark::FileUtils::getInstance()->setSearchPaths({"scene_imgs", "scenes"});
+
+    director->runWithScene(SplashScene::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    lark::Director::getInstance()->stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    lark::Director::getInstance()->startAnimation();
+}

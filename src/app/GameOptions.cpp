@@ -1,0 +1,39 @@
+#include "app/GameOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+
+void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
+    cli.add_flag("--headless", o.headless, "No window, no GPU, no audio device");
+    cli.add_flag("--fast", o.fast, "Fixed 1/60 s steps with no waiting");
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", o.seed, "Seed of the random generator (reproducible runs)")
+        ->each([&o](const std::string&) { o.hasSeed = true; });
+    cli.add_option("--assets", o.assetsDir, "Folder of the game's assets")->capture_default_str();
+    cli.add_option("--save-dir", o.saveDir, "Writable folder for the save files")
+        ->capture_default_str();
+    cli.add_option("--report", o.reportPath, "Write a JSON report of the run to FILE");
+    cli.add_option("--record", o.recordPath, "Record touches and keys to FILE");
+    cli.add_option("--replay", o.replayPath, "Play back touches and keys from FILE")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--window", o.window, "Window size WxH in pixels");
+    cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
+    cli.add_option("--screenshot", o.screenshots, "Write frame FRAME as a PNG: FRAME:PATH")
+        ->take_all();
+    cli.get_option("--record")->excludes("--replay");
+}
+
+GameOptions& GameOptions::current() {
+    static GameOptions options;
+    return options;
+}
+
+std::string GameOptions::defaultSaveDir() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && *dataHome) {
+        return std::string(dataHome) + "/meadow-archer/";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/meadow-archer/";
+}

@@ -1,0 +1,33 @@
+// The command line of the game. To add an option: add a field here and one line to
+// GameOptions::registerOptions; code anywhere reads it through GameOptions::current().
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+struct GameOptions {
+    bool headless = false;
+    bool fast = false;
+    unsigned frames = 0;  ///< 0 = run until quit
+    bool hasSeed = false;
+    long seed = 0;
+    std::string assetsDir;
+    std::string saveDir;
+    std::string reportPath;
+    std::string recordPath;
+    std::string replayPath;
+    std::string window;  ///< "WxH" in pixels; empty = the default
+    bool fullscreen = false;
+    std::vector<std::string> screenshots;  ///< "FRAME:PATH", repeatable
+
+    /// Declares every option on `cli`, bound to the fields of `options`.
+    static void registerOptions(CLI::App& cli, GameOptions& options);
+    /// The options of this run (defaults until main() has parsed the command line).
+    static GameOptions& current();
+    /// `$XDG_DATA_HOME/meadow-archer/`, else `~/.local/share/meadow-archer/`.
+    static std::string defaultSaveDir();
+};

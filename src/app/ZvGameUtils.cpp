@@ -1,0 +1,169 @@
+#include "app/ZvGameUtils.h"
+
+#include <sys/time.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/action/Animation.h"
+#include "engine/base/Log.h"
+#include "engine/base/MissingAssets.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+namespace {
+long currentSeed = 0;
+
+bool isAsciiAlnum(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Animation name patterns may come from data files; only integer conversions (at most two)
+// are let through to printf, so a stray "%s" can never read memory it should not.
+bool isIntegerOnlyFormat(const char* format) {
+    int conversions = 0;
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') {
+            continue;
+        }
+        ++p;
+        if (*p == '%') {
+            continue;
+        }
+        while (*p && std::strchr("-+ #0", *p)) {
+            ++p;
+        }
+        while (*p && std::isdigit(static_cast<unsigned char>(*p))) {
+            ++p;
+        }
+        if (!*p || !std::strchr("diuxXo", *p)) {
+            return false;
+        }
+        ++conversions;
+    }
+    return conversions <= 2;
+}
+}  // namespace
+
+void ZvGameUtils::initRandomSeed() {
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    // s * 1000 + u / 1000 in 32-bit signed arithmetic: it wraps, as the seed always has.
+    uint32_t wrapped = uint32_t(now.tv_sec) * 1000u + uint32_t(now.tv_usec / 1000);
+    setRandomSeed(long(int32_t(wrapped)));
+}
+
+void ZvGameUtils::setRandomSeed(long seed) {
+    currentSeed = seed;
+    srand48(seed);
+}
+
+long ZvGameUtils::getRandomSeed() {
+    return currentSeed;
+}
+
+int ZvGameUtils::getRandomInt(int a, int b) {
+    float r = float(lrand48()) * (1.0f / 2147483648.0f);
+    int result = int(r * float(b - a + 1) + float(a));
+    // The largest draws round r up to 1.0, which would give b + 1; such a draw gives b.
+    if (a <= b && result > b) {
+        result = b;
+    }
+    return result;
+}
+
+bool ZvGameUtils::getRandomBool(float percent) {
+    int k = getRandomInt(0, 10001);
+    return float(k) / 100.0f < percent;
+}
+
+float ZvGameUtils::getStatRatio(float value) {
+    float r = value / 100.0f;
+    if (r < 0.0f) {
+        return 0.0f;
+    }
+    if (r > 1.0f) {
+        return 1.0f;
+    }
+    return r;
+}
+
+std::string ZvGameUtils::checkPlayerName(const std::string& name) {
+    std::string kept;
+    for (size_t i = 0; i < name.size() && i < 16 && kept.size() < 8; ++i) {
+        auto c = static_cast<unsigned char>(name[i]);
+        if (c == 0) {
+            break;
+        }
+        if (isAsciiAlnum(c)) {
+            kept += char(c);
+        }
+    }
+    return kept.empty() ? "Player" : kept;
+}
+
+lark::Sprite* ZvGameUtils::createBtnText(lark::Node* button, const char* frameName) {
+    lark::Sprite* text = lark::Sprite::createWithSpriteFrameName(frameName);
+    const lark::Size& size = button->getContentSize();
+    text->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
+    text->setPosition(size.width / 2, size.height / 2);
+    button->addChild(text);
+    return text;
+}
+
+void ZvGameUtils::createBtnIconAndText(lark::Node* button, const char* iconFrame,
+                                       const char* textFrame, float gap) {
+    lark::Sprite* icon = lark::Sprite::createWithSpriteFrameName(iconFrame);
+    lark::Sprite* text = lark::Sprite::createWithSpriteFrameName(textFrame);
+    const lark::Size& size = button->getContentSize();
+    float iconWidth = icon->getContentSize().width;
+    float textWidth = text->getContentSize().width;
+    float left = (size.width - (iconWidth + textWidth + gap)) / 2;
+    icon->setAnchorPoint(lark::Vec2(0.0f, 0.5f));
+    text->setAnchorPoint(lark::Vec2(0.0f, 0.5f));
+    icon->setPosition(left, size.height / 2);
+    text->setPosition(left + iconWidth + gap, size.height / 2);
+    button->addChild(icon);
+    button->addChild(text);
+}
+
+lark::Sprite* ZvGameUtils::createBtnView(lark::Node* button, const char* frameName,
+                                         lark::Node* content, float gap) {
+    lark::Sprite* picture = lark::Sprite::createWithSpriteFrameName(frameName);
+    const lark::Size& size = button->getContentSize();
+    float pictureWidth = picture->getContentSize().width;
+    float contentCentre = (size.width + pictureWidth + gap) / 2;
+    content->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
+    content->setPosition(contentCentre, size.height / 2);
+    picture->setAnchorPoint(lark::Vec2(1.0f, 0.5f));
+    picture->setPosition(contentCentre - content->getContentSize().width / 2 - gap,
+                         size.height / 2);
+    button->addChild(picture);
+    button->addChild(content);
+    return picture;
+}
+
+lark::Animation* ZvGameUtils::createAnimat(const char* format, int first, int count, float delay,
+                                           int loops) {
+    lark::Animation* animation = lark::Animation::create();
+    animation->setDelayPerUnit(delay);
+    animation->setLoops(unsigned(loops > 0 ? loops : 1));
+    if (!format || !isIntegerOnlyFormat(format)) {
+        lark::log("createAnimat: refused frame name pattern \"%s\"", format ? format : "");
+        return animation;
+    }
+    lark::SpriteFrameCache* cache = lark::SpriteFrameCache::getInstance();
+    for (int i = first; i < first + count; ++i) {
+        char name[256];
+        std::snprintf(name, sizeof name, format, i, first + count);
+        if (lark::SpriteFrame* frame = cache->getSpriteFrameByName(name)) {
+            animation->addSpriteFrame(frame);
+        } else {
+            lark::MissingAssets::getInstance().report(name);
+        }
+    }
+    return animation;
+}
