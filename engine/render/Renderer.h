@@ -28,7 +28,7 @@ struct Quad {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     /// Textured quads. `program` null means the default textured program.
@@ -36,17 +36,35 @@ public:
                            const Quad* quads, size_t count) = 0;
     /// Indexed triangles; `texture` null draws untextured (vertex colours only).
     virtual void drawTriangles(const Texture2D* texture, BlendFunc blend, ProgramState* program,
-                               const Vertex* vertices, size_t vertexCount,
-                               const uint16_t* indices, size_t indexCount) = 0;
+                               const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
+                               size_t indexCount) = 0;
     /// Runs `command` in drawing order, after every batch queued before it.
     virtual void drawCustom(std::function<void()> command) = 0;
     /// Sends every queued batch to the device.
     virtual void flush() = 0;
+
+    // ---- clipping (stencil; clips nest, each one inside the ones around it) -----------------
+    /// What is drawn from here until beginClippedContent() marks the clip area instead of
+    /// showing; fragments whose alpha is not above `alphaThreshold` leave no mark (1 = keep all
+    /// of the geometry).
+    virtual void beginClipStencil(float /*alphaThreshold*/) {}
+    /// What follows shows only inside the marked area (outside it when `inverted`).
+    virtual void beginClippedContent(bool /*inverted*/) {}
+    /// Ends the innermost clip; drawing goes back to the clip around it.
+    virtual void endClip() {}
+
+    // ---- render targets ---------------------------------------------------------------------
+    /// Draws into `target` (a texture made with Texture2D::createRenderTarget) until the
+    /// matching endRenderTarget(); the design space is the texture's own pixels, y up.
+    virtual void beginRenderTarget(Texture2D* /*target*/) {}
+    /// Fills the current target (or the screen's design area) with one colour.
+    virtual void clear(const Color4F& /*color*/) {}
+    virtual void endRenderTarget() {}
 };
 
 /// Draws nothing; counts what it was asked to draw so tests can see the traversal.
 class NullRenderer : public Renderer {
-public:
+  public:
     void drawQuads(const Texture2D*, BlendFunc, ProgramState*, const Quad*, size_t count) override {
         quadCount += count;
     }

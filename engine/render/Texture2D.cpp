@@ -8,6 +8,8 @@
 namespace lark {
 
 namespace {
+Texture2D::HandleReleaser handleReleaser = nullptr;
+
 // Sprites are drawn with (one, one minus source alpha), so pixels are kept premultiplied.
 void premultiply(std::vector<uint8_t>& rgba) {
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
@@ -53,11 +55,26 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
     return texture;
 }
 
+Texture2D* Texture2D::createRenderTarget(int width, int height) {
+    Texture2D* texture =
+        createWithPixels(width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4));
+    texture->renderTarget_ = true;
+    return texture;
+}
+
+void Texture2D::setHandleReleaser(HandleReleaser releaser) {
+    handleReleaser = releaser;
+}
+
 void Texture2D::replacePixels(std::vector<uint8_t> rgba) {
     pixels_ = std::move(rgba);
     ++revision_;
 }
 
-Texture2D::~Texture2D() = default;
+Texture2D::~Texture2D() {
+    if (backendHandle_ != 0 && handleReleaser) {
+        handleReleaser(this);
+    }
+}
 
 }  // namespace lark

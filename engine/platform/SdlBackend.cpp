@@ -1,0 +1,171 @@
+#include "engine/platform/SdlBackend.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/render/GLRenderer.h"
+
+namespace lark {
+
+Rect SdlBackend::showAllViewport(Size surface, Size design) {
+    if (design.width <= 0 || design.height <= 0) {
+        return Rect(0, 0, surface.width, surface.height);
+    }
+    const float scale = std::min(surface.width / design.width, surface.height / design.height);
+    const float width = design.width * scale;
+    const float height = design.height * scale;
+    return Rect((surface.width - width) * 0.5f, (surface.height - height) * 0.5f, width, height);
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::create(const WindowConfig& config) {
+    std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    if (!backend->open(config)) {
+        return nullptr;
+    }
+    return backend;
+}
+
+bool SdlBackend::open(const WindowConfig& config) {
+    // A touch screen reports fingers; the mouse events it would also send are noise here.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("no video device: %s", SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+    const GLContextAttrs& bits = config.contextAttrs;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, bits.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, bits.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, bits.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, bits.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, bits.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, bits.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               int(config.size.width), int(config.size.height), flags);
+    if (!window_) {
+        log("no window: %s", SDL_GetError());
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        log("no OpenGL ES context: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+    // Typing starts only when a text field asks for the keyboard.
+    SDL_StopTextInput();
+
+    renderer_ = std::make_unique<GLRenderer>();
+    screenshots_ = config.screenshots;
+    onResize();
+    frameSize_ = drawableSize_;
+    directorViewport_ = Rect(0, 0, frameSize_.width, frameSize_.height);
+    input_.setPointMapping([this](Vec2 point) { return toDirectorPoint(point); });
+    return true;
+}
+
+SdlBackend::~SdlBackend() {
+    renderer_.reset();
+    if (context_) {
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+Renderer& SdlBackend::getRenderer() {
+    return *renderer_;
+}
+
+void SdlBackend::onResize() {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    windowSize_ = Size(float(w), float(h));
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    drawableSize_ = Size(float(w), float(h));
+    input_.setWindowSize(windowSize_);
+    renderer_->setSurfaceSize(w, h);
+    if (designSize_.width > 0) {
+        viewport_ = showAllViewport(drawableSize_, designSize_);
+        renderer_->setViewport(viewport_, designSize_);
+    }
+}
+
+// The director measured the surface once at start-up; after a resize the backend keeps that
+// picture true by handing points over as they would lie on the original surface.
+Vec2 SdlBackend::toDirectorPoint(Vec2 windowPoint) const {
+    const float toDrawable = windowSize_.width > 0 ? drawableSize_.width / windowSize_.width : 1;
+    const Vec2 pixel = windowPoint * toDrawable;
+    if (viewport_.size.width <= 0 || directorViewport_.size.width <= 0) {
+        return pixel;
+    }
+    const float scale = directorViewport_.size.width / viewport_.size.width;
+    return Vec2(directorViewport_.origin.x + (pixel.x - viewport_.origin.x) * scale,
+                directorViewport_.origin.y + (pixel.y - viewport_.origin.y) * scale);
+}
+
+bool SdlBackend::pollEvent(InputEvent& event) {
+    SDL_Event raw;
+    input_.setTyping(SDL_IsTextInputActive() == SDL_TRUE);
+    while (pending_.empty() && SDL_PollEvent(&raw)) {
+        if (raw.type == SDL_WINDOWEVENT && (raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                            raw.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            onResize();
+        }
+        if (auto translated = input_.translate(raw)) {
+            pending_.push_back(*translated);
+        }
+    }
+    if (pending_.empty()) {
+        return false;
+    }
+    event = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
+void SdlBackend::beginFrame() {
+    renderer_->beginFrame();
+}
+
+void SdlBackend::endFrame() {
+    renderer_->flush();
+    for (const ScreenshotRequest& request : screenshots_) {
+        if (request.frame == frameCount_) {
+            if (saveScreenshot(request.path)) {
+                log("screenshot of frame %u written to %s", frameCount_, request.path.c_str());
+            }
+        }
+    }
+    SDL_GL_SwapWindow(window_);
+    ++frameCount_;
+}
+
+bool SdlBackend::saveScreenshot(const std::string& path) {
+    return renderer_->saveScreenshot(path);
+}
+
+void SdlBackend::setViewport(const Rect& pixels, const Size& designSize) {
+    directorViewport_ = pixels;
+    designSize_ = designSize;
+    viewport_ = showAllViewport(drawableSize_, designSize_);
+    renderer_->setViewport(viewport_, designSize_);
+}
+
+}  // namespace lark

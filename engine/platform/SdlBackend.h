@@ -1,0 +1,69 @@
+// The windowed device: an SDL2 window with an OpenGL ES 2.0 context, drawn by the GL renderer.
+// The design area is scaled to fit the window whole (show-all) and letterboxed, again after
+// every resize. Works with SDL's offscreen video driver, which draws without a display.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Backend.h"
+#include "engine/platform/SdlInputMapper.h"
+#include "engine/platform/WindowBackend.h"
+
+namespace lark {
+
+class GLRenderer;
+
+class SdlBackend : public Backend {
+  public:
+    /// Null (with the reason logged) when no window or no GL ES context can be had.
+    static std::unique_ptr<SdlBackend> create(const WindowConfig& config);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    Size getFrameSize() const override { return frameSize_; }
+    bool pollEvent(InputEvent& event) override;
+    Renderer& getRenderer() override;
+    void beginFrame() override;
+    void endFrame() override;
+    bool saveScreenshot(const std::string& path) override;
+    void setViewport(const Rect& pixels, const Size& designSize) override;
+
+    GLRenderer& getGLRenderer() { return *renderer_; }
+    /// The design area's place on the drawable surface after the latest resize.
+    const Rect& getCurrentViewport() const { return viewport_; }
+    /// Frames presented so far.
+    unsigned getFrameCount() const { return frameCount_; }
+
+    /// Show-all: the largest centred rectangle of the design's shape inside `surface`.
+    static Rect showAllViewport(Size surface, Size design);
+
+  private:
+    SdlBackend() = default;
+    bool open(const WindowConfig& config);
+    void onResize();
+    Vec2 toDirectorPoint(Vec2 windowPoint) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<GLRenderer> renderer_;
+    SdlInputMapper input_;
+    std::deque<InputEvent> pending_;
+    std::vector<ScreenshotRequest> screenshots_;
+
+    Size frameSize_;
+    Size windowSize_;
+    Size drawableSize_;
+    Size designSize_;
+    Rect directorViewport_;
+    Rect viewport_;
+    unsigned frameCount_ = 0;
+    bool videoStarted_ = false;
+};
+
+}  // namespace lark

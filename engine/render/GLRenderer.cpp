@@ -1,0 +1,627 @@
+#include "engine/render/GLRenderer.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "engine/base/Log.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/ProgramState.h"
+#include "engine/render/Texture2D.h"
+
+namespace lark {
+
+namespace {
+
+constexpr GLuint kPositionAttribute = 0;
+constexpr GLuint kColorAttribute = 1;
+constexpr GLuint kTexCoordAttribute = 2;
+// 16-bit indices reach this many vertices per draw call.
+constexpr size_t kMaxBatchVertices = 65536;
+constexpr size_t kMaxClipDepth = 8;
+
+const char* const kVertexShader = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 u_MVPMatrix;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = u_MVPMatrix * a_position;
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* const kFragmentShader = R"(
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);
+}
+)";
+
+// Stencil shapes drawn from pictures only mark where the picture is solid enough.
+const char* const kAlphaTestFragmentShader = R"(
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform mediump float u_alphaValue;
+void main() {
+    lowp vec4 color = v_color * texture2D(u_texture, v_texCoord);
+    if (color.a <= u_alphaValue) {
+        discard;
+    }
+    gl_FragColor = color;
+}
+)";
+
+GLenum glBlendFactor(BlendFactor factor) {
+    switch (factor) {
+        case BlendFactor::Zero:
+            return GL_ZERO;
+        case BlendFactor::One:
+            return GL_ONE;
+        case BlendFactor::SrcColor:
+            return GL_SRC_COLOR;
+        case BlendFactor::OneMinusSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::SrcAlpha:
+            return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DstAlpha:
+            return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::DstColor:
+            return GL_DST_COLOR;
+        case BlendFactor::OneMinusDstColor:
+            return GL_ONE_MINUS_DST_COLOR;
+    }
+    return GL_ONE;
+}
+
+GLuint compileShader(GLenum kind, const std::string& source) {
+    GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        std::array<char, 1024> message{};
+        glGetShaderInfoLog(shader, GLsizei(message.size()), nullptr, message.data());
+        log("shader does not compile: %s", message.data());
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+/// Design space (0..w, 0..h, y up) to clip space, column-major.
+std::array<float, 16> orthographic(const Size& design) {
+    std::array<float, 16> m{};
+    m[0] = 2.0f / std::max(design.width, 1.0f);
+    m[5] = 2.0f / std::max(design.height, 1.0f);
+    m[10] = -1.0f;
+    m[12] = -1.0f;
+    m[13] = -1.0f;
+    m[15] = 1.0f;
+    return m;
+}
+
+}  // namespace
+
+struct GLRenderer::CompiledProgram {
+    GLuint handle = 0;
+    GLint mvp = -1;
+    GLint texture = -1;
+    std::unordered_map<std::string, GLint> uniforms;
+
+    GLint location(const std::string& name) {
+        auto found = uniforms.find(name);
+        if (found == uniforms.end()) {
+            found = uniforms.emplace(name, glGetUniformLocation(handle, name.c_str())).first;
+        }
+        return found->second;
+    }
+};
+
+GLRenderer* GLRenderer::current_ = nullptr;
+
+GLRenderer::GLRenderer() {
+    current_ = this;
+    Texture2D::setHandleReleaser(&GLRenderer::releaseTexture);
+    GLProgram::setReleaser(&GLRenderer::releaseProgram);
+
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    glGenTextures(1, &whiteTexture_);
+    const uint8_t white[] = {255, 255, 255, 255};
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    defaultSource_ = GLProgram::createWithSources(kVertexShader, kFragmentShader);
+    defaultSource_->retain();
+    alphaTestSource_ = GLProgram::createWithSources(kVertexShader, kAlphaTestFragmentShader);
+    alphaTestSource_->retain();
+    defaultProgram_ = compile(*defaultSource_);
+    alphaTestProgram_ = compile(*alphaTestSource_);
+
+    vertices_.reserve(kMaxBatchVertices);
+    indices_.reserve(kMaxBatchVertices * 3 / 2);
+    targets_.push_back(Target{});
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
+GLRenderer::~GLRenderer() {
+    // Textures outlive the context: they upload again into the next renderer's context.
+    for (Texture2D* texture : uploaded_) {
+        texture->setBackendHandle(0);
+        texture->setUploadedRevision(0);
+    }
+    for (auto& [texture, framebuffer] : framebuffers_) {
+        glDeleteFramebuffers(1, &framebuffer);
+    }
+    for (auto& [id, program] : programs_) {
+        glDeleteProgram(program->handle);
+        delete program;
+    }
+    glDeleteTextures(1, &whiteTexture_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+    current_ = nullptr;
+    defaultSource_->release();
+    alphaTestSource_->release();
+    Texture2D::setHandleReleaser(nullptr);
+    GLProgram::setReleaser(nullptr);
+}
+
+void GLRenderer::releaseTexture(Texture2D* texture) {
+    if (!current_) {
+        return;
+    }
+    GLuint handle = texture->getBackendHandle();
+    auto framebuffer = current_->framebuffers_.find(handle);
+    if (framebuffer != current_->framebuffers_.end()) {
+        glDeleteFramebuffers(1, &framebuffer->second);
+        current_->framebuffers_.erase(framebuffer);
+    }
+    glDeleteTextures(1, &handle);
+    std::erase(current_->uploaded_, texture);
+    if (current_->batchTexture_ == texture) {
+        current_->flush();
+    }
+}
+
+void GLRenderer::releaseProgram(uint32_t programId) {
+    if (!current_) {
+        return;
+    }
+    auto found = current_->programs_.find(programId);
+    if (found != current_->programs_.end()) {
+        glDeleteProgram(found->second->handle);
+        delete found->second;
+        current_->programs_.erase(found);
+    }
+}
+
+void GLRenderer::setSurfaceSize(int width, int height) {
+    Target& screen = targets_.front();
+    screen.width = width;
+    screen.height = height;
+}
+
+void GLRenderer::setViewport(const Rect& pixels, const Size& designSize) {
+    flush();
+    Target& screen = targets_.front();
+    screen.viewport = pixels;
+    screen.designSize = designSize;
+    if (targets_.size() == 1) {
+        applyTarget(screen);
+    }
+}
+
+void GLRenderer::beginFrame() {
+    vertices_.clear();
+    indices_.clear();
+    targets_.resize(1);
+    clips_.clear();
+    drawingStencil_ = false;
+    drawCalls_ = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xff);
+    glDisable(GL_SCISSOR_TEST);
+    const Target& screen = targets_.front();
+    glViewport(0, 0, screen.width, screen.height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    applyTarget(screen);
+}
+
+void GLRenderer::applyTarget(const Target& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    const Rect& v = target.viewport;
+    glViewport(GLint(std::lround(v.origin.x)), GLint(std::lround(v.origin.y)),
+               GLsizei(std::lround(v.size.width)), GLsizei(std::lround(v.size.height)));
+}
+
+bool GLRenderer::canAppend(const Texture2D* texture, BlendFunc blend, ProgramState* program,
+                           size_t vertexCount) const {
+    return !vertices_.empty() && texture == batchTexture_ && blend == batchBlend_ &&
+           program == batchProgram_ && vertices_.size() + vertexCount <= kMaxBatchVertices;
+}
+
+void GLRenderer::startBatch(const Texture2D* texture, BlendFunc blend, ProgramState* program,
+                            size_t vertexCount) {
+    if (canAppend(texture, blend, program, vertexCount)) {
+        return;
+    }
+    flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    batchProgram_ = program;
+}
+
+void GLRenderer::drawQuads(const Texture2D* texture, BlendFunc blend, ProgramState* program,
+                           const Quad* quads, size_t count) {
+    constexpr size_t kQuadsPerBatch = kMaxBatchVertices / 4;
+    while (count > 0) {
+        size_t chunk = std::min(count, kQuadsPerBatch);
+        startBatch(texture, blend, program, chunk * 4);
+        auto base = uint16_t(vertices_.size());
+        for (size_t i = 0; i < chunk; ++i) {
+            const Quad& quad = quads[i];
+            vertices_.insert(vertices_.end(), {quad.tl, quad.bl, quad.tr, quad.br});
+            auto first = uint16_t(base + i * 4);
+            indices_.insert(indices_.end(),
+                            {first, uint16_t(first + 1), uint16_t(first + 2), uint16_t(first + 2),
+                             uint16_t(first + 1), uint16_t(first + 3)});
+        }
+        quads += chunk;
+        count -= chunk;
+    }
+}
+
+void GLRenderer::drawTriangles(const Texture2D* texture, BlendFunc blend, ProgramState* program,
+                               const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
+                               size_t indexCount) {
+    if (vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) {
+        return;
+    }
+    startBatch(texture, blend, program, vertexCount);
+    auto base = uint16_t(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    for (size_t i = 0; i < indexCount; ++i) {
+        if (indices[i] < vertexCount) {
+            indices_.push_back(uint16_t(base + indices[i]));
+        }
+    }
+}
+
+void GLRenderer::drawCustom(std::function<void()> command) {
+    flush();
+    if (command) {
+        command();
+    }
+}
+
+void GLRenderer::flush() {
+    if (!vertices_.empty() && !indices_.empty()) {
+        drawBatch();
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+GLRenderer::CompiledProgram* GLRenderer::compile(const GLProgram& program) {
+    GLuint vertex = compileShader(GL_VERTEX_SHADER, program.getVertexSource());
+    GLuint fragment = compileShader(GL_FRAGMENT_SHADER, program.getFragmentSource());
+    auto* compiled = new CompiledProgram();
+    if (vertex != 0 && fragment != 0) {
+        GLuint handle = glCreateProgram();
+        glAttachShader(handle, vertex);
+        glAttachShader(handle, fragment);
+        glBindAttribLocation(handle, kPositionAttribute, "a_position");
+        glBindAttribLocation(handle, kColorAttribute, "a_color");
+        glBindAttribLocation(handle, kTexCoordAttribute, "a_texCoord");
+        glLinkProgram(handle);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(handle, GL_LINK_STATUS, &ok);
+        if (ok) {
+            compiled->handle = handle;
+            compiled->mvp = glGetUniformLocation(handle, "u_MVPMatrix");
+            compiled->texture = glGetUniformLocation(handle, "u_texture");
+        } else {
+            log("shader program does not link");
+            glDeleteProgram(handle);
+        }
+    }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    programs_[program.getId()] = compiled;
+    return compiled;
+}
+
+GLRenderer::CompiledProgram* GLRenderer::programFor(ProgramState* state) {
+    if (!state) {
+        return drawingStencil_ && stencilAlphaThreshold_ < 1.0f ? alphaTestProgram_
+                                                                : defaultProgram_;
+    }
+    const GLProgram& program = *state->getProgram();
+    auto found = programs_.find(program.getId());
+    CompiledProgram* compiled = found != programs_.end() ? found->second : compile(program);
+    // A program that does not build draws as the default one rather than not at all.
+    return compiled->handle != 0 ? compiled : defaultProgram_;
+}
+
+unsigned GLRenderer::textureHandle(const Texture2D* constTexture) {
+    if (!constTexture) {
+        return whiteTexture_;
+    }
+    // The upload bookkeeping lives on the texture; drawing does not change what it shows.
+    auto* texture = const_cast<Texture2D*>(constTexture);
+    GLuint handle = texture->getBackendHandle();
+    if (handle != 0 && texture->getUploadedRevision() == texture->getRevision()) {
+        return handle;
+    }
+    if (handle == 0) {
+        glGenTextures(1, &handle);
+        texture->setBackendHandle(handle);
+        uploaded_.push_back(texture);
+    }
+    glBindTexture(GL_TEXTURE_2D, handle);
+    const bool hasPixels = !texture->isRenderTarget() && !texture->getPixels().empty();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, hasPixels ? texture->getPixels().data() : nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    texture->setUploadedRevision(texture->getRevision());
+    return handle;
+}
+
+void GLRenderer::drawBatch() {
+    CompiledProgram* program = programFor(batchProgram_);
+    glUseProgram(program->handle);
+    const Target& target = currentTarget();
+    const auto projection = orthographic(target.designSize);
+    glUniformMatrix4fv(program->mvp, 1, GL_FALSE, projection.data());
+    glUniform1i(program->texture, 0);
+    if (program == alphaTestProgram_) {
+        glUniform1f(program->location("u_alphaValue"), stencilAlphaThreshold_);
+    }
+    if (batchProgram_ && program != defaultProgram_) {
+        batchProgram_->runCallbacks();
+        for (const auto& [name, value] : batchProgram_->getUniforms()) {
+            GLint location = program->location(name);
+            if (location < 0) {
+                continue;
+            }
+            if (value.kind == UniformValue::Kind::Int) {
+                glUniform1i(location, value.integer);
+                continue;
+            }
+            switch (value.count) {
+                case 1:
+                    glUniform1fv(location, 1, value.floats.data());
+                    break;
+                case 2:
+                    glUniform2fv(location, 1, value.floats.data());
+                    break;
+                case 3:
+                    glUniform3fv(location, 1, value.floats.data());
+                    break;
+                case 4:
+                    glUniform4fv(location, 1, value.floats.data());
+                    break;
+                case 16:
+                    glUniformMatrix4fv(location, 1, GL_FALSE, value.floats.data());
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textureHandle(batchTexture_));
+    glEnable(GL_BLEND);
+    glBlendFunc(glBlendFactor(batchBlend_.src), glBlendFactor(batchBlend_.dst));
+
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)),
+                 indices_.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(kPositionAttribute);
+    glEnableVertexAttribArray(kColorAttribute);
+    glEnableVertexAttribArray(kTexCoordAttribute);
+    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, texCoord)));
+    glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+}
+
+// ---- clipping -------------------------------------------------------------------------------
+// Each clip owns one stencil bit. A clip's area is marked only where the clips around it pass,
+// so nested clips show the intersection without redrawing the outer stencils.
+
+void GLRenderer::beginClipStencil(float alphaThreshold) {
+    flush();
+    if (clips_.size() >= kMaxClipDepth) {
+        log("clipping nested deeper than %zu levels: the inner clip is ignored", kMaxClipDepth);
+        clips_.push_back(clips_.empty() ? ClipLevel{} : clips_.back());
+        drawingStencil_ = true;
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilMask(0);
+        return;
+    }
+    const ClipLevel outer = clips_.empty() ? ClipLevel{} : clips_.back();
+    const unsigned bit = 1u << clips_.size();
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(bit);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glStencilFunc(GL_EQUAL, GLint(outer.reference | bit), outer.mask);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    clips_.push_back(ClipLevel{outer.reference | bit, outer.mask | bit});
+    drawingStencil_ = true;
+    stencilAlphaThreshold_ = alphaThreshold;
+}
+
+void GLRenderer::beginClippedContent(bool inverted) {
+    flush();
+    if (clips_.empty()) {
+        return;
+    }
+    ClipLevel& level = clips_.back();
+    if (clips_.size() <= kMaxClipDepth && inverted) {
+        const unsigned bit = 1u << (clips_.size() - 1);
+        level.reference &= ~bit;
+    }
+    drawingStencil_ = false;
+    applyClipTest();
+}
+
+void GLRenderer::endClip() {
+    flush();
+    if (clips_.empty()) {
+        return;
+    }
+    clips_.pop_back();
+    drawingStencil_ = false;
+    applyClipTest();
+}
+
+void GLRenderer::applyClipTest() {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0);
+    if (clips_.empty()) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, GLint(clips_.back().reference), clips_.back().mask);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+// ---- render targets -------------------------------------------------------------------------
+
+void GLRenderer::beginRenderTarget(Texture2D* texture) {
+    flush();
+    if (!texture) {
+        return;
+    }
+    GLuint handle = textureHandle(texture);
+    auto found = framebuffers_.find(handle);
+    if (found == framebuffers_.end()) {
+        GLuint framebuffer = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, handle, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log("render target %dx%d is not usable", texture->getPixelsWide(),
+                texture->getPixelsHigh());
+        }
+        found = framebuffers_.emplace(handle, framebuffer).first;
+    }
+    Target target;
+    target.framebuffer = found->second;
+    target.width = texture->getPixelsWide();
+    target.height = texture->getPixelsHigh();
+    target.viewport = Rect(0, 0, float(target.width), float(target.height));
+    target.designSize = Size(float(target.width), float(target.height));
+    targets_.push_back(target);
+    glDisable(GL_STENCIL_TEST);
+    applyTarget(target);
+}
+
+void GLRenderer::clear(const Color4F& color) {
+    flush();
+    const Target& target = currentTarget();
+    glEnable(GL_SCISSOR_TEST);
+    const Rect& v = target.viewport;
+    glScissor(GLint(std::lround(v.origin.x)), GLint(std::lround(v.origin.y)),
+              GLsizei(std::lround(v.size.width)), GLsizei(std::lround(v.size.height)));
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GLRenderer::endRenderTarget() {
+    flush();
+    if (targets_.size() <= 1) {
+        return;
+    }
+    targets_.pop_back();
+    applyTarget(currentTarget());
+    if (targets_.size() == 1) {
+        applyClipTest();
+    }
+}
+
+// ---- reading back ---------------------------------------------------------------------------
+
+std::vector<uint8_t> GLRenderer::readPixels(int x, int y, int width, int height) {
+    flush();
+    const Target& target = currentTarget();
+    std::vector<uint8_t> upsideDown(size_t(width) * size_t(height) * 4);
+    glReadPixels(x, target.height - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 upsideDown.data());
+    std::vector<uint8_t> rows(upsideDown.size());
+    const size_t stride = size_t(width) * 4;
+    for (int row = 0; row < height; ++row) {
+        std::copy_n(upsideDown.begin() + ptrdiff_t(size_t(height - 1 - row) * stride), stride,
+                    rows.begin() + ptrdiff_t(size_t(row) * stride));
+    }
+    return rows;
+}
+
+bool GLRenderer::saveScreenshot(const std::string& path) {
+    const Target& screen = targets_.front();
+    if (targets_.size() != 1 || screen.width <= 0 || screen.height <= 0) {
+        return false;
+    }
+    std::vector<uint8_t> pixels = readPixels(0, 0, screen.width, screen.height);
+    // The surface's alpha is not what a player sees: the window shows it opaque.
+    for (size_t i = 3; i < pixels.size(); i += 4) {
+        pixels[i] = 255;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), screen.width, screen.height, 32, screen.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) {
+        return false;
+    }
+    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!saved) {
+        log("screenshot %s could not be written", path.c_str());
+    }
+    return saved;
+}
+
+}  // namespace lark

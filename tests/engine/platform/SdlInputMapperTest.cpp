@@ -1,0 +1,159 @@
+#include "engine/platform/SdlInputMapper.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/SdlBackend.h"
+
+namespace lark {
+namespace {
+
+using Kind = InputEvent::Kind;
+
+SDL_Event mouseButton(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event event{};
+    event.button.type = type;
+    event.button.button = button;
+    event.button.which = 0;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+SDL_Event mouseMotion(int x, int y) {
+    SDL_Event event{};
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    return event;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode code) {
+    SDL_Event event{};
+    event.key.type = type;
+    event.key.keysym.sym = code;
+    return event;
+}
+
+TEST(SdlInputMapperTest, LeftMouseButtonIsOneTouchFromPressToRelease) {
+    SdlInputMapper mapper;
+    EXPECT_FALSE(mapper.translate(mouseMotion(5, 5))) << "hovering is not a touch";
+    auto began = mapper.translate(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20));
+    auto moved = mapper.translate(mouseMotion(30, 40));
+    auto ended = mapper.translate(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 35, 45));
+    ASSERT_TRUE(began && moved && ended);
+    EXPECT_EQ(began->kind, Kind::TouchBegan);
+    EXPECT_EQ(began->windowPoint, Vec2(10, 20));
+    EXPECT_EQ(moved->kind, Kind::TouchMoved);
+    EXPECT_EQ(moved->windowPoint, Vec2(30, 40));
+    EXPECT_EQ(ended->kind, Kind::TouchEnded);
+    EXPECT_EQ(ended->windowPoint, Vec2(35, 45));
+    EXPECT_EQ(began->touchId, ended->touchId);
+    EXPECT_FALSE(mapper.translate(mouseMotion(50, 50))) << "released: moves are not touches";
+}
+
+TEST(SdlInputMapperTest, OtherButtonsAndTouchScreenMiceAreNotTouches) {
+    SdlInputMapper mapper;
+    EXPECT_FALSE(mapper.translate(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1)));
+    SDL_Event synthetic = mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1);
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    EXPECT_FALSE(mapper.translate(synthetic));
+}
+
+TEST(SdlInputMapperTest, LosingFocusCancelsTheTouchInProgress) {
+    SdlInputMapper mapper;
+    mapper.translate(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10));
+    SDL_Event focus{};
+    focus.window.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    auto cancelled = mapper.translate(focus);
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->kind, Kind::TouchCancelled);
+    EXPECT_FALSE(mapper.translate(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 10)));
+}
+
+TEST(SdlInputMapperTest, FingersAreSeparateTouchesInWindowPixels) {
+    SdlInputMapper mapper;
+    mapper.setWindowSize(Size(200, 400));
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event event{};
+        event.tfinger.type = type;
+        event.tfinger.fingerId = id;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        return event;
+    };
+    auto first = mapper.translate(finger(SDL_FINGERDOWN, 71, 0.5f, 0.25f));
+    auto second = mapper.translate(finger(SDL_FINGERDOWN, 72, 0.1f, 0.1f));
+    auto firstUp = mapper.translate(finger(SDL_FINGERUP, 71, 0.5f, 0.5f));
+    ASSERT_TRUE(first && second && firstUp);
+    EXPECT_EQ(first->windowPoint, Vec2(100, 100));
+    EXPECT_NE(first->touchId, second->touchId);
+    EXPECT_EQ(firstUp->kind, Kind::TouchEnded);
+    EXPECT_EQ(firstUp->touchId, first->touchId);
+    EXPECT_FALSE(mapper.translate(finger(SDL_FINGERMOTION, 99, 0, 0))) << "unknown finger";
+}
+
+TEST(SdlInputMapperTest, EscapeBackspaceAndPhoneBackAreTheBackKey) {
+    SdlInputMapper mapper;
+    for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK}) {
+        auto pressed = mapper.translate(key(SDL_KEYDOWN, code));
+        auto released = mapper.translate(key(SDL_KEYUP, code));
+        ASSERT_TRUE(pressed && released) << code;
+        EXPECT_EQ(pressed->kind, Kind::KeyPressed);
+        EXPECT_EQ(released->kind, Kind::KeyReleased);
+        EXPECT_EQ(released->keyCode, 6) << code;
+    }
+    SDL_Event repeat = key(SDL_KEYDOWN, SDLK_ESCAPE);
+    repeat.key.repeat = 1;
+    EXPECT_FALSE(mapper.translate(repeat)) << "a held key goes back once";
+}
+
+TEST(SdlInputMapperTest, WhileTypingBackspaceDeletesAndReturnEnds) {
+    SdlInputMapper mapper;
+    mapper.setTyping(true);
+    auto erase = mapper.translate(key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    auto done = mapper.translate(key(SDL_KEYDOWN, SDLK_RETURN));
+    ASSERT_TRUE(erase && done);
+    EXPECT_EQ(erase->kind, Kind::TextInput);
+    EXPECT_EQ(erase->text, "\b");
+    EXPECT_EQ(done->text, "\n");
+    EXPECT_FALSE(mapper.translate(key(SDL_KEYUP, SDLK_BACKSPACE)));
+    auto back = mapper.translate(key(SDL_KEYUP, SDLK_ESCAPE));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->keyCode, 6) << "Escape still goes back";
+}
+
+TEST(SdlInputMapperTest, TypedTextArrivesAsText) {
+    SdlInputMapper mapper;
+    SDL_Event typed{};
+    typed.text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(typed.text.text, "h\xC3\xA9", sizeof(typed.text.text));
+    auto text = mapper.translate(typed);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->kind, Kind::TextInput);
+    EXPECT_EQ(text->text, "h\xC3\xA9");
+}
+
+TEST(SdlBackendTest, ShowAllFitsTheWholeDesignAndCentresIt) {
+    struct Case {
+        Size surface;
+        Size design;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {{540, 960}, {640, 1136}, {0, 0.75f, 540, 958.5f}},
+        {{1280, 960}, {640, 960}, {320, 0, 640, 960}},                     // wide window: side bars
+        {{640, 1600}, {640, 1136}, {0, (1600 - 1136) / 2.0f, 640, 1136}},  // tall: top/bottom
+        {{320, 568}, {640, 1136}, {0, 0, 320, 568}},                       // same shape, half size
+    };
+    for (const Case& c : cases) {
+        const Rect got = SdlBackend::showAllViewport(c.surface, c.design);
+        EXPECT_NEAR(got.origin.x, c.expected.origin.x, 0.01f);
+        EXPECT_NEAR(got.origin.y, c.expected.origin.y, 0.01f);
+        EXPECT_NEAR(got.size.width, c.expected.size.width, 0.01f);
+        EXPECT_NEAR(got.size.height, c.expected.size.height, 0.01f);
+    }
+}
+
+}  // namespace
+}  // namespace lark

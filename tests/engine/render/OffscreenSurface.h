@@ -1,0 +1,63 @@
+// A small window on SDL's offscreen driver whose pixels render tests read back. The design
+// area is the whole surface, one point per pixel, so probe points are easy to reason about.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/platform/SdlBackend.h"
+#include "engine/render/GLRenderer.h"
+
+namespace lark::testing {
+
+class OffscreenSurface : public ::testing::Test {
+  protected:
+    static constexpr int kSize = 100;
+
+    void SetUp() override {
+        WindowConfig config;
+        config.size = Size(kSize, kSize);
+        config.vsync = false;
+        backend_ = SdlBackend::create(config);
+        ASSERT_NE(backend_, nullptr) << "the offscreen GL ES surface is needed to test drawing";
+        backend_->setViewport(Rect(0, 0, kSize, kSize), Size(kSize, kSize));
+        backend_->beginFrame();
+    }
+    void TearDown() override { backend_.reset(); }
+
+    GLRenderer& renderer() { return backend_->getGLRenderer(); }
+
+    /// The colour at a design point (y up), after everything queued is drawn.
+    Color4B pixelAt(float x, float y) {
+        renderer().flush();
+        auto rgba = renderer().readPixels(int(x), kSize - 1 - int(y), 1, 1);
+        return Color4B{rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+
+    /// An axis-aligned quad covering [x0, x1] x [y0, y1] with the whole texture on it.
+    static Quad rectQuad(float x0, float y0, float x1, float y1, Color4B color = {}) {
+        Quad q;
+        q.tl = {Vec2(x0, y1), color, Vec2(0, 0)};
+        q.bl = {Vec2(x0, y0), color, Vec2(0, 1)};
+        q.tr = {Vec2(x1, y1), color, Vec2(1, 0)};
+        q.br = {Vec2(x1, y0), color, Vec2(1, 1)};
+        return q;
+    }
+
+    std::unique_ptr<SdlBackend> backend_;
+};
+
+/// Colours match within a rounding step or two of the blending arithmetic.
+inline ::testing::AssertionResult near(Color4B actual, Color4B expected, int tolerance = 3) {
+    auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
+    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+           << ") wanted (" << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
+           << ")";
+}
+
+}  // namespace lark::testing
