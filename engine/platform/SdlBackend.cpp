@@ -62,7 +62,9 @@ bool SdlBackend::open(const WindowConfig& config) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+    // The application's clock paces the frames (and --fast runs uncapped), so a swap never
+    // waits for the display as well.
+    SDL_GL_SetSwapInterval(0);
     // Typing starts only when a text field asks for the keyboard.
     SDL_StopTextInput();
 

@@ -18,7 +18,6 @@ class OffscreenSurface : public ::testing::Test {
     void SetUp() override {
         WindowConfig config;
         config.size = Size(kSize, kSize);
-        config.vsync = false;
         backend_ = SdlBackend::create(config);
         ASSERT_NE(backend_, nullptr) << "the offscreen GL ES surface is needed to test drawing";
         backend_->setViewport(Rect(0, 0, kSize, kSize), Size(kSize, kSize));
