@@ -2,12 +2,16 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/SdlBackend.h"
 
 namespace lark {
 
-// Until the SDL/GL device lands here, a windowed run plays headless at the window's size.
 std::unique_ptr<Backend> createWindowBackend(const WindowConfig& config) {
-    log("window backend not built yet: running without a window");
+    if (auto window = SdlBackend::create(config)) {
+        return window;
+    }
+    // A machine without a display or GL ES still plays, unseen, at the window's size.
+    log("no window could be opened: running without one");
     return std::make_unique<HeadlessBackend>(config.size);
 }
 
