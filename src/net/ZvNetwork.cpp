@@ -9,28 +9,28 @@
 std::list<ZvNetwork*> ZvNetwork::curRequestsList;
 std::mutex ZvNetwork::m1;
 
-void ZvNetwork::httpRequest(const char* url, Callback callback, int tag, float timeout) {
+ZvNetwork* ZvNetwork::makeRequest(short method, const char* url, Callback callback, int tag,
+                                  float timeout) {
     auto* request = new ZvNetwork();
     request->autorelease();
     request->callback_ = std::move(callback);
-    request->method_ = 0;
+    request->method_ = method;
     request->url_ = url ? url : "";
     request->tag_ = tag;
     request->timeout_ = timeout;
+    return request;
+}
+
+void ZvNetwork::httpRequest(const char* url, Callback callback, int tag, float timeout) {
+    ZvNetwork* request = makeRequest(0, url, std::move(callback), tag, timeout);
     addPending(request);
     request->startHttpRequest();
 }
 
 void ZvNetwork::httpRequestPOST(const char* url, const char* data, int dataLength,
-                                Callback callback, const std::vector<std::string>& headers, int tag,
-                                float timeout) {
-    auto* request = new ZvNetwork();
-    request->autorelease();
-    request->callback_ = std::move(callback);
-    request->method_ = 1;
-    request->url_ = url ? url : "";
-    request->tag_ = tag;
-    request->timeout_ = timeout;
+                                Callback callback, const std::vector<std::string>& headers,
+                                int tag, float timeout) {
+    ZvNetwork* request = makeRequest(1, url, std::move(callback), tag, timeout);
     request->headers_ = headers;
     if (data && dataLength > 0) {
         request->body_.assign(data, data + dataLength);

@@ -40,6 +40,8 @@ class ZvNetwork : public lark::Ref {
 
   private:
     ZvNetwork() = default;
+    static ZvNetwork* makeRequest(short method, const char* url, Callback callback, int tag,
+                                  float timeout);
     static void addPending(ZvNetwork* request);
     /// Takes the request out of the pending list; false when it was no longer there.
     static bool removePending(ZvNetwork* request);
