@@ -1,0 +1,154 @@
+#include "engine/ui/ScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/event/Touch.h"
+
+namespace lark {
+
+ScrollView* ScrollView::create() {
+    auto* view = new ScrollView();
+    view->init();
+    view->autorelease();
+    return view;
+}
+
+bool ScrollView::init() {
+    Widget::init();
+    setAnchorPoint(Vec2::ZERO);
+    inner_ = Node::create();
+    addChild(inner_);
+    setTouchEnabled(true);
+    return true;
+}
+
+const Size& ScrollView::getInnerContainerSize() const { return inner_->getContentSize(); }
+
+void ScrollView::setContentSize(const Size& size) {
+    Widget::setContentSize(size);
+    if (inner_) {
+        setInnerContainerSize(inner_->getContentSize());
+    }
+}
+
+void ScrollView::setInnerContainerSize(const Size& size) {
+    const Size& view = getContentSize();
+    Size old = inner_->getContentSize();
+    Size grown(std::max(size.width, view.width), std::max(size.height, view.height));
+    // Keep the part the player looks at: the same distance from the top (or the left).
+    float fromTop = inner_->getPositionY() - (view.height - old.height);
+    inner_->setContentSize(grown);
+    if (direction_ == Direction::VERTICAL) {
+        setInnerPosition(Vec2(0, view.height - grown.height + fromTop));
+    } else {
+        setInnerPosition(Vec2(inner_->getPositionX(), 0));
+    }
+}
+
+Vec2 ScrollView::clampInner(const Vec2& position) const {
+    const Size& view = getContentSize();
+    const Size& inner = inner_->getContentSize();
+    float minX = std::min(0.0f, view.width - inner.width);
+    float minY = std::min(0.0f, view.height - inner.height);
+    return Vec2(std::clamp(position.x, minX, 0.0f), std::clamp(position.y, minY, 0.0f));
+}
+
+void ScrollView::setInnerPosition(const Vec2& position) { inner_->setPosition(clampInner(position)); }
+
+void ScrollView::jumpToTop() {
+    setInnerPosition(Vec2(inner_->getPositionX(), getContentSize().height -
+                                                      inner_->getContentSize().height));
+}
+
+void ScrollView::jumpToBottom() { setInnerPosition(Vec2(inner_->getPositionX(), 0)); }
+
+void ScrollView::jumpToLeft() { setInnerPosition(Vec2(0, inner_->getPositionY())); }
+
+float ScrollView::along(const Vec2& point) const {
+    return direction_ == Direction::VERTICAL ? point.y : point.x;
+}
+
+float ScrollView::getPressStart() const { return along(pressLocation_); }
+
+void ScrollView::dispatchEvent(EventType type) {
+    if (eventCallback_) {
+        eventCallback_(this, type);
+    }
+}
+
+void ScrollView::handlePress(const Vec2& location) {
+    pressed_ = true;
+    dragging_ = false;
+    pressLocation_ = location;
+    lastLocation_ = location;
+}
+
+void ScrollView::handleMove(const Vec2& location) {
+    if (!pressed_) {
+        return;
+    }
+    if (!dragging_ && std::fabs(along(location - pressLocation_)) > DRAG_THRESHOLD) {
+        dragging_ = true;
+    }
+    if (!dragging_) {
+        return;
+    }
+    Vec2 step = location - lastLocation_;
+    lastLocation_ = location;
+    Vec2 wanted = inner_->getPosition() +
+                  (direction_ == Direction::VERTICAL ? Vec2(0, step.y) : Vec2(step.x, 0));
+    Vec2 placed = clampInner(wanted);
+    inner_->setPosition(placed);
+    dispatchEvent(EventType::SCROLLING);
+    if (placed.y != wanted.y) {
+        dispatchEvent(wanted.y > placed.y ? EventType::SCROLL_TO_BOTTOM : EventType::SCROLL_TO_TOP);
+    }
+    if (placed.x != wanted.x) {
+        dispatchEvent(wanted.x > placed.x ? EventType::SCROLL_TO_LEFT : EventType::SCROLL_TO_RIGHT);
+    }
+}
+
+void ScrollView::handleRelease(const Vec2&) {
+    pressed_ = false;
+    dragging_ = false;
+}
+
+bool ScrollView::interceptTouchEvent(TouchEventType type, Widget*, Touch* touch) {
+    Vec2 location = convertToNodeSpace(touch->getLocation());
+    switch (type) {
+        case TouchEventType::BEGAN:
+            handlePress(location);
+            return false;
+        case TouchEventType::MOVED:
+            handleMove(location);
+            return dragging_;
+        case TouchEventType::ENDED:
+        case TouchEventType::CANCELED:
+            handleRelease(location);
+            return false;
+    }
+    return false;
+}
+
+bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
+    if (!Widget::onTouchBegan(touch, event)) {
+        return false;
+    }
+    handlePress(convertToNodeSpace(touch->getLocation()));
+    return true;
+}
+
+void ScrollView::onTouchMoved(Touch* touch, Event*) {
+    handleMove(convertToNodeSpace(touch->getLocation()));
+}
+
+void ScrollView::onTouchEnded(Touch* touch, Event*) {
+    handleRelease(convertToNodeSpace(touch->getLocation()));
+}
+
+void ScrollView::onTouchCancelled(Touch* touch, Event*) {
+    handleRelease(convertToNodeSpace(touch->getLocation()));
+}
+
+}  // namespace lark

@@ -1,0 +1,80 @@
+// A window onto a larger inner container that the finger drags along one axis, without
+// bouncing past the ends. Drawing is not clipped here: a clipping node around it does that.
+#pragma once
+
+#include <functional>
+
+#include "engine/ui/Widget.h"
+
+namespace lark {
+
+class ScrollView : public Widget {
+public:
+    enum class Direction { VERTICAL, HORIZONTAL };
+    enum class EventType {
+        SCROLL_TO_TOP,
+        SCROLL_TO_BOTTOM,
+        SCROLL_TO_LEFT,
+        SCROLL_TO_RIGHT,
+        SCROLLING,
+    };
+    using EventCallback = std::function<void(Ref* sender, EventType type)>;
+
+    /// Finger travel before a touch counts as a drag rather than a tap.
+    static constexpr float DRAG_THRESHOLD = 10.0f;
+
+    static ScrollView* create();
+    bool init() override;
+
+    void setDirection(Direction direction) { direction_ = direction; }
+    Direction getDirection() const { return direction_; }
+    void setBounceEnabled(bool enabled) { bounceEnabled_ = enabled; }
+    void setClippingEnabled(bool enabled) { clippingEnabled_ = enabled; }
+    void addEventListener(EventCallback callback) { eventCallback_ = std::move(callback); }
+
+    Node* getInnerContainer() const { return inner_; }
+    /// Never smaller than the view; the shown part stays where it was when possible.
+    void setInnerContainerSize(const Size& size);
+    const Size& getInnerContainerSize() const;
+    void setContentSize(const Size& size) override;
+
+    void jumpToTop();
+    void jumpToBottom();
+    void jumpToLeft();
+    /// Moves the inner container, kept within its range.
+    void setInnerPosition(const Vec2& position);
+
+    bool isScrollContainer() const override { return true; }
+    bool interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
+
+protected:
+    ScrollView() = default;
+    bool onTouchBegan(Touch* touch, Event* event) override;
+    void onTouchMoved(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
+    void onTouchCancelled(Touch* touch, Event* event) override;
+
+    /// A drag begins, moves, ends; the page view snaps to a page at the end.
+    virtual void handlePress(const Vec2& location);
+    virtual void handleMove(const Vec2& location);
+    virtual void handleRelease(const Vec2& location);
+    bool isDragging() const { return dragging_; }
+    float getPressStart() const;
+    Vec2 clampInner(const Vec2& position) const;
+    void dispatchEvent(EventType type);
+
+private:
+    float along(const Vec2& point) const;
+
+    Node* inner_ = nullptr;
+    Direction direction_ = Direction::VERTICAL;
+    EventCallback eventCallback_;
+    Vec2 pressLocation_;
+    Vec2 lastLocation_;
+    bool pressed_ = false;
+    bool dragging_ = false;
+    bool bounceEnabled_ = false;
+    bool clippingEnabled_ = false;
+};
+
+}  // namespace lark
