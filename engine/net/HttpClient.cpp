@@ -4,6 +4,7 @@
 
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/scene/Director.h"
 
 namespace lark {
 
@@ -154,7 +155,7 @@ void HttpClient::deliver(HttpRequest* request, HttpResponse* response) {
     if (deliverer) {
         deliverer(std::move(complete));
     } else {
-        complete();  // TODO(menus): director queue
+        Director::getInstance()->performInMainThread(std::move(complete));
     }
 }
 

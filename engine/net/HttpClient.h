@@ -29,7 +29,8 @@ class HttpClient {
     /// Queues the request (retained until its callback has run); returns at once.
     void send(HttpRequest* request);
 
-    /// Where responses are delivered; tests put their own queue here.
+    /// Where responses are delivered; empty means the director's queue. Tests put their own
+    /// queue here.
     void setDeliverer(Deliverer deliverer);
     /// Seconds allowed for connecting and for the whole transfer.
     void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }

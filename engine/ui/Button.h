@@ -11,7 +11,7 @@ namespace lark {
 class Sprite;
 
 class Button : public Widget {
-public:
+  public:
     /// Frame names; an empty pressed or disabled name reuses the normal one.
     static Button* create(const std::string& normal, const std::string& pressed = "",
                           const std::string& disabled = "");
@@ -25,12 +25,12 @@ public:
     const std::string& getNormalFrameName() const { return normal_; }
     const std::string& getShownFrameName() const { return shown_; }
 
-protected:
+  protected:
     Button() = default;
     void onPressStateChanged() override { updateLook(); }
     void onEnabledChanged() override { updateLook(); }
 
-private:
+  private:
     void updateLook();
 
     Sprite* picture_ = nullptr;

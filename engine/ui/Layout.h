@@ -11,7 +11,7 @@ namespace lark {
 class Sprite;
 
 class Layout : public Widget {
-public:
+  public:
     static Layout* create();
     bool init() override;
 
@@ -20,10 +20,10 @@ public:
     Sprite* getBackGroundImage() const { return background_; }
     void setContentSize(const Size& size) override;
 
-protected:
+  protected:
     Layout() = default;
 
-private:
+  private:
     Sprite* background_ = nullptr;
 };
 

@@ -8,7 +8,7 @@
 namespace lark {
 
 class ListView : public ScrollView {
-public:
+  public:
     static ListView* create();
 
     void pushBackCustomItem(Widget* item);
@@ -17,10 +17,10 @@ public:
     /// Lays the rows out again after their sizes changed.
     void refreshView();
 
-protected:
+  protected:
     ListView() = default;
 
-private:
+  private:
     std::vector<Widget*> items_;  // children of the inner container
 };
 

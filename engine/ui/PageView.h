@@ -10,7 +10,7 @@
 namespace lark {
 
 class PageView : public ScrollView {
-public:
+  public:
     enum class EventType { TURNING };
     using PageCallback = std::function<void(Ref* sender, EventType type)>;
     static constexpr float TURN_SECONDS = 0.3f;
@@ -31,11 +31,11 @@ public:
     void setCustomScrollThreshold(float threshold) { threshold_ = threshold; }
     void addPageEventListener(PageCallback callback) { pageCallback_ = std::move(callback); }
 
-protected:
+  protected:
     PageView() = default;
     void handleRelease(const Vec2& location) override;
 
-private:
+  private:
     void layoutPages();
     size_t clampIndex(size_t index) const;
     Vec2 pagePosition(size_t index) const;

@@ -23,7 +23,9 @@ bool ScrollView::init() {
     return true;
 }
 
-const Size& ScrollView::getInnerContainerSize() const { return inner_->getContentSize(); }
+const Size& ScrollView::getInnerContainerSize() const {
+    return inner_->getContentSize();
+}
 
 void ScrollView::setContentSize(const Size& size) {
     Widget::setContentSize(size);
@@ -54,22 +56,30 @@ Vec2 ScrollView::clampInner(const Vec2& position) const {
     return Vec2(std::clamp(position.x, minX, 0.0f), std::clamp(position.y, minY, 0.0f));
 }
 
-void ScrollView::setInnerPosition(const Vec2& position) { inner_->setPosition(clampInner(position)); }
-
-void ScrollView::jumpToTop() {
-    setInnerPosition(Vec2(inner_->getPositionX(), getContentSize().height -
-                                                      inner_->getContentSize().height));
+void ScrollView::setInnerPosition(const Vec2& position) {
+    inner_->setPosition(clampInner(position));
 }
 
-void ScrollView::jumpToBottom() { setInnerPosition(Vec2(inner_->getPositionX(), 0)); }
+void ScrollView::jumpToTop() {
+    setInnerPosition(
+        Vec2(inner_->getPositionX(), getContentSize().height - inner_->getContentSize().height));
+}
 
-void ScrollView::jumpToLeft() { setInnerPosition(Vec2(0, inner_->getPositionY())); }
+void ScrollView::jumpToBottom() {
+    setInnerPosition(Vec2(inner_->getPositionX(), 0));
+}
+
+void ScrollView::jumpToLeft() {
+    setInnerPosition(Vec2(0, inner_->getPositionY()));
+}
 
 float ScrollView::along(const Vec2& point) const {
     return direction_ == Direction::VERTICAL ? point.y : point.x;
 }
 
-float ScrollView::getPressStart() const { return along(pressLocation_); }
+float ScrollView::getPressStart() const {
+    return along(pressLocation_);
+}
 
 void ScrollView::dispatchEvent(EventType type) {
     if (eventCallback_) {

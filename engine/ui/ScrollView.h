@@ -9,7 +9,7 @@
 namespace lark {
 
 class ScrollView : public Widget {
-public:
+  public:
     enum class Direction { VERTICAL, HORIZONTAL };
     enum class EventType {
         SCROLL_TO_TOP,
@@ -47,7 +47,7 @@ public:
     bool isScrollContainer() const override { return true; }
     bool interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
 
-protected:
+  protected:
     ScrollView() = default;
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
@@ -63,7 +63,7 @@ protected:
     Vec2 clampInner(const Vec2& position) const;
     void dispatchEvent(EventType type);
 
-private:
+  private:
     float along(const Vec2& point) const;
 
     Node* inner_ = nullptr;

@@ -80,6 +80,8 @@ bool Slider::onTouchBegan(Touch* touch, Event* event) {
     return true;
 }
 
-void Slider::onTouchMoved(Touch* touch, Event*) { moveToTouch(touch); }
+void Slider::onTouchMoved(Touch* touch, Event*) {
+    moveToTouch(touch);
+}
 
 }  // namespace lark

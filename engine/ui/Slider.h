@@ -12,7 +12,7 @@ namespace lark {
 class Sprite;
 
 class Slider : public Widget {
-public:
+  public:
     enum class EventType { ON_PERCENTAGE_CHANGED };
     using EventCallback = std::function<void(Ref* sender, EventType type)>;
 
@@ -25,13 +25,13 @@ public:
     int getPercent() const { return percent_; }
     void addEventListener(EventCallback callback) { eventCallback_ = std::move(callback); }
 
-protected:
+  protected:
     Slider() = default;
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onPressStateChanged() override;
 
-private:
+  private:
     void load(const std::string& bar, const std::string& progress, const std::string& handle,
               const std::string& handlePressed);
     void moveToTouch(Touch* touch);

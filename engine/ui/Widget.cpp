@@ -109,7 +109,9 @@ Widget* Widget::scrollContainer() const {
     return nullptr;
 }
 
-bool Widget::interceptTouchEvent(TouchEventType, Widget*, Touch*) { return false; }
+bool Widget::interceptTouchEvent(TouchEventType, Widget*, Touch*) {
+    return false;
+}
 
 void Widget::reportTouch(TouchEventType type) {
     if (touchCallback_) {
@@ -120,8 +122,7 @@ void Widget::reportTouch(TouchEventType type) {
 }
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
-    if (!enabled_ || !touchEnabled_ || !isShownOnScreen(this) ||
-        !hitTest(touch->getLocation())) {
+    if (!enabled_ || !touchEnabled_ || !isShownOnScreen(this) || !hitTest(touch->getLocation())) {
         return false;
     }
     pressCancelled_ = false;
@@ -134,10 +135,13 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
 }
 
 void Widget::onTouchMoved(Touch* touch, Event*) {
+    Widget* list = scrollContainer();
     if (pressCancelled_) {
+        if (list) {  // the list keeps following the finger
+            list->interceptTouchEvent(TouchEventType::MOVED, this, touch);
+        }
         return;
     }
-    Widget* list = scrollContainer();
     if (list && list->interceptTouchEvent(TouchEventType::MOVED, this, touch)) {
         pressCancelled_ = true;  // the list scrolls now; this press is over
         setHighlighted(false);

@@ -14,7 +14,7 @@ class EventListenerTouchOneByOne;
 class Touch;
 
 class Widget : public Node {
-public:
+  public:
     /// Numbered as the game reads them: a touch began is 0.
     enum class TouchEventType { BEGAN = 0, MOVED = 1, ENDED = 2, CANCELED = 3 };
     using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
@@ -43,7 +43,7 @@ public:
 
     ~Widget() override;
 
-protected:
+  protected:
     Widget() = default;
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);
@@ -57,7 +57,7 @@ protected:
     /// The nearest scrolling list holding this widget, or null.
     Widget* scrollContainer() const;
 
-private:
+  private:
     EventListenerTouchOneByOne* listener_ = nullptr;
     TouchCallback touchCallback_;
     bool touchEnabled_ = false;
