@@ -52,21 +52,22 @@ std::unique_ptr<lark::Backend> openDevice(const GameOptions& options,
     std::unique_ptr<lark::Backend> device =
         options.headless ? std::make_unique<lark::HeadlessBackend>(config.size)
                          : lark::createWindowBackend(config);
-    if (!options.recordPath.empty()) {
-        auto recorder =
-            std::make_unique<lark::RecordingBackend>(std::move(device), options.recordPath);
-        if (!recorder->isOpen()) {
-            return nullptr;
-        }
-        return recorder;
-    }
+    // Replaying while recording writes the replayed input again: a record of a record.
     if (!options.replayPath.empty()) {
         auto replayer =
             std::make_unique<lark::ReplayBackend>(std::move(device), options.replayPath);
         if (!replayer->isLoaded()) {
             return nullptr;
         }
-        return replayer;
+        device = std::move(replayer);
+    }
+    if (!options.recordPath.empty()) {
+        auto recorder =
+            std::make_unique<lark::RecordingBackend>(std::move(device), options.recordPath);
+        if (!recorder->isOpen()) {
+            return nullptr;
+        }
+        device = std::move(recorder);
     }
     return device;
 }

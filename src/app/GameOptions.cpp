@@ -21,7 +21,6 @@ void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     cli.add_option("--screenshot", o.screenshots, "Write frame FRAME as a PNG: FRAME:PATH")
         ->take_all();
-    cli.get_option("--record")->excludes("--replay");
 }
 
 GameOptions& GameOptions::current() {

@@ -5,11 +5,11 @@
 namespace {
 
 class Probe : public lark::Ref {
-public:
+  public:
     explicit Probe(int* deletions) : deletions_(deletions) {}
     ~Probe() override { ++*deletions_; }
 
-private:
+  private:
     int* deletions_;
 };
 

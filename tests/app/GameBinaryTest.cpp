@@ -1,0 +1,94 @@
+// Runs the game binary headless, as a player's recorded session would, and reads its report.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameBinaryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("meadow-binary-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int runGame(const std::string& arguments) {
+        std::string command = std::string("'") + MEADOW_GAME_BINARY +
+                              "' --headless --fast --save-dir '" + (dir / "save").string() + "' " +
+                              arguments + " 2>'" + (dir / "log.txt").string() + "'";
+        return std::system(command.c_str());
+    }
+    std::string read(const fs::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    fs::path path(const std::string& name) { return dir / name; }
+
+    fs::path dir;
+};
+
+TEST_F(GameBinaryTest, SplashSwitchesToTheMainMenuAfterOneSecond) {
+    ASSERT_EQ(runGame("--frames 120 --seed 1 --report '" + path("r.json").string() + "'"), 0);
+    rapidjson::Document report;
+    report.Parse(read(path("r.json")).c_str());
+    ASSERT_TRUE(report.IsObject());
+    EXPECT_EQ(report["frames"].GetInt(), 120);
+    EXPECT_EQ(report["seed"].GetInt(), 1);
+    const auto& scenes = report["scenes"].GetArray();
+    ASSERT_EQ(scenes.Size(), 2u);
+    EXPECT_EQ(scenes[0]["frame"].GetInt(), 0);
+    EXPECT_STREQ(scenes[0]["scene"].GetString(), "SplashScene");
+    EXPECT_EQ(scenes[1]["frame"].GetInt(), 60);
+    EXPECT_STREQ(scenes[1]["scene"].GetString(), "ZvMainScene");
+    EXPECT_TRUE(report["missing_assets"].IsArray());
+    EXPECT_TRUE(fs::is_directory(path("save"))) << "the save folder is created";
+}
+
+TEST_F(GameBinaryTest, ARecordedRunReplaysToTheSameReport) {
+    // A player taps the menu, then presses back at frame 90, which quits.
+    std::ofstream(path("session.txt")) << "# meadow-archer input record v1\n"
+                                          "70 touch_began 0 320 500\n"
+                                          "71 touch_moved 0 330.5 520.25\n"
+                                          "72 touch_ended 0 330.5 520.25\n"
+                                          "72 text hello meadow\n"
+                                          "90 key_pressed 6\n"
+                                          "90 key_released 6\n";
+    ASSERT_EQ(
+        runGame("--frames 300 --seed 5 --replay '" + path("session.txt").string() + "' --record '" +
+                path("again.txt").string() + "' --report '" + path("first.json").string() + "'"),
+        0);
+    ASSERT_EQ(runGame("--frames 300 --seed 5 --replay '" + path("again.txt").string() +
+                      "' --report '" + path("second.json").string() + "'"),
+              0);
+    std::string first = read(path("first.json"));
+    EXPECT_EQ(first, read(path("second.json")));
+    rapidjson::Document report;
+    report.Parse(first.c_str());
+    ASSERT_TRUE(report.IsObject());
+    EXPECT_EQ(report["frames"].GetInt(), 90) << "the back key ended the run in frame 90";
+
+    std::string recorded = read(path("again.txt"));
+    EXPECT_NE(recorded.find("71 touch_moved 0 330.5 520.25"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("72 text hello meadow"), std::string::npos) << recorded;
+}
+
+TEST_F(GameBinaryTest, BadArgumentsAreRefused) {
+    EXPECT_NE(runGame("--frames 10 --window 12by7"), 0);
+    EXPECT_NE(runGame("--frames 10 --screenshot nope"), 0);
+    EXPECT_NE(runGame("--frames 10 --replay '" + path("missing.txt").string() + "'"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "app/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include "app/BaseScene.h"
+#include "app/SplashScene.h"
+#include "engine/app/RunReport.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+// Notes its notifications and its destruction.
+class ProbeScene : public BaseScene {
+  public:
+    static ProbeScene* create(int* destroyed) {
+        auto* scene = createManaged<ProbeScene>(nullptr);
+        scene->destroyed_ = destroyed;
+        return scene;
+    }
+    void onNotify(unsigned int code, void*) override { lastCode = code; }
+    ~ProbeScene() override {
+        if (destroyed_) {
+            ++*destroyed_;
+        }
+    }
+    unsigned int lastCode = 0;
+
+  private:
+    friend class BaseScene;
+    ProbeScene() = default;
+    int* destroyed_ = nullptr;
+};
+
+class SceneManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { director->reset(); }
+    void TearDown() override {
+        while (!manager->getManagedScenes().empty()) {
+            manager->removeManagedScene(manager->getManagedScenes().front());
+        }
+        director->reset();
+    }
+    lark::Director* director = lark::Director::getInstance();
+    SceneManager* manager = SceneManager::getInstance();
+};
+
+TEST_F(SceneManagerTest, GotoSceneTwiceInOneFrameKeepsOnlyTheSecond) {
+    int destroyed = 0;
+    ProbeScene* first = ProbeScene::create(&destroyed);
+    ProbeScene* second = ProbeScene::create(&destroyed);
+    manager->gotoScene(first);
+    manager->gotoScene(second);
+    ASSERT_EQ(manager->getManagedScenes().size(), 1u);
+    EXPECT_EQ(manager->getManagedScenes().front(), second);
+    EXPECT_EQ(manager->getCurrentScene(), second);
+
+    director->stepFrame();
+    EXPECT_EQ(destroyed, 1) << "the first target is gone once its frame ends";
+    ASSERT_TRUE(director->getRunningScene());
+    EXPECT_EQ(second->getParent(), director->getRunningScene());
+    EXPECT_TRUE(second->isRunning());
+
+    manager->sendNotify(42, nullptr);
+    EXPECT_EQ(second->lastCode, 42u);
+}
+
+TEST_F(SceneManagerTest, RegistryHoldsDuplicatesAndIgnoresStrangers) {
+    int destroyed = 0;
+    ProbeScene* scene = ProbeScene::create(&destroyed);
+    ProbeScene* stranger = ProbeScene::create(&destroyed);
+    scene->retain();
+    manager->addManagedScene(scene);
+    manager->addManagedScene(scene);
+    EXPECT_EQ(scene->getReferenceCount(), 4u);  // ours, the pool's, two entries
+    manager->removeManagedScene(stranger);
+    EXPECT_EQ(manager->getManagedScenes().size(), 2u);
+    manager->removeManagedScene(scene);
+    EXPECT_EQ(manager->getManagedScenes().size(), 1u);
+    EXPECT_EQ(scene->getReferenceCount(), 3u);
+    manager->removeManagedScene(scene);
+    scene->release();
+    lark::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(destroyed, 2);
+}
+
+TEST_F(SceneManagerTest, SplashGivesWayToTheMainMenuAfterOneSecond) {
+    std::vector<std::pair<unsigned, std::string>> switches;
+    director->setSceneSwitchObserver([&switches](lark::Scene* scene, unsigned frame) {
+        switches.emplace_back(frame, scene->getChildren().empty()
+                                         ? std::string("empty")
+                                         : typeid(*scene->getChildren().front()).name());
+    });
+    director->runWithScene(SplashScene::scene());
+    for (int i = 0; i < 120; ++i) {
+        director->stepFrame();
+    }
+    ASSERT_EQ(switches.size(), 2u);
+    EXPECT_EQ(switches[0].first, 0u);
+    EXPECT_NE(switches[0].second.find("SplashScene"), std::string::npos);
+    EXPECT_EQ(switches[1].first, 60u);
+    EXPECT_NE(switches[1].second.find("ZvMainScene"), std::string::npos);
+    EXPECT_EQ(manager->getManagedScenes().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "engine/platform/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileUtilsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        files->setAssetsRoot(MEADOW_TEST_FIXTURES);
+        files->setSearchPaths({});
+    }
+    void TearDown() override { files->setSearchPaths({}); }
+    lark::FileUtils* files = lark::FileUtils::getInstance();
+};
+
+TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheRoot) {
+    const std::string root = MEADOW_TEST_FIXTURES "/";
+    files->setSearchPaths({"search/first", "search/second"});
+    EXPECT_EQ(files->fullPathForFilename("shared.png"), root + "search/first/shared.png");
+    EXPECT_EQ(files->fullPathForFilename("only_second.png"),
+              root + "search/second/only_second.png");
+    EXPECT_EQ(files->fullPathForFilename("plist/types.plist"), root + "plist/types.plist");
+    EXPECT_EQ(files->fullPathForFilename("missing.png"), "");
+    EXPECT_FALSE(files->isFileExist("missing.png"));
+
+    files->addSearchPath("search/second", true);
+    EXPECT_EQ(files->fullPathForFilename("shared.png"), root + "search/second/shared.png");
+    // A folder is not a file.
+    EXPECT_FALSE(files->isFileExist("search"));
+}
+
+TEST_F(FileUtilsTest, WritableFolderRoundTripRenameAndRemove) {
+    fs::path folder = fs::temp_directory_path() / "lark-files-test" / "nested";
+    fs::remove_all(folder.parent_path());
+    files->setWritablePath(folder.string());
+    ASSERT_TRUE(fs::is_directory(folder));
+    const std::string& writable = files->getWritablePath();
+    ASSERT_EQ(writable.back(), '/');
+
+    ASSERT_TRUE(files->writeStringToFile("bow", writable + "a.txt"));
+    EXPECT_EQ(files->getStringFromFile(writable + "a.txt"), "bow");
+    EXPECT_TRUE(files->renameFile(writable, "a.txt", "b.txt"));
+    EXPECT_FALSE(files->isFileExist(writable + "a.txt"));
+    EXPECT_EQ(files->getFileSize(writable + "b.txt"), 3);
+    EXPECT_FALSE(files->renameFile(writable, "a.txt", "c.txt"));
+    EXPECT_TRUE(files->removeFile(writable + "b.txt"));
+    EXPECT_FALSE(files->removeFile(writable + "b.txt"));
+    fs::remove_all(folder.parent_path());
+}
+
+}  // namespace
