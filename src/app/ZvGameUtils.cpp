@@ -2,7 +2,9 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "engine/action/Animation.h"
 #include "engine/base/Log.h"
 #include "engine/base/MissingAssets.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -166,4 +169,34 @@ lark::Animation* ZvGameUtils::createAnimat(const char* format, int first, int co
         }
     }
     return animation;
+}
+
+lark::Sprite* ZvGameUtils::getColorSprite(lark::Sprite* sprite) {
+    if (!sprite) {
+        return nullptr;
+    }
+    const lark::Size size = sprite->getContentSize();
+    const int width = int(std::ceil(size.width));
+    const int height = int(std::ceil(size.height));
+    lark::RenderTexture* canvas = lark::RenderTexture::create(width, height);
+    if (!canvas) {
+        return lark::Sprite::create();
+    }
+    const lark::Vec2 centre(float(width) * 0.5f, float(height) * 0.5f);
+    sprite->setPosition(centre);
+    sprite->setBlendFunc({lark::BlendFactor::One, lark::BlendFactor::One});
+    // The white square keeps the colour only where the sprite left alpha behind.
+    lark::Sprite* white = lark::Sprite::create("tx_blank_100.png");
+    white->setScale((float(std::max(width, height)) + 10.0f) / 100.0f);
+    white->setPosition(centre);
+    white->setBlendFunc({lark::BlendFactor::DstAlpha, lark::BlendFactor::Zero});
+
+    canvas->beginWithClear(0, 0, 0, 0);
+    sprite->visit(canvas->getRenderer(), lark::AffineTransform::IDENTITY);
+    white->visit(canvas->getRenderer(), lark::AffineTransform::IDENTITY);
+    canvas->end();
+
+    lark::Sprite* silhouette = lark::Sprite::createWithTexture(canvas->getTexture());
+    silhouette->setFlippedY(true);
+    return silhouette;
 }

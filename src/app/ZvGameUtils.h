@@ -1,5 +1,6 @@
 // Static helpers used across the game: its random numbers, status ratios, player-name
-// cleaning, button decoration and frame animations from numbered sprite frames.
+// cleaning, button decoration, frame animations from numbered sprite frames and white
+// silhouettes of sprites.
 #pragma once
 
 #include <string>
@@ -43,4 +44,8 @@ class ZvGameUtils {
     /// Frames named by printf(format, i, first + count) for i = first .. first + count - 1.
     static lark::Animation* createAnimat(const char* format, int first, int count, float delay,
                                          int loops);
+
+    /// A new sprite holding the white silhouette of `sprite` (white where it is opaque). The
+    /// given sprite is left centred in its own size with an additive (one, one) blend.
+    static lark::Sprite* getColorSprite(lark::Sprite* sprite);
 };

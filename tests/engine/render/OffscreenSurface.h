@@ -8,6 +8,7 @@
 
 #include "engine/platform/SdlBackend.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/scene/Director.h"
 
 namespace lark::testing {
 
@@ -18,12 +19,18 @@ class OffscreenSurface : public ::testing::Test {
     void SetUp() override {
         WindowConfig config;
         config.size = Size(kSize, kSize);
-        backend_ = SdlBackend::create(config);
-        ASSERT_NE(backend_, nullptr) << "the offscreen GL ES surface is needed to test drawing";
+        std::unique_ptr<SdlBackend> window = SdlBackend::create(config);
+        ASSERT_NE(window, nullptr) << "the offscreen GL ES surface is needed to test drawing";
+        backend_ = window.get();
+        // The director owns the device, so nodes that draw off screen find this renderer.
+        Director::getInstance()->setBackend(std::move(window));
         backend_->setViewport(Rect(0, 0, kSize, kSize), Size(kSize, kSize));
         backend_->beginFrame();
     }
-    void TearDown() override { backend_.reset(); }
+    void TearDown() override {
+        backend_ = nullptr;
+        Director::getInstance()->reset();
+    }
 
     GLRenderer& renderer() { return backend_->getGLRenderer(); }
 
@@ -44,7 +51,7 @@ class OffscreenSurface : public ::testing::Test {
         return q;
     }
 
-    std::unique_ptr<SdlBackend> backend_;
+    SdlBackend* backend_ = nullptr;
 };
 
 /// Colours match within a rounding step or two of the blending arithmetic.

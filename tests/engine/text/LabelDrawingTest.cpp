@@ -1,0 +1,66 @@
+// Labels as players see them, read back from the offscreen surface.
+#include <gtest/gtest.h>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/text/LabelAtlas.h"
+#include "engine/text/LabelBMFont.h"
+#include "tests/engine/render/OffscreenSurface.h"
+
+namespace lark {
+namespace {
+
+using testing::near;
+
+class LabelDrawingTest : public testing::OffscreenSurface {
+  protected:
+    void SetUp() override {
+        OffscreenSurface::SetUp();
+        FileUtils::getInstance()->addSearchPath(MEADOW_TEST_FIXTURES);
+    }
+};
+
+TEST_F(LabelDrawingTest, BitmapFontLabelDrawsEachGlyphFromItsPage) {
+    // "A" is a white cell on page 0, "B" a red one on page 1, "C" a green one on page 0.
+    LabelBMFont* label = LabelBMFont::create("ABC", "fonts/tiny.fnt");
+    ASSERT_EQ(label->getContentSize(), Size(28, 10));
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setScale(3.0f);
+    label->visit(renderer(), AffineTransform::IDENTITY);
+    // Glyphs stand 8 high on a 10-high line, 2 below its top: rows 0-24 of the surface.
+    EXPECT_TRUE(near(pixelAt(12, 12), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(pixelAt(36, 12), {255, 0, 0, 255})) << "B starts at 8 (kerned), ends at 16";
+    EXPECT_TRUE(near(pixelAt(70, 12), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(pixelAt(52, 12), {0, 0, 0, 255})) << "the gap between B and C";
+    EXPECT_TRUE(near(pixelAt(12, 27), {0, 0, 0, 255})) << "above the glyphs";
+}
+
+TEST_F(LabelDrawingTest, LabelColourTintsTheGlyphs) {
+    LabelBMFont* label = LabelBMFont::create("A", "fonts/tiny.fnt");
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setScale(5.0f);
+    label->setColor(Color3B{66, 161, 95});
+    label->visit(renderer(), AffineTransform::IDENTITY);
+    EXPECT_TRUE(near(pixelAt(20, 20), {66, 161, 95, 255}));
+}
+
+TEST_F(LabelDrawingTest, MissingFontLeavesAnEmptyLabel) {
+    LabelBMFont* label = LabelBMFont::create("ABC", "fonts/none.fnt");
+    EXPECT_EQ(label->getContentSize(), Size());
+    label->visit(renderer(), AffineTransform::IDENTITY);
+    EXPECT_EQ(renderer().getDrawCallCount(), 0u);
+}
+
+TEST_F(LabelDrawingTest, CharacterMapLabelCutsFixedCellsFromTheStartCharacter) {
+    // Cells 10 x 10: '0' red, '1' green, '2' blue; '7' has no cell and stays blank.
+    LabelAtlas* label = LabelAtlas::create("2170", "fonts/digits10.png", 10, 10, '0');
+    EXPECT_EQ(label->getContentSize(), Size(40, 10));
+    label->setScale(2.0f);
+    label->visit(renderer(), AffineTransform::IDENTITY);
+    EXPECT_TRUE(near(pixelAt(10, 10), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixelAt(30, 10), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(pixelAt(50, 10), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(pixelAt(70, 10), {255, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace lark
