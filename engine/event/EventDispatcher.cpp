@@ -9,6 +9,7 @@
 #include "engine/event/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 
 namespace lark {
 
@@ -64,7 +65,9 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->registered_ = true;
     listener->node_ = node;
     listener->fixedPriority_ = 0;
-    listener->paused_ = !node->isRunning();
+    // A listener joins paused when its node is not running or the game has paused it.
+    listener->paused_ =
+        !node->isRunning() || Director::getInstance()->getScheduler()->isTargetPaused(node);
     listeners_.push_back(listener);
 }
 
