@@ -1,0 +1,133 @@
+"""Every text of the game: the string tables and the captions drawn as pictures, per language."""
+
+from style import (BERRY, CREAM, CREAM_DARK, GOLD, GOLD_LIGHT, GRASS_DARK, INK, WHITE, WOOD_DARK,
+                   Layer, word_art)
+
+# Resource strings read by key. The printf conversions are part of the contract with the code:
+# stat formats take one integer, the sell question one integer (the price), the leaderboard pager
+# four (page, page count, first rank, last rank).
+RC = [
+    ("rs_stat_str", "Strength +%d", "力量 +%d"),
+    ("rs_stat_arrow", "Arrows +%d", "箭矢 +%d"),
+    ("rs_stat_accr", "Accuracy +%d", "精准 +%d"),
+    ("rs_stat_ctrl", "Control +%d", "控制 +%d"),
+    ("rs_stat_psn", "Poison arrows", "毒箭"),
+    ("rs_stat_frz", "Frost arrows", "冰冻箭"),
+    ("rs_txt_gotitem", "You got", "获得"),
+    ("rs_statval_max", "This attribute is already at its best!", "该属性已达到上限！"),
+    ("rs_txt_confirm_resetsp", "Reset all status points and spend them again?", "确定要重置所有属性点吗？"),
+    ("rs_txt_confirm_sell", "Sell this item for %d coins?", "以 %d 金币卖出这件物品吗？"),
+    ("rs_txt_inventory_full", "Your bag is full!", "背包已满！"),
+    ("rs_txt_no_money", "Not enough coins!", "金币不足！"),
+    ("rs_txt_input_alert", "Enter your name", "请输入你的名字"),
+    ("rs_txt_quit_confirm", "Leave the meadow for now?", "确定要退出游戏吗？"),
+    ("rs_txt_lb_exp", "Experience", "经验榜"),
+    ("rs_txt_lb_freemode", "Free Shoot", "自由射击榜"),
+    ("rs_txt_lb_pageinfo", "Page %d/%d  (rank %d-%d)", "第 %d/%d 页（第 %d-%d 名）"),
+    ("rs_txt_neterror", "Cannot reach the leaderboard. Please try again later.", "网络连接失败，请稍后再试。"),
+    ("rs_txt_waitting", "Please wait...", "请稍候……"),
+]
+
+# Hints shown at random (getRandomString).
+ST = [
+    ("hint_01", "Head shots deal double damage.", "射中头部造成双倍伤害。"),
+    ("hint_02", "Hold longer for a stronger shot.", "拉弓越久，箭越有力。"),
+    ("hint_03", "Arrows bounce off shields: aim around them.", "盾牌会挡住箭矢，绕开它瞄准。"),
+    ("hint_04", "Drop a snare on the path of a charging raider.", "在冲锋的敌人路上放一个陷阱。"),
+    ("hint_05", "Honey slows down everyone who steps in it.", "蜂蜜会让踩到的敌人变慢。"),
+    ("hint_06", "Spend status points in your bag after each level up.", "每次升级后，记得在背包里分配属性点。"),
+    ("hint_07", "Accuracy keeps your aim steady for longer.", "精准让瞄准更稳定。"),
+    ("hint_08", "Control makes you reload faster.", "控制让你装箭更快。"),
+]
+
+# Captions drawn as pictures: name -> (English, Chinese, style). Both language sheets hold the
+# same names; the game loads one sheet or the other.
+CAPTIONS = [
+    ("txt_ss_levelselect.png", "Select Stage", "选择关卡", "title"),
+    ("txt_ss_start.png", "Start", "开始", "button"),
+    ("txt_ps_paused.png", "Paused", "暂停", "title"),
+    ("txt_go_levelcleared.png", "Stage Clear!", "过关啦！", "title"),
+    ("txt_go_gameover.png", "Game Over", "游戏结束", "title"),
+    ("txt_go_levelfailed.png", "Stage Failed", "闯关失败", "banner"),
+    ("txt_go_score.png", "Score", "得分", "caption"),
+    ("txt_go_bestscore.png", "Best", "最高分", "caption"),
+    ("txt_go_hitratio.png", "Hit Rate", "命中率", "caption"),
+    ("txt_go_headshot.png", "Head Shots", "爆头", "caption"),
+    ("txt_go_submit.png", "Submit Score", "提交成绩", "button"),
+    ("txt_go_share.png", "Share", "分享", "button"),
+    ("txt_it_inventory.png", "Inventory", "背包", "title"),
+    ("txt_it_level.png", "Level", "等级", "caption"),
+    ("txt_it_statupts.png", "Points", "属性点", "caption"),
+    ("txt_it_str_opt.png", "Strength", "力量", "small"),
+    ("txt_it_accr_opt.png", "Accuracy", "精准", "small"),
+    ("txt_it_ctrl_opt.png", "Control", "控制", "small"),
+    ("txt_it_btn_use.png", "Use", "使用", "tiny"),
+    ("txt_it_btn_sell.png", "Sell", "出售", "tiny"),
+    ("txt_it_btn_equip.png", "Equip", "装备", "tiny"),
+    ("txt_it_btn_remove.png", "Remove", "卸下", "tiny"),
+    ("txt_st_store.png", "Store", "商店", "title"),
+    ("txt_st_settings.png", "Settings", "设置", "title"),
+    ("txt_st_groceries.png", "Goods", "道具", "tab"),
+    ("txt_st_equips.png", "Gear", "装备", "tab"),
+    ("txt_st_coins.png", "Coins", "金币", "tab"),
+    ("txt_lb_leaderboard.png", "Leaderboard", "排行榜", "title"),
+    ("txt_lb_24h.png", "24 Hours", "24小时", "tab_small"),
+    ("txt_lb_history.png", "All Time", "总榜", "tab_small"),
+    ("txt_lb_op_rank.png", "Rank", "排名", "small"),
+    ("txt_lb_op_name.png", "Name", "名字", "small"),
+    ("txt_lb_op_points.png", "Points", "分数", "small"),
+    ("txt_lb_yourrank.png", "Your Rank", "你的排名", "small"),
+]
+
+# Captions completed by language suffix: base -> (English, Chinese, Japanese, style).
+LOCALIZED = [
+    ("ms_title_meadow", "Meadow", "草原", "メドウ", "logo"),
+    ("ms_title_archer", "Archer", "弓箭手", "アーチャー", "logo2"),
+    ("ms_txt_story", "Story", "闯关模式", "ストーリー", "big_button"),
+    ("ms_txt_freeshoot", "Free Shoot", "自由射击", "フリー射撃", "big_button"),
+]
+
+STYLES = {
+    # size, fill, shade, edge, edge width
+    "logo": (92, WHITE, GOLD_LIGHT, INK, 7),
+    "logo2": (92, GOLD, (0xF0, 0x9A, 0x3A), INK, 7),
+    "title": (40, WHITE, CREAM_DARK, INK, 4),
+    "banner": (64, BERRY, (0xB5, 0x41, 0x3A), INK, 6),
+    "button": (34, WHITE, CREAM, INK, 3.5),
+    "big_button": (44, WHITE, CREAM, INK, 4),
+    "caption": (34, GOLD, (0xD9, 0x96, 0x2B), INK, 3.5),
+    "small": (26, WOOD_DARK, None, CREAM, 2.5),
+    "tiny": (22, WHITE, None, INK, 2.5),
+    "tab": (30, WHITE, CREAM, INK, 3),
+    "tab_small": (24, WHITE, CREAM, INK, 2.5),
+}
+
+
+def caption(text, style):
+    size, fill, shade, edge, ew = STYLES[style]
+    return word_art(text, size, fill, edge=edge, edge_w=ew, shade=shade,
+                    shadow=style not in ("small", "tiny")).final()
+
+
+def language_frames(lang):
+    """lang 0: the English sheet (with the "_jp" names too); lang 1: the Chinese sheet."""
+    f = {}
+    for name, en, cn, style in CAPTIONS:
+        f[name] = caption(cn if lang == 1 else en, style)
+    for base, en, cn, jp, style in LOCALIZED:
+        if lang == 1:
+            f[base + "_cn.png"] = caption(cn, style)
+        else:
+            f[base + ".png"] = caption(en, style)
+            f[base + "_jp.png"] = caption(jp, style)
+    return f
+
+
+def all_strings():
+    """Every text the string tables hold, for the font's character set."""
+    out = []
+    for row in RC + ST:
+        out += row[1:]
+    for row in CAPTIONS:
+        out += row[1:3]
+    return out
