@@ -105,7 +105,7 @@ def build_fonts():
     fonts.make_digit_atlas(os.path.join(ASSETS, "numFnt40x48.png"), 40, 48, style.rgba(style.GOLD),
                            style.rgba((0xF0, 0x8A, 0x3A)))
     os.makedirs(os.path.join(ASSETS, "fonts"), exist_ok=True)
-    shutil.copyfile("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+    shutil.copyfile("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
                     os.path.join(ASSETS, "fonts", "arial.ttf"))
 
 

@@ -1,6 +1,6 @@
 // Tint pass: the texture's colour pulled towards u_blendColor by the weight u_alpha
-// (0 leaves the sprite unchanged, 1 paints it fully in the blend colour). The texel's own
-// alpha is kept, so the tint never spills outside the sprite's shape.
+// (0 leaves the sprite unchanged, 1 paints it fully in the blend colour). Textures are
+// premultiplied, so the tint is scaled by the texel's alpha and the edges stay clean.
 #ifdef GL_ES
 precision mediump float;
 #endif
@@ -9,14 +9,12 @@ varying lowp vec4 v_color;
 varying mediump vec2 v_texCoord;
 
 uniform sampler2D u_texture;
-uniform vec4 u_blendColor;
-uniform float u_alpha;
+uniform lowp vec4 u_blendColor;
+uniform lowp float u_alpha;
 
 void main()
 {
-    vec4 texel = texture2D(u_texture, v_texCoord) * v_color;
-    float w = clamp(u_alpha, 0.0, 1.0) * u_blendColor.a;
-    // the texture is premultiplied: blend in premultiplied space to keep edges clean
-    vec3 tint = u_blendColor.rgb * texel.a;
-    gl_FragColor = vec4(mix(texel.rgb, tint, w), texel.a);
+    lowp vec4 texel = v_color * texture2D(u_texture, v_texCoord);
+    lowp float w = clamp(u_alpha, 0.0, 1.0);
+    gl_FragColor = vec4(mix(texel.rgb, u_blendColor.rgb * texel.a, w), texel.a);
 }
