@@ -5,8 +5,10 @@
 #include "app/BaseScene.h"
 #include "app/SplashScene.h"
 #include "engine/app/RunReport.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 
@@ -101,6 +103,20 @@ TEST_F(SceneManagerTest, SplashGivesWayToTheMainMenuAfterOneSecond) {
     EXPECT_EQ(switches[1].first, 60u);
     EXPECT_NE(switches[1].second.find("ZvMainScene"), std::string::npos);
     EXPECT_EQ(manager->getManagedScenes().size(), 1u);
+}
+
+TEST_F(SceneManagerTest, SplashLogoSitsAtTheCentreOfTheWindow) {
+    lark::FileUtils::getInstance()->setAssetsRoot(MEADOW_TEST_FIXTURES "/app");
+    director->setDesignResolutionSize(640, 1024);
+    lark::Scene* scene = SplashScene::scene();
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    lark::Node* layer = scene->getChildren().front();
+    ASSERT_EQ(layer->getChildrenCount(), 1u);
+    auto* logo = dynamic_cast<lark::Sprite*>(layer->getChildren().front());
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->getContentSize(), lark::Size(40, 24));
+    EXPECT_EQ(logo->getPosition(), lark::Vec2(320, 512));
+    EXPECT_EQ(logo->getAnchorPoint(), lark::Vec2(0.5f, 0.5f));
 }
 
 }  // namespace

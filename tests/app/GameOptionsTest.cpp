@@ -1,0 +1,66 @@
+#include "app/GameOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Sets or clears an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(GameOptions, SaveFolderFollowsTheDataHomeThenTheHomeFolder) {
+    ScopedEnv home("HOME", "/home/archer");
+    {
+        ScopedEnv data("XDG_DATA_HOME", "/data");
+        EXPECT_EQ(GameOptions::defaultSaveDir(), "/data/meadow-archer/");
+    }
+    {
+        ScopedEnv data("XDG_DATA_HOME", "");
+        EXPECT_EQ(GameOptions::defaultSaveDir(), "/home/archer/.local/share/meadow-archer/");
+    }
+    ScopedEnv data("XDG_DATA_HOME", std::nullopt);
+    EXPECT_EQ(GameOptions::defaultSaveDir(), "/home/archer/.local/share/meadow-archer/");
+}
+
+TEST(GameOptions, ParsesTheRunOptions) {
+    GameOptions options;
+    CLI::App cli;
+    GameOptions::registerOptions(cli, options);
+    const char* argv[] = {"meadow-archer", "--headless", "--fast",       "--frames", "120",
+                          "--seed",        "-7",         "--screenshot", "5:a.png",  "--screenshot",
+                          "9:b.png",       "--window",   "480x854"};
+    cli.parse(int(std::size(argv)), argv);
+    EXPECT_TRUE(options.headless);
+    EXPECT_TRUE(options.fast);
+    EXPECT_EQ(options.frames, 120u);
+    EXPECT_TRUE(options.hasSeed);
+    EXPECT_EQ(options.seed, -7);
+    EXPECT_EQ(options.screenshots, (std::vector<std::string>{"5:a.png", "9:b.png"}));
+    EXPECT_EQ(options.window, "480x854");
+
+    GameOptions defaults;
+    CLI::App plain;
+    GameOptions::registerOptions(plain, defaults);
+    const char* none[] = {"meadow-archer"};
+    plain.parse(1, none);
+    EXPECT_FALSE(defaults.hasSeed) << "without --seed the seed comes from the clock";
+}
+
+}  // namespace
