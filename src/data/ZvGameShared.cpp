@@ -1,0 +1,167 @@
+#include "data/ZvGameShared.h"
+
+#include <algorithm>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "net/ZvDownloader.h"
+#include "net/ZvNetwork.h"
+#include "platform/ZvPlatforms.h"
+#include "save/ZvGameDatas.h"
+
+namespace {
+
+constexpr int MAX_LEVEL = 90;
+constexpr float FIELD_DEPTH = 3408.0f;
+const char* const TICK_KEY = "ZvGameShared::onSecondEvent";
+
+}  // namespace
+
+ZvGameShared* ZvGameShared::getInstance() {
+    static ZvGameShared* shared = new ZvGameShared();
+    return shared;
+}
+
+ZvGameShared::ZvGameShared() {
+    lark::Director::getInstance()->getScheduler()->schedule(
+        [this](float dt) { onSecondEvent(dt); }, this, 1.0f, false, TICK_KEY);
+}
+
+ZvGameShared::~ZvGameShared() {
+    lark::Director::getInstance()->getScheduler()->unschedule(TICK_KEY, this);
+}
+
+void ZvGameShared::loadGameDatas() {
+    ZvGameShared* shared = getInstance();
+    shared->loadFreeModeFile();
+    shared->loadPropsItemFile();
+    shared->loadStoreItemFile();
+    if (shared->roleModelLoader_) {
+        shared->roleModelLoader_();
+    }
+    shared->loadRoleDataFile();
+}
+
+int ZvGameShared::getLevelUpExp(int level) {
+    return static_cast<int>(20.0 * static_cast<double>(level) * level + 100.0);
+}
+
+void ZvGameShared::addExp(int amount) { addExpTo(*ZvGameDatas::getInstance(), amount); }
+
+void ZvGameShared::addExpTo(ZvGameDatas& datas, int amount) {
+    int level = datas.getCurLevel().getNum();
+    if (amount < 0 || level >= MAX_LEVEL) {
+        return;  // level 90 is the top: no experience is collected there
+    }
+    int exp = datas.getExp().getNum() + amount;
+    if (exp >= getLevelUpExp(level)) {
+        // What lies beyond the threshold is not carried into the new level.
+        datas.setStatusPts(MyInt(datas.getStatusPts().getNum() + 3));
+        datas.setCurLevel(MyInt(level + 1));
+        datas.updateCurPlayerStatus();
+        exp = 0;
+    }
+    datas.setExp(MyInt(exp));
+    datas.setStaticTotalExp(MyInt(datas.getStaticTotalExp().getNum() + amount));
+}
+
+void ZvGameShared::resetStatusPts() { resetStatusPtsOf(*ZvGameDatas::getInstance()); }
+
+void ZvGameShared::resetStatusPtsOf(ZvGameDatas& datas) {
+    datas.setStatusPts(MyInt(3 * (datas.getCurLevel().getNum() - 1)));
+    datas.setBaseStr(MyInt(3));
+    datas.setBaseAccr(MyInt(3));
+    datas.setBaseCtrl(MyInt(3));
+    datas.FlushGameData();
+}
+
+void ZvGameShared::initGameDefaultDatas() {
+    ZvGameDatas* datas = ZvGameDatas::getInstance();
+    datas->setCurLanguage(ZvPlatforms::getDeviceLanguage());
+    if (!getStageList().empty()) {
+        getStageList().front()->stageState = 0;
+    }
+    resetStatusPtsOf(*datas);
+}
+
+int ZvGameShared::getItemSellPrice(int itemId) const {
+    const ZvPropsItemInfo* item = getPropsInfo(itemId);
+    if (!item || item->sell_p < 1) {
+        return 0;
+    }
+    return std::max(1, static_cast<int>(item->sell_p * 0.25));
+}
+
+float ZvGameShared::getViewScale(int z) {
+    float b = std::max(0.0f, (FIELD_DEPTH - static_cast<float>(z)) / FIELD_DEPTH);
+    float c = 0.99f * b + 0.01f;
+    return c * c;
+}
+
+int ZvGameShared::getSceneFgZ(int z) { return static_cast<int>(FIELD_DEPTH - z) + 100 + 1; }
+
+int ZvGameShared::getSceneBgZ(int z) {
+    return z >= 0 ? std::min(z + 10, 99) : std::max(z + 5, 1);
+}
+
+std::string ZvGameShared::getResNameML(const char* base) {
+    return getResNameML(base, ZvGameDatas::getInstance()->getCurLanguage());
+}
+
+std::string ZvGameShared::getResNameML(const char* base, int language) {
+    std::string name = base ? base : "";
+    switch (language) {
+        case LANGUAGE_CHINESE:
+            return name + "_cn.png";
+        case LANGUAGE_JAPANESE:
+            return name + "_jp.png";
+        default:
+            return name + ".png";
+    }
+}
+
+void ZvGameShared::addAtlas(std::set<std::string>& atlases, const char* plist) {
+    if (plist && atlases.insert(plist).second) {
+        lark::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+    }
+}
+
+void ZvGameShared::removeAtlas(std::set<std::string>& atlases, const char* plist) {
+    if (plist && atlases.erase(plist) > 0) {
+        lark::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(plist);
+    }
+}
+
+void ZvGameShared::clearAtlases(std::set<std::string>& atlases) {
+    for (const std::string& plist : atlases) {
+        lark::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(plist);
+    }
+    atlases.clear();
+}
+
+void ZvGameShared::preloadParticleFile(const char* file) { getLoadedParticle(file); }
+
+const lark::ValueMap& ZvGameShared::getLoadedParticle(const char* file) {
+    std::string name = file ? file : "";
+    auto cached = particles_.find(name);
+    if (cached == particles_.end()) {
+        cached = particles_.emplace(name, lark::FileUtils::getInstance()->getValueMapFromFile(name))
+                     .first;
+    }
+    return cached->second;
+}
+
+void ZvGameShared::onSecondEvent(float dt) {
+    ZvNetwork::checkTimeOutList(dt);
+    ZvDownloader::checkTimeOutList(dt);
+}
+
+bool ZvGameShared::isEnableIAP() const { return ZvPlatforms::getInstance()->isSupportPurchase(); }
+
+void getStageInfoDatas() { ZvGameShared::getInstance()->loadStageFile(); }
+void getFreeModeStageInfoDatas() { ZvGameShared::getInstance()->loadFreeModeFile(); }
+void getStoreItemInfoDatas() { ZvGameShared::getInstance()->loadStoreItemFile(); }
+void getPropsItemInfoDatas() { ZvGameShared::getInstance()->loadPropsItemFile(); }
+void getRoleDataInfoDatas() { ZvGameShared::getInstance()->loadRoleDataFile(); }

@@ -1,0 +1,90 @@
+// The shared services of the game: the loaded catalog, the experience curve, first-launch
+// defaults, the depth and scale mapping of the battle field, atlas and particle caches, and the
+// once-per-second tick of the network time-outs.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "data/ZvCatalog.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/base/Value.h"
+
+class ZvGameDatas;
+
+class ZvGameShared : public lark::Ref, public ZvCatalog {
+public:
+    static ZvGameShared* getInstance();
+    /// Loads fm.dat, pl.dat, sl.dat, the role models (el.dat) and rd.dat, in this order.
+    static void loadGameDatas();
+    ~ZvGameShared() override;
+
+    /// The role model catalog registers how it reads el.dat; `loadGameDatas` runs it in turn.
+    void setRoleModelLoader(std::function<void()> loader) { roleModelLoader_ = std::move(loader); }
+
+    // Progression.
+    static int getLevelUpExp(int level);
+    /// Adds experience to the player; at most one level is gained per call.
+    void addExp(int amount);
+    static void addExpTo(ZvGameDatas& datas, int amount);
+    /// Three points in each attribute, 3 per level above the first unspent; then saves.
+    void resetStatusPts();
+    static void resetStatusPtsOf(ZvGameDatas& datas);
+    /// First launch: the device language, the first stage opened, the status points reset.
+    void initGameDefaultDatas();
+    int getItemSellPrice(int itemId) const;
+
+    // The battle field: depth z = 3 y, drawing order and on-screen scale by depth.
+    static float getZbyY(float y) { return 3.0f * y; }
+    static float getYbyZ(float z) { return z / 3.0f; }
+    static lark::Vec2 getXZbyXY(lark::Vec2 point) { return {point.x, 3.0f * point.y}; }
+    static float getViewScale(int z);
+    static int getSceneFgZ(int z);
+    static int getSceneBgZ(int z);
+
+    // Pictures and resources.
+    /// base + "_cn.png", "_jp.png" or ".png" by the player's language.
+    static std::string getResNameML(const char* base);
+    static std::string getResNameML(const char* base, int language);
+    void addGameResFile(const char* plist) { addAtlas(gameAtlases_, plist); }
+    void addMapResFile(const char* plist) { addAtlas(mapAtlases_, plist); }
+    void removeGameResFile(const char* plist) { removeAtlas(gameAtlases_, plist); }
+    void removeMapResFile(const char* plist) { removeAtlas(mapAtlases_, plist); }
+    void clearGameResFile() { clearAtlases(gameAtlases_); }
+    void clearMapResFile() { clearAtlases(mapAtlases_); }
+    bool isMapResFileLoaded(const char* plist) const { return mapAtlases_.count(plist) > 0; }
+    void preloadParticleFile(const char* file);
+    /// The cached definition, read first when needed; an unreadable file gives an empty one.
+    const lark::ValueMap& getLoadedParticle(const char* file);
+    void clearParticleRes() { particles_.clear(); }
+
+    /// Once per second: the request manager's time-outs, then the downloads'.
+    void onSecondEvent(float dt);
+
+    /// Purchases are offered when the host supports them.
+    bool isEnableIAP() const;
+
+    float groundY = 0.0f;
+
+private:
+    ZvGameShared();
+    static void addAtlas(std::set<std::string>& atlases, const char* plist);
+    static void removeAtlas(std::set<std::string>& atlases, const char* plist);
+    static void clearAtlases(std::set<std::string>& atlases);
+
+    std::function<void()> roleModelLoader_;
+    std::set<std::string> gameAtlases_;
+    std::set<std::string> mapAtlases_;
+    std::map<std::string, lark::ValueMap> particles_;
+};
+
+// The catalog loaders: each reads its data file through the asset search paths into the shared
+// catalog. md.dat is read on demand by the player data.
+void getStageInfoDatas();
+void getFreeModeStageInfoDatas();
+void getStoreItemInfoDatas();
+void getPropsItemInfoDatas();
+void getRoleDataInfoDatas();

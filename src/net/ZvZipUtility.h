@@ -1,0 +1,54 @@
+// Writes and reads standard zip archives (deflate level 9, optionally under the traditional
+// PKWARE password), one archive for writing and one for reading at a time.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "engine/base/Ref.h"
+
+struct archive;
+
+class ZvZipUtility : public lark::Ref {
+public:
+    static ZvZipUtility* create();
+    ~ZvZipUtility() override;
+
+    /// Creates (or replaces) the archive at `path`; a non-null password encrypts its entries.
+    bool createZipFile(const char* path, const char* password);
+    /// Adds one entry holding these bytes, dated with the current local time.
+    bool addFileToZipWithMemory(const void* data, unsigned long length, const char* entryName);
+    /// Adds one entry holding the contents of a file.
+    bool addFileToZip(const char* filePath, const char* entryName);
+    /// Finishes the archive being written and forgets the password.
+    bool closeZipFile();
+
+    /// Opens the archive at `path` for reading; a non-null password decrypts its entries.
+    bool unzipOpenFile(const char* path, const char* password);
+    /// Reads the archive's entry into a new buffer (malloc'ed; the caller frees it). With several
+    /// entries the last one is returned.
+    bool unzipFileToMemory(unsigned char** data, unsigned long* length);
+    /// Extracts every entry into the folder of `destinationPath` (the text up to its last '/').
+    /// Entries whose names could leave that folder are refused.
+    bool unzipFile(const char* destinationPath, bool overwrite);
+    /// Closes the archive being read and forgets the password.
+    bool unzipCloseFile();
+
+    /// True when an entry name stays inside the folder it is extracted to: relative, without
+    /// ".." components and without backslashes.
+    static bool isSafeEntryName(const std::string& name);
+
+private:
+    ZvZipUtility() = default;
+    struct archive* openReader() const;
+
+    std::string password_;
+    struct archive* writer_ = nullptr;
+    std::string readPath_;
+    bool readerOpen_ = false;
+};
+
+/// CRC-32 of a file read in chunks of `bufferSize`: 0 on success, -1 when it cannot be read.
+int getFileCrc(const char* path, void* buffer, unsigned long bufferSize, unsigned long* crc);
+/// The byte size of an open file, or -1.
+long fsize(FILE* file);

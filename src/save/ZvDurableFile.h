@@ -1,0 +1,17 @@
+// File steps that survive a crash at any moment: data reaches the disk before a rename makes it
+// the current file, so a reader always finds either the old file or the new one, whole.
+#pragma once
+
+#include <string>
+
+class ZvDurableFile {
+public:
+    static bool exists(const std::string& path);
+    /// Forces the file's bytes to the disk.
+    static bool flushToDisk(const std::string& path);
+    /// Renames `from` over `to` in one step and makes the rename itself durable.
+    static bool replace(const std::string& from, const std::string& to);
+    /// Copies `from` to `to` through `to` + ".tmp", so `to` is never half-written.
+    static bool copy(const std::string& from, const std::string& to);
+    static bool remove(const std::string& path);
+};
