@@ -18,7 +18,8 @@ using FieldTable = std::unordered_map<std::string, std::function<void(Record&, c
 template <typename Record, typename Int>
 auto intField(Int Record::*field) {
     return [field](Record& record, const XMLElement* element) {
-        record.*field = static_cast<Int>(ZvCatalogParser::toInt(ZvCatalogParser::getNodeText(element)));
+        record.*field =
+            static_cast<Int>(ZvCatalogParser::toInt(ZvCatalogParser::getNodeText(element)));
     };
 }
 
@@ -104,14 +105,22 @@ const FieldTable<ZvStageInfo>& stageFields() {
 const FieldTable<ZvStoreItemInfo>& storeFields() {
     using S = ZvStoreItemInfo;
     static const FieldTable<S> fields = {
-        {"store_id", intField(&S::store_id)},   {"item_id", intField(&S::item_id)},
-        {"item_count", intField(&S::item_count)}, {"category", intField(&S::category)},
-        {"price", intField(&S::price)},         {"price_t", intField(&S::price_t)},
-        {"price_str", textField(&S::price_str)}, {"info_src", intField(&S::info_src)},
-        {"icon", textField(&S::icon)},          {"name", textField(&S::name)},
-        {"name_cn", textField(&S::name_cn)},    {"info", textField(&S::info)},
-        {"info_cn", textField(&S::info_cn)},    {"ms_pid", textField(&S::ms_pid)},
-        {"google_pid", textField(&S::google_pid)}, {"ios_pid", textField(&S::ios_pid)},
+        {"store_id", intField(&S::store_id)},
+        {"item_id", intField(&S::item_id)},
+        {"item_count", intField(&S::item_count)},
+        {"category", intField(&S::category)},
+        {"price", intField(&S::price)},
+        {"price_t", intField(&S::price_t)},
+        {"price_str", textField(&S::price_str)},
+        {"info_src", intField(&S::info_src)},
+        {"icon", textField(&S::icon)},
+        {"name", textField(&S::name)},
+        {"name_cn", textField(&S::name_cn)},
+        {"info", textField(&S::info)},
+        {"info_cn", textField(&S::info_cn)},
+        {"ms_pid", textField(&S::ms_pid)},
+        {"google_pid", textField(&S::google_pid)},
+        {"ios_pid", textField(&S::ios_pid)},
     };
     return fields;
 }
@@ -119,10 +128,10 @@ const FieldTable<ZvStoreItemInfo>& storeFields() {
 const FieldTable<ZvPropsItemInfo>& propsFields() {
     using P = ZvPropsItemInfo;
     static const FieldTable<P> fields = {
-        {"item_id", intField(&P::item_id)}, {"type", intField(&P::type)},
-        {"sub_t", intField(&P::sub_t)},     {"use_t", intField(&P::use_t)},
-        {"group", intField(&P::group)},     {"sell_p", intField(&P::sell_p)},
-        {"icon", textField(&P::icon)},      {"name", textField(&P::name)},
+        {"item_id", intField(&P::item_id)},  {"type", intField(&P::type)},
+        {"sub_t", intField(&P::sub_t)},      {"use_t", intField(&P::use_t)},
+        {"group", intField(&P::group)},      {"sell_p", intField(&P::sell_p)},
+        {"icon", textField(&P::icon)},       {"name", textField(&P::name)},
         {"name_cn", textField(&P::name_cn)}, {"info", textField(&P::info)},
         {"info_cn", textField(&P::info_cn)}, {"effect", textField(&P::effect)},
     };
@@ -144,14 +153,17 @@ const FieldTable<ZvRoleDataInfo>& roleFields() {
         {"role_id", intField(&R::role_id)},
         {"role_model", intField(&R::role_model)},
         {"color",
-         [](R& role, const XMLElement* e) { role.color = parseColor(ZvCatalogParser::getNodeText(e)); }},
+         [](R& role, const XMLElement* e) {
+             role.color = parseColor(ZvCatalogParser::getNodeText(e));
+         }},
         {"role_type", intField(&R::role_type)},
         {"max_hp", intField(&R::max_hp)},
         {"speed_val", intField(&R::speed_val)},
         {"att_val", intField(&R::att_val)},
         {"att_speed",
          [](R& role, const XMLElement* e) {
-             role.att_speed = static_cast<float>(ZvCatalogParser::toDouble(ZvCatalogParser::getNodeText(e)));
+             role.att_speed =
+                 static_cast<float>(ZvCatalogParser::toDouble(ZvCatalogParser::getNodeText(e)));
          }},
         {"role_policy", intField(&R::role_policy)},
         {"re_exp", intField(&R::re_exp)},
@@ -189,65 +201,70 @@ ZvCatalog::~ZvCatalog() {
 
 bool ZvCatalog::loadStageInfos(const std::string& xml) {
     return withRoot(xml, [this](const XMLElement* root) {
-    stages_.clear();
-    forEachChild<ZvStageInfo>(root, "stage_info", stageFields(),
-                              [this](ZvStageInfo* stage) { stages_.pushBack(stage); });
+        stages_.clear();
+        forEachChild<ZvStageInfo>(root, "stage_info", stageFields(),
+                                  [this](ZvStageInfo* stage) { stages_.pushBack(stage); });
     });
 }
 
 bool ZvCatalog::loadFreeModeInfos(const std::string& xml) {
     return withRoot(xml, [this](const XMLElement* root) {
-    for (const XMLElement* child = root->FirstChildElement(); child;
-         child = child->NextSiblingElement()) {
-        if (std::string(child->Name()) == "stages") {
-            freeModeStages_.clear();
-            forEachChild<ZvStageInfo>(child, "stage_info", stageFields(),
-                                      [this](ZvStageInfo* stage) { freeModeStages_.pushBack(stage); });
-        } else if (std::string(child->Name()) == "el") {
-            freeModeGroups_.clear();
-            for (const XMLElement* eg = child->FirstChildElement("eg"); eg;
-                 eg = eg->NextSiblingElement("eg")) {
-                ZvEnemyDirectGroup* group = ZvEnemyDirectGroup::create();
-                group->level = toInt(eg->Attribute("level"));
-                group->enemyList = getNodeText(eg);
-                freeModeGroups_.pushBack(group);
+        for (const XMLElement* child = root->FirstChildElement(); child;
+             child = child->NextSiblingElement()) {
+            if (std::string(child->Name()) == "stages") {
+                freeModeStages_.clear();
+                forEachChild<ZvStageInfo>(
+                    child, "stage_info", stageFields(),
+                    [this](ZvStageInfo* stage) { freeModeStages_.pushBack(stage); });
+            } else if (std::string(child->Name()) == "el") {
+                freeModeGroups_.clear();
+                for (const XMLElement* eg = child->FirstChildElement("eg"); eg;
+                     eg = eg->NextSiblingElement("eg")) {
+                    ZvEnemyDirectGroup* group = ZvEnemyDirectGroup::create();
+                    group->level = toInt(eg->Attribute("level"));
+                    group->enemyList = getNodeText(eg);
+                    freeModeGroups_.pushBack(group);
+                }
             }
         }
-    }
     });
 }
 
 bool ZvCatalog::loadStoreItemInfos(const std::string& xml) {
     return withRoot(xml, [this](const XMLElement* root) {
-    storeItems_.clear();
-    forEachChild<ZvStoreItemInfo>(root, "shop_info", storeFields(),
-                                  [this](ZvStoreItemInfo* offer) { storeItems_.pushBack(offer); });
+        storeItems_.clear();
+        forEachChild<ZvStoreItemInfo>(
+            root, "shop_info", storeFields(),
+            [this](ZvStoreItemInfo* offer) { storeItems_.pushBack(offer); });
     });
 }
 
 bool ZvCatalog::loadPropsItemInfos(const std::string& xml) {
     return withRoot(xml, [this](const XMLElement* root) {
-    clearRetainedMap(propsItems_);
-    forEachChild<ZvPropsItemInfo>(root, "item_info", propsFields(), [this](ZvPropsItemInfo* item) {
-        putRetained(propsItems_, item->item_id, item);
-    });
+        clearRetainedMap(propsItems_);
+        forEachChild<ZvPropsItemInfo>(
+            root, "item_info", propsFields(),
+            [this](ZvPropsItemInfo* item) { putRetained(propsItems_, item->item_id, item); });
     });
 }
 
 bool ZvCatalog::loadRoleDataInfos(const std::string& xml) {
     return withRoot(xml, [this](const XMLElement* root) {
-    clearRetainedMap(roleDatas_);
-    forEachChild<ZvRoleDataInfo>(root, "role_data", roleFields(), [this](ZvRoleDataInfo* role) {
-        putRetained(roleDatas_, role->role_id, role);
-    });
+        clearRetainedMap(roleDatas_);
+        forEachChild<ZvRoleDataInfo>(root, "role_data", roleFields(), [this](ZvRoleDataInfo* role) {
+            putRetained(roleDatas_, role->role_id, role);
+        });
     });
 }
 
-ZvPropsItemInfo* ZvCatalog::getPropsInfo(int itemId) const { return findInMap(propsItems_, itemId); }
+ZvPropsItemInfo* ZvCatalog::getPropsInfo(int itemId) const {
+    return findInMap(propsItems_, itemId);
+}
 
 ZvStoreItemInfo* ZvCatalog::getStoreItemInfo(int storeId) const {
-    return firstWhere<ZvStoreItemInfo>(
-        storeItems_, [storeId](const ZvStoreItemInfo* offer) { return offer->store_id == storeId; });
+    return firstWhere<ZvStoreItemInfo>(storeItems_, [storeId](const ZvStoreItemInfo* offer) {
+        return offer->store_id == storeId;
+    });
 }
 
 ZvStageInfo* ZvCatalog::getStageInfoByID(int stageId) const {
@@ -255,7 +272,9 @@ ZvStageInfo* ZvCatalog::getStageInfoByID(int stageId) const {
         stages_, [stageId](const ZvStageInfo* stage) { return stage->stage_id == stageId; });
 }
 
-ZvStageInfo* ZvCatalog::getNextStageInfo(int stageId) const { return getStageInfoByID(stageId + 1); }
+ZvStageInfo* ZvCatalog::getNextStageInfo(int stageId) const {
+    return getStageInfoByID(stageId + 1);
+}
 
 ZvStageInfo* ZvCatalog::getFreemodeStage() const {
     if (freeModeStages_.empty()) {
@@ -264,7 +283,9 @@ ZvStageInfo* ZvCatalog::getFreemodeStage() const {
     return freeModeStages_.at(static_cast<size_t>(lrand48()) % freeModeStages_.size());
 }
 
-ZvRoleDataInfo* ZvCatalog::getRoleDataInfo(int roleId) const { return findInMap(roleDatas_, roleId); }
+ZvRoleDataInfo* ZvCatalog::getRoleDataInfo(int roleId) const {
+    return findInMap(roleDatas_, roleId);
+}
 
 ZvRoleModelInfo* ZvCatalog::getRoleModelInfo(int modelId) const {
     return findInMap(roleModels_, modelId);

@@ -17,7 +17,7 @@
 class ZvRoleModelInfo;
 
 class ZvCatalog : public ZvCatalogParser {
-public:
+  public:
     ZvCatalog() = default;
     ZvCatalog(const ZvCatalog&) = delete;
     ZvCatalog& operator=(const ZvCatalog&) = delete;
@@ -37,11 +37,11 @@ public:
 
     // Each loader parses one data file's text. A text without a root element loads nothing and
     // keeps what the container held; otherwise the container is refilled.
-    bool loadStageInfos(const std::string& xml);          // md.dat
-    bool loadFreeModeInfos(const std::string& xml);       // fm.dat
-    bool loadStoreItemInfos(const std::string& xml);      // sl.dat
-    bool loadPropsItemInfos(const std::string& xml);      // pl.dat
-    bool loadRoleDataInfos(const std::string& xml);       // rd.dat
+    bool loadStageInfos(const std::string& xml);      // md.dat
+    bool loadFreeModeInfos(const std::string& xml);   // fm.dat
+    bool loadStoreItemInfos(const std::string& xml);  // sl.dat
+    bool loadPropsItemInfos(const std::string& xml);  // pl.dat
+    bool loadRoleDataInfos(const std::string& xml);   // rd.dat
 
     ZvPropsItemInfo* getPropsInfo(int itemId) const;
     ZvStoreItemInfo* getStoreItemInfo(int storeId) const;
@@ -63,7 +63,7 @@ public:
     /// holds one reference per entry; the catalog only answers lookups from it.
     std::map<int, ZvRoleModelInfo*>& getRoleModelMap() { return roleModels_; }
 
-private:
+  private:
     FileReader reader_ = readAsset;
     static std::string readAsset(const std::string& name);
 

@@ -45,7 +45,9 @@ int32_t ZvCatalogParser::toInt(const char* text) {
     return static_cast<int32_t>(value);
 }
 
-double ZvCatalogParser::toDouble(const char* text) { return text ? std::strtod(text, nullptr) : 0.0; }
+double ZvCatalogParser::toDouble(const char* text) {
+    return text ? std::strtod(text, nullptr) : 0.0;
+}
 
 std::vector<std::string> ZvCatalogParser::split(const std::string& text, char separator) {
     std::vector<std::string> pieces;
@@ -111,8 +113,10 @@ void ZvCatalogParser::getItemDropByStr(std::vector<ZvPropsItemGroup>& out,
         int itemId = toInt(numbers[0]);
         // Both draws happen for every entry, count first, so the random sequence does not
         // depend on which entries drop.
-        int count = ZvGameUtils::getRandomInt(toInt(pieceOr(numbers, 1)), toInt(pieceOr(numbers, 2)));
-        bool dropped = ZvGameUtils::getRandomBool(static_cast<float>(toDouble(pieceOr(numbers, 3))));
+        int count =
+            ZvGameUtils::getRandomInt(toInt(pieceOr(numbers, 1)), toInt(pieceOr(numbers, 2)));
+        bool dropped =
+            ZvGameUtils::getRandomBool(static_cast<float>(toDouble(pieceOr(numbers, 3))));
         if (dropped && count > 0 && itemId != -1) {
             out.emplace_back(itemId, count);
         }

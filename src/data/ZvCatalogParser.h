@@ -17,7 +17,7 @@ class XMLElement;
 }
 
 class ZvCatalogParser {
-public:
+  public:
     /// The value of the element's first child node (its text), or "" when it has none.
     static std::string getNodeText(const tinyxml2::XMLElement* element);
     /// "x,y" as a point; a missing part is 0.

@@ -7,7 +7,7 @@
 #include "data/ZvRecord.h"
 
 class ZvEnemyDirectGroup : public ZvRecord<ZvEnemyDirectGroup> {
-public:
+  public:
     int32_t level = 0;
     std::string enemyList;
 };

@@ -7,7 +7,7 @@
 #include "engine/base/Types.h"
 
 class ZvEnemyDirectInfo : public ZvRecord<ZvEnemyDirectInfo> {
-public:
+  public:
     int16_t roleId = 0;
     float delay = 0.0f;
     bool hasPos = false;

@@ -25,8 +25,8 @@ ZvGameShared* ZvGameShared::getInstance() {
 }
 
 ZvGameShared::ZvGameShared() {
-    lark::Director::getInstance()->getScheduler()->schedule(
-        [this](float dt) { onSecondEvent(dt); }, this, 1.0f, false, TICK_KEY);
+    lark::Director::getInstance()->getScheduler()->schedule([this](float dt) { onSecondEvent(dt); },
+                                                            this, 1.0f, false, TICK_KEY);
 }
 
 ZvGameShared::~ZvGameShared() {
@@ -48,7 +48,9 @@ int ZvGameShared::getLevelUpExp(int level) {
     return static_cast<int>(20.0 * static_cast<double>(level) * level + 100.0);
 }
 
-void ZvGameShared::addExp(int amount) { addExpTo(*ZvGameDatas::getInstance(), amount); }
+void ZvGameShared::addExp(int amount) {
+    addExpTo(*ZvGameDatas::getInstance(), amount);
+}
 
 void ZvGameShared::addExpTo(ZvGameDatas& datas, int amount) {
     int level = datas.getCurLevel().getNum();
@@ -67,7 +69,9 @@ void ZvGameShared::addExpTo(ZvGameDatas& datas, int amount) {
     datas.setStaticTotalExp(MyInt(datas.getStaticTotalExp().getNum() + amount));
 }
 
-void ZvGameShared::resetStatusPts() { resetStatusPtsOf(*ZvGameDatas::getInstance()); }
+void ZvGameShared::resetStatusPts() {
+    resetStatusPtsOf(*ZvGameDatas::getInstance());
+}
 
 void ZvGameShared::resetStatusPtsOf(ZvGameDatas& datas) {
     datas.setStatusPts(MyInt(3 * (datas.getCurLevel().getNum() - 1)));
@@ -100,7 +104,9 @@ float ZvGameShared::getViewScale(int z) {
     return c * c;
 }
 
-int ZvGameShared::getSceneFgZ(int z) { return static_cast<int>(FIELD_DEPTH - z) + 100 + 1; }
+int ZvGameShared::getSceneFgZ(int z) {
+    return static_cast<int>(FIELD_DEPTH - z) + 100 + 1;
+}
 
 int ZvGameShared::getSceneBgZ(int z) {
     return z >= 0 ? std::min(z + 10, 99) : std::max(z + 5, 1);
@@ -141,7 +147,9 @@ void ZvGameShared::clearAtlases(std::set<std::string>& atlases) {
     atlases.clear();
 }
 
-void ZvGameShared::preloadParticleFile(const char* file) { getLoadedParticle(file); }
+void ZvGameShared::preloadParticleFile(const char* file) {
+    getLoadedParticle(file);
+}
 
 const lark::ValueMap& ZvGameShared::getLoadedParticle(const char* file) {
     std::string name = file ? file : "";
@@ -158,10 +166,22 @@ void ZvGameShared::onSecondEvent(float dt) {
     ZvDownloader::checkTimeOutList(dt);
 }
 
-bool ZvGameShared::isEnableIAP() const { return ZvPlatforms::getInstance()->isSupportPurchase(); }
+bool ZvGameShared::isEnableIAP() const {
+    return ZvPlatforms::getInstance()->isSupportPurchase();
+}
 
-void getStageInfoDatas() { ZvGameShared::getInstance()->loadStageFile(); }
-void getFreeModeStageInfoDatas() { ZvGameShared::getInstance()->loadFreeModeFile(); }
-void getStoreItemInfoDatas() { ZvGameShared::getInstance()->loadStoreItemFile(); }
-void getPropsItemInfoDatas() { ZvGameShared::getInstance()->loadPropsItemFile(); }
-void getRoleDataInfoDatas() { ZvGameShared::getInstance()->loadRoleDataFile(); }
+void getStageInfoDatas() {
+    ZvGameShared::getInstance()->loadStageFile();
+}
+void getFreeModeStageInfoDatas() {
+    ZvGameShared::getInstance()->loadFreeModeFile();
+}
+void getStoreItemInfoDatas() {
+    ZvGameShared::getInstance()->loadStoreItemFile();
+}
+void getPropsItemInfoDatas() {
+    ZvGameShared::getInstance()->loadPropsItemFile();
+}
+void getRoleDataInfoDatas() {
+    ZvGameShared::getInstance()->loadRoleDataFile();
+}

@@ -16,7 +16,7 @@
 class ZvGameDatas;
 
 class ZvGameShared : public lark::Ref, public ZvCatalog {
-public:
+  public:
     static ZvGameShared* getInstance();
     /// Loads fm.dat, pl.dat, sl.dat, the role models (el.dat) and rd.dat, in this order.
     static void loadGameDatas();
@@ -69,7 +69,7 @@ public:
 
     float groundY = 0.0f;
 
-private:
+  private:
     ZvGameShared();
     static void addAtlas(std::set<std::string>& atlases, const char* plist);
     static void removeAtlas(std::set<std::string>& atlases, const char* plist);

@@ -7,7 +7,7 @@
 #include "save/MyInt.h"
 
 class ZvPlayerStatusInfo : public ZvRecord<ZvPlayerStatusInfo> {
-public:
+  public:
     MyInt hpVal;
     MyInt arrowNum;
     MyInt maxArrowNum;

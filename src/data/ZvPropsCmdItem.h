@@ -7,7 +7,7 @@
 #include "engine/base/Ref.h"
 
 class ZvPropsCmdItem : public lark::Ref {
-public:
+  public:
     static ZvPropsCmdItem* create(const std::string& cmd, int value1, int value2, int value3) {
         auto* item = new ZvPropsCmdItem();
         item->cmd = cmd;

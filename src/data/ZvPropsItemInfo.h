@@ -8,7 +8,7 @@
 #include "data/ZvRecord.h"
 
 class ZvPropsItemInfo : public ZvRecord<ZvPropsItemInfo> {
-public:
+  public:
     int32_t item_id = 0;
     int16_t type = 0;   // 1 = equipment
     int16_t sub_t = 0;  // equipment slot (0 or 1)

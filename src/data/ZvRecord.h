@@ -5,7 +5,7 @@
 
 template <typename Record>
 class ZvRecord : public lark::Ref {
-public:
+  public:
     static Record* create() {
         auto* record = new Record();
         record->autorelease();

@@ -9,7 +9,7 @@
 
 template <typename T>
 class ZvRefList {
-public:
+  public:
     ZvRefList() = default;
     ZvRefList(const ZvRefList&) = delete;
     ZvRefList& operator=(const ZvRefList&) = delete;
@@ -57,6 +57,6 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-private:
+  private:
     std::vector<T*> items_;
 };

@@ -8,7 +8,7 @@
 #include "engine/base/Types.h"
 
 class ZvRoleDataInfo : public ZvRecord<ZvRoleDataInfo> {
-public:
+  public:
     int32_t role_id = 0;
     int32_t role_model = 0;
     lark::Color3B color{0, 0, 0};

@@ -12,7 +12,7 @@ class Node;
 }
 
 class ZvStageInfo : public ZvRecord<ZvStageInfo> {
-public:
+  public:
     int16_t stage_id = 0;
     int16_t type = 0;
     std::string map_file;

@@ -8,7 +8,7 @@
 #include "data/ZvRecord.h"
 
 class ZvStoreItemInfo : public ZvRecord<ZvStoreItemInfo> {
-public:
+  public:
     int32_t store_id = 0;
     int32_t item_id = 0;  // 0 = coins
     int32_t item_count = 0;

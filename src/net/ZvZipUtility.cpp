@@ -24,15 +24,14 @@ constexpr size_t EXTRACT_BLOCK = 4096;
 // off so that every zip reader, old ones included, opens the file.
 bool configureWriter(struct archive* writer, const std::string& password) {
     if (archive_write_set_format_zip(writer) != ARCHIVE_OK ||
-        archive_write_set_options(writer,
-                                  "zip:compression=deflate,zip:compression-level=9,zip:!zip64") !=
-            ARCHIVE_OK) {
+        archive_write_set_options(
+            writer, "zip:compression=deflate,zip:compression-level=9,zip:!zip64") != ARCHIVE_OK) {
         return false;
     }
     if (password.empty()) {
         return true;
     }
-    return archive_write_set_options(writer, "zip:encryption=zipcrypto") == ARCHIVE_OK &&
+    return archive_write_set_options(writer, "zip:encryption=traditional") == ARCHIVE_OK &&
            archive_write_set_passphrase(writer, password.c_str()) == ARCHIVE_OK;
 }
 

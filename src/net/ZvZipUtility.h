@@ -10,7 +10,7 @@
 struct archive;
 
 class ZvZipUtility : public lark::Ref {
-public:
+  public:
     static ZvZipUtility* create();
     ~ZvZipUtility() override;
 
@@ -38,7 +38,7 @@ public:
     /// ".." components and without backslashes.
     static bool isSafeEntryName(const std::string& name);
 
-private:
+  private:
     ZvZipUtility() = default;
     struct archive* openReader() const;
 

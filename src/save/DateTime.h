@@ -5,7 +5,7 @@
 #include <string>
 
 class DateTime {
-public:
+  public:
     /// Now.
     DateTime();
     /// From a broken-down local time, normalised (31 February becomes 3 March).
@@ -29,7 +29,7 @@ public:
     long getUtcOffset() const { return local_.tm_gmtoff; }
     std::string getZoneName() const { return local_.tm_zone ? local_.tm_zone : ""; }
 
-private:
+  private:
     void setTime(std::time_t when);
 
     std::time_t when_ = 0;

@@ -5,7 +5,9 @@
 namespace {
 
 // A random part in -555555 ... 444443.
-int32_t randomPart() { return static_cast<int32_t>(lrand48() % 999999 - 555555); }
+int32_t randomPart() {
+    return static_cast<int32_t>(lrand48() % 999999 - 555555);
+}
 
 }  // namespace
 

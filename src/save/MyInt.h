@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class MyInt {
-public:
+  public:
     MyInt() = default;
     explicit MyInt(int value) { setNum(value); }
 
@@ -16,7 +16,7 @@ public:
         return static_cast<int32_t>(static_cast<uint32_t>(offset_) + static_cast<uint32_t>(delta_));
     }
 
-private:
+  private:
     int32_t offset_ = 0;
     int32_t decoy_ = 0;  // never read: only there to blur the pattern in memory
     int32_t delta_ = 0;

@@ -1,7 +1,6 @@
 #include "save/ZvCrypto.h"
 
 #include <openssl/evp.h>
-#include <openssl/md5.h>
 
 #include <algorithm>
 #include <cstring>
@@ -36,13 +35,15 @@ int copyBounded(const void* from, size_t size, void* out, int outSize) {
     }
     std::memset(out, 0, static_cast<size_t>(outSize));
     size_t copied = std::min(size, static_cast<size_t>(outSize - 1));
-    std::memcpy(out, from, copied);
+    if (copied > 0) {
+        std::memcpy(out, from, copied);
+    }
     return static_cast<int>(copied);
 }
 
 bool isBase64Char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '+' || c == '/' || c == '=';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/' || c == '=';
 }
 
 }  // namespace
@@ -76,11 +77,11 @@ int ZvCrypto::encodeBase64(const void* data, int length, char* out, int outSize)
     encoded.resize(static_cast<size_t>(written));
     std::string lines;
     for (size_t at = 0; at < encoded.size(); at += BASE64_LINE) {
-        lines += encoded.substr(at, BASE64_LINE);
-        lines += '\n';
+        lines.append(encoded, at, BASE64_LINE);
+        lines.push_back('\n');
     }
-    if (lines.empty()) {
-        lines = "\n";
+    if (encoded.empty()) {
+        lines.push_back('\n');
     }
     return copyBounded(lines.data(), lines.size(), out, outSize);
 }
@@ -98,7 +99,8 @@ int ZvCrypto::decodeBase64(const char* text, void* out, int outSize) {
     int size = EVP_DecodeBlock(decoded.data(), reinterpret_cast<const unsigned char*>(clean.data()),
                                static_cast<int>(clean.size()));
     if (size < 0) {
-        return copyBounded(nullptr, 0, out, outSize);
+        size = 0;
+        clean.clear();
     }
     // EVP_DecodeBlock counts the bytes that stand for "=" padding; they are not data.
     size_t padding = 0;
@@ -117,12 +119,12 @@ int ZvCrypto::encodeAESWithCBC(const void* src, int length, unsigned char* dst, 
     CipherContext context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     int written = 0;
     int tail = 0;
-    bool ok = EVP_EncryptInit_ex(context.get(), cipher, nullptr,
-                                 static_cast<const unsigned char*>(key),
-                                 static_cast<const unsigned char*>(iv)) == 1 &&
-              EVP_EncryptUpdate(context.get(), dst, &written,
-                                static_cast<const unsigned char*>(src), length) == 1 &&
-              EVP_EncryptFinal_ex(context.get(), dst + written, &tail) == 1;
+    bool ok =
+        EVP_EncryptInit_ex(context.get(), cipher, nullptr, static_cast<const unsigned char*>(key),
+                           static_cast<const unsigned char*>(iv)) == 1 &&
+        EVP_EncryptUpdate(context.get(), dst, &written, static_cast<const unsigned char*>(src),
+                          length) == 1 &&
+        EVP_EncryptFinal_ex(context.get(), dst + written, &tail) == 1;
     return ok ? written + tail : 0;
 }
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 class ZvCrypto {
-public:
+  public:
     /// The 16-byte MD5 digest of `length` bytes.
     static void MD5(const void* data, int length, unsigned char* digest);
     /// The first `digestLength` (at most 20) bytes of SHA-1 over data1 followed by data2.
@@ -19,8 +19,8 @@ public:
     static int decodeBase64(const char* text, void* out, int outSize);
     /// AES-CBC with PKCS#7 padding: writes (length / 16 + 1) * 16 bytes to `dst`. The key is 16,
     /// 24 or 32 bytes, the initialisation vector 16. Returns the bytes written, 0 on failure.
-    static int encodeAESWithCBC(const void* src, int length, unsigned char* dst,
-                                const void* key, int keyLength, const void* iv);
+    static int encodeAESWithCBC(const void* src, int length, unsigned char* dst, const void* key,
+                                int keyLength, const void* iv);
     static int encodeAESWithCBCS(const void* src, int length, char* dst, const void* key,
                                  int keyLength, const void* iv);
 };

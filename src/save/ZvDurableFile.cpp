@@ -31,7 +31,9 @@ bool ZvDurableFile::exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool ZvDurableFile::flushToDisk(const std::string& path) { return syncDescriptorOf(path, O_RDONLY); }
+bool ZvDurableFile::flushToDisk(const std::string& path) {
+    return syncDescriptorOf(path, O_RDONLY);
+}
 
 bool ZvDurableFile::replace(const std::string& from, const std::string& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0) {
@@ -54,4 +56,6 @@ bool ZvDurableFile::copy(const std::string& from, const std::string& to) {
     return true;
 }
 
-bool ZvDurableFile::remove(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool ZvDurableFile::remove(const std::string& path) {
+    return std::remove(path.c_str()) == 0;
+}

@@ -5,7 +5,7 @@
 #include <string>
 
 class ZvDurableFile {
-public:
+  public:
     static bool exists(const std::string& path);
     /// Forces the file's bytes to the disk.
     static bool flushToDisk(const std::string& path);

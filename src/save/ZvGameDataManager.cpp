@@ -60,7 +60,9 @@ const char* ZvGameDataManager::valueOf(const char* key) const {
     return element->FirstChild()->Value();
 }
 
-bool ZvGameDataManager::hasKey(const char* key) const { return valueOf(key) != nullptr; }
+bool ZvGameDataManager::hasKey(const char* key) const {
+    return valueOf(key) != nullptr;
+}
 
 bool ZvGameDataManager::getBoolForKey(const char* key, bool defaultValue) const {
     const char* text = valueOf(key);

@@ -17,7 +17,7 @@ class XMLElement;
 class ZvZipUtility;
 
 class ZvGameDataManager : public lark::Ref {
-public:
+  public:
     using Clock = std::function<std::time_t()>;
 
     /// A store over the engine's writable directory, opened at once.
@@ -62,7 +62,7 @@ public:
     /// Saves closer together than this many seconds leave the backup as it is.
     static constexpr std::time_t BACKUP_INTERVAL = 10;
 
-private:
+  private:
     ZvGameDataManager(std::string directory, Clock clock);
     std::string pathOf(const std::string& name) const { return directory_ + name; }
     const char* valueOf(const char* key) const;

@@ -67,7 +67,9 @@ ZvGameDatas::~ZvGameDatas() {
 
 void ZvGameDatas::readSettings() {
     ZvGameDataManager& s = *store_;
-    auto readInt = [&s](const char* key, int fallback) { return MyInt(s.getIntegerForKey(key, fallback)); };
+    auto readInt = [&s](const char* key, int fallback) {
+        return MyInt(s.getIntegerForKey(key, fallback));
+    };
     setLaunchCount(s.getIntegerForKey("launch_count", 0));
     setIsEffect(s.getBoolForKey("is_effect", true));
     setIsMusic(s.getBoolForKey("is_music", true));
@@ -159,9 +161,9 @@ void ZvGameDatas::saveStagesData() {
     ensureStagesLoaded();
     std::vector<std::string> records;
     for (const ZvStageInfo* stage : catalog_.getStageList()) {
-        records.push_back(std::to_string(stage->stage_id) + "," + std::to_string(stage->stageState) +
-                          "," + std::to_string(stage->stageStars) + "," +
-                          std::to_string(stage->bestScore));
+        records.push_back(
+            std::to_string(stage->stage_id) + "," + std::to_string(stage->stageState) + "," +
+            std::to_string(stage->stageStars) + "," + std::to_string(stage->bestScore));
     }
     store_->setStringForKey("stage_datas", joinRecords(records, ';'));
 }
@@ -353,14 +355,16 @@ bool ZvGameDatas::equipTagSlotItem(int slot) {
         return false;
     }
     const InventorySlot& source = inventory_[slot];
-    const ZvPropsItemInfo* item = source.itemId > 0 ? catalog_.getPropsInfo(source.itemId) : nullptr;
+    const ZvPropsItemInfo* item =
+        source.itemId > 0 ? catalog_.getPropsInfo(source.itemId) : nullptr;
     if (item && item->type == 1 && (item->sub_t == 0 || item->sub_t == 1)) {
         int previous = equipment_[item->sub_t];
         // The worn item goes back into the bag: into the slot this unit leaves empty, or any
         // empty slot. An item the catalog no longer knows cannot be placed at all.
         bool sourceFreesUp = source.count.getNum() <= 1;
-        bool previousFits = previous == 0 || (catalog_.getPropsInfo(previous) &&
-                                              (sourceFreesUp || inventoryHasSpace(ZvPropsItemGroup(previous, 1))));
+        bool previousFits =
+            previous == 0 || (catalog_.getPropsInfo(previous) &&
+                              (sourceFreesUp || inventoryHasSpace(ZvPropsItemGroup(previous, 1))));
         // With a full bag the worn item would have nowhere to go: then nothing changes rather
         // than losing it.
         if (previousFits) {

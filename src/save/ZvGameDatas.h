@@ -20,7 +20,7 @@ class ZvGameDataManager;
 enum { GAME_MODE_STAGE = 0, GAME_MODE_FREE = 1 };
 
 class ZvGameDatas : public lark::Ref {
-public:
+  public:
     static constexpr int INVENTORY_SLOTS = 21;
     static constexpr int EQUIP_SLOTS = 2;
 
@@ -58,7 +58,7 @@ public:
     ZV_PROPERTY(MyInt, StaticTotalExp, MyInt())
     ZV_PROPERTY(int, CurGameMode, GAME_MODE_STAGE)
 
-public:
+  public:
     struct InventorySlot {
         int32_t itemId = 0;  // 0 = empty
         MyInt count;
@@ -101,7 +101,7 @@ public:
     ZvGameDataManager* getDataManager() const { return store_; }
     ZvCatalog& getCatalog() const { return catalog_; }
 
-private:
+  private:
     ZvGameDatas(ZvGameDataManager* store, ZvCatalog& catalog);
     static bool isInventorySlot(int slot) { return slot >= 0 && slot < INVENTORY_SLOTS; }
     void clearSlot(int slot);

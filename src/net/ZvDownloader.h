@@ -1,0 +1,56 @@
+// Fetches one file over HTTP GET into the writable directory, with a time-out driven by the
+// shared one-second tick and one completion callback.
+#pragma once
+
+#include <functional>
+#include <list>
+#include <mutex>
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace lark {
+class HttpClient;
+class HttpResponse;
+}  // namespace lark
+
+class ZvDownloader : public lark::Ref {
+  public:
+    using Callback = std::function<void(int code, const char* text)>;
+
+    static constexpr int RESULT_SAVED = 0;
+    static constexpr int RESULT_FAILED = 101;
+    static constexpr int RESULT_NOT_WRITTEN = 102;
+    static constexpr int RESULT_TIMEOUT = 103;
+    static constexpr float DEFAULT_TIMEOUT = 30.0f;
+
+    /// Starts a download into writable directory + fileName; the downloader is listed until it
+    /// completes, times out or is cancelled.
+    static ZvDownloader* downloadFile(const char* url, const char* fileName, Callback callback,
+                                      float timeout = DEFAULT_TIMEOUT);
+    /// Advances every pending download's clock; reports at most one time-out per call.
+    static void checkTimeOutList(float dt);
+    /// Forgets a download; its callback is never called.
+    static void cancelDownload(ZvDownloader* downloader);
+    static void cancelAllDownloader();
+    static size_t pendingCount();
+
+    void startDownloadFile();
+    void onDownloadRequestCompleted(lark::HttpClient* client, lark::HttpResponse* response);
+
+  private:
+    ZvDownloader() = default;
+    static bool removePending(ZvDownloader* downloader);
+    /// Writes the body to the target; the result code of the download.
+    int saveBody(const lark::HttpResponse& response) const;
+
+    std::string url_;
+    std::string fileName_;
+    std::string tempName_;  // file name + ".tmp"
+    float timeout_ = DEFAULT_TIMEOUT;
+    float elapsed_ = 0.0f;
+    Callback callback_;
+
+    static std::list<ZvDownloader*> curDownloadList;
+    static std::mutex m1;
+};

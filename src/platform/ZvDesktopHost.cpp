@@ -1,0 +1,142 @@
+#include "platform/ZvDesktopHost.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+
+#include "data/ZvCatalogParser.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "platform/ZvPlatforms.h"
+
+namespace {
+
+const char* const SUPPORT_MAIL = "mailto:support@meadow-archer.invalid?subject=Meadow%20Archer";
+
+std::string textArg(const std::vector<lark::HostValue>& args, size_t index) {
+    const std::string* text =
+        index < args.size() ? std::get_if<std::string>(&args[index]) : nullptr;
+    return text ? *text : "";
+}
+
+int intArg(const std::vector<lark::HostValue>& args, size_t index) {
+    const int* number = index < args.size() ? std::get_if<int>(&args[index]) : nullptr;
+    return number ? *number : 0;
+}
+
+// A method of the host that only leaves a line in the log.
+lark::RegisteredHost::Method logOnly(const char* what) {
+    return [what](const std::vector<lark::HostValue>&) {
+        lark::log("desktop host: %s", what);
+        return lark::HostValue{};
+    };
+}
+
+}  // namespace
+
+void ZvDesktopHost::install(bool sandboxStore) {
+    lark::HostBridge::getInstance().setHost(std::make_unique<ZvDesktopHost>(sandboxStore));
+}
+
+ZvDesktopHost::ZvDesktopHost(bool sandboxStore) : sandboxStore_(sandboxStore) {
+    const char* host = ZvPlatforms::HOST_CLASS;
+    addStaticMethod(host, "jniGetVersion", "()Ljava/lang/String;",
+                    [](const std::vector<lark::HostValue>&) {
+                        return lark::HostValue{std::string(MEADOW_VERSION)};
+                    });
+    addStaticMethod(host, "jniCallVibrate", "(I)V", [](const std::vector<lark::HostValue>& args) {
+        lark::Device::vibrate(intArg(args, 0));
+        return lark::HostValue{};
+    });
+    addStaticMethod(host, "jniCallTrackEvent", "(Ljava/lang/String;Ljava/lang/String;I)V",
+                    [](const std::vector<lark::HostValue>& args) {
+                        appendAnalyticsEvent(textArg(args, 0), textArg(args, 1), intArg(args, 2));
+                        return lark::HostValue{};
+                    });
+    addStaticMethod(host, "jniCallSetAdVisible", "(I)V", logOnly("banner visibility"));
+    addStaticMethod(host, "jniCallSetAdPos", "(I)V", logOnly("banner position"));
+    addStaticMethod(host, "jniCallShowInterAd", "()V", logOnly("interstitial"));
+    addStaticMethod(host, "jniCallSendMail", "()V", [](const std::vector<lark::HostValue>&) {
+        lark::Device::openURL(SUPPORT_MAIL);
+        return lark::HostValue{};
+    });
+    addPurchaseMethods();
+}
+
+ZvDesktopHost::~ZvDesktopHost() {
+    stopping_ = true;
+    for (std::thread& answer : answers_) {
+        answer.join();
+    }
+}
+
+void ZvDesktopHost::addPurchaseMethods() {
+    const char* host = ZvPlatforms::HOST_CLASS;
+    addStaticMethod(host, "jniGetIsSupportPurchase", "()I",
+                    [this](const std::vector<lark::HostValue>&) {
+                        return lark::HostValue{sandboxStore_ ? 1 : 0};
+                    });
+    addStaticMethod(
+        host, "jniCallGetIabList", "(Ljava/lang/String;)V",
+        [this](const std::vector<lark::HostValue>& args) {
+            std::string prices;
+            for (const std::string& pid : ZvCatalogParser::split(textArg(args, 0), ';')) {
+                if (!pid.empty()) {
+                    prices += (prices.empty() ? "" : ";") + pid + "|" + SANDBOX_PRICE;
+                }
+            }
+            answerLater([prices] {
+                Java_com_brindleworks_games_meadowkeep_AppActivity_nativeStoreInfoUpdated(
+                    nullptr, nullptr, lark::HostBridge::desktopString(prices));
+            });
+            return lark::HostValue{};
+        });
+    addStaticMethod(host, "jniCallPurchaseTagItem", "(Ljava/lang/String;)V",
+                    [this](const std::vector<lark::HostValue>& args) {
+                        std::string pid = textArg(args, 0);
+                        answerLater([pid] {
+                            Java_com_brindleworks_games_meadowkeep_AppActivity_nativePaySuccess(
+                                nullptr, nullptr, lark::HostBridge::desktopString(pid));
+                        });
+                        return lark::HostValue{};
+                    });
+}
+
+void ZvDesktopHost::answerLater(std::function<void()> answer) {
+    if (!sandboxStore_) {
+        lark::log("desktop host: purchases are not supported");
+        return;
+    }
+    answers_.emplace_back([this, answer = std::move(answer)] {
+        auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(SANDBOX_DELAY_MS);
+        while (!stopping_ && std::chrono::steady_clock::now() < due) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!stopping_) {
+            answer();
+        }
+    });
+}
+
+void ZvDesktopHost::appendAnalyticsEvent(const std::string& name, const std::string& params,
+                                         int value) {
+    rapidjson::StringBuffer line;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(line);
+    writer.StartObject();
+    writer.Key("time");
+    writer.Int64(static_cast<int64_t>(std::time(nullptr)));
+    writer.Key("event");
+    writer.String(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
+    writer.Key("params");
+    writer.String(params.c_str(), static_cast<rapidjson::SizeType>(params.size()));
+    writer.Key("value");
+    writer.Int(value);
+    writer.EndObject();
+    std::ofstream log(lark::FileUtils::getInstance()->getWritablePath() + "analytics.log",
+                      std::ios::app);
+    log << line.GetString() << '\n';
+}

@@ -1,0 +1,201 @@
+#include "platform/ZvPlatforms.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/ZvGameShared.h"
+#include "data/ZvStoreItemInfo.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/scene/Director.h"
+#include "save/ZvGameDatas.h"
+
+namespace {
+
+constexpr int REAL_MONEY_CATEGORY = 2;
+// The store page of the game for the rating link.
+const char* const RATE_APP_ID = "com.brindleworks.games.meadowkeep";
+
+std::optional<lark::HostValue> callHost(const char* name, const char* signature,
+                                        const std::vector<lark::HostValue>& args = {}) {
+    return lark::HostBridge::getInstance().callStatic(ZvPlatforms::HOST_CLASS, name, signature,
+                                                      args);
+}
+
+// Calls a host method that returns nothing; logs `missing` when the host lacks it.
+void callHostOrLog(const char* name, const char* signature,
+                   const std::vector<lark::HostValue>& args, const char* missing) {
+    if (!callHost(name, signature, args) && missing) {
+        lark::log("%s", missing);
+    }
+}
+
+}  // namespace
+
+ZvPlatforms* ZvPlatforms::getInstance() {
+    static ZvPlatforms* platforms = new ZvPlatforms();
+    return platforms;
+}
+
+std::string ZvPlatforms::getAppVersion() {
+    auto version = callHost("jniGetVersion", "()Ljava/lang/String;");
+    const std::string* text = version ? std::get_if<std::string>(&*version) : nullptr;
+    return text ? *text : "1.0";
+}
+
+void ZvPlatforms::deviceVibrate(int ms) {
+    if (ZvGameDatas::getInstance()->getIsVibrate()) {
+        callHost("jniCallVibrate", "(I)V", {ms});
+    }
+}
+
+void ZvPlatforms::trackEventWithParams(const char* name, float value, const char* params) {
+    callHostOrLog(
+        "jniCallTrackEvent", "(Ljava/lang/String;Ljava/lang/String;I)V",
+        {std::string(name ? name : ""), std::string(params ? params : ""), static_cast<int>(value)},
+        "Tracking error");
+}
+
+void ZvPlatforms::setPlatformAdVisible(bool visible) {
+    callHostOrLog("jniCallSetAdVisible", "(I)V", {visible ? 1 : 0}, "Ad error");
+}
+
+void ZvPlatforms::setPlatformAdPos(int position) {
+    callHostOrLog("jniCallSetAdPos", "(I)V", {position}, "Ad error");
+}
+
+void ZvPlatforms::showPlatformInterAd() {
+    lark::log("show intAd");
+    callHostOrLog("jniCallShowInterAd", "()V", {}, "intAd error");
+}
+
+bool ZvPlatforms::isSupportPurchase() {
+    auto answer = callHost("jniGetIsSupportPurchase", "()I");
+    const int* supported = answer ? std::get_if<int>(&*answer) : nullptr;
+    return !supported || *supported == 1;
+}
+
+void ZvPlatforms::requestPurchaseTagItem(int storeId) {
+    const ZvStoreItemInfo* offer = ZvGameShared::getInstance()->getStoreItemInfo(storeId);
+    if (offer) {
+        callHostOrLog("jniCallPurchaseTagItem", "(Ljava/lang/String;)V", {offer->google_pid},
+                      "IAB error");
+    }
+}
+
+void ZvPlatforms::getGoogleIabList() {
+    std::string pids;
+    for (const ZvStoreItemInfo* offer : ZvGameShared::getInstance()->getStoreItemList()) {
+        if (offer->category == REAL_MONEY_CATEGORY && !offer->google_pid.empty()) {
+            pids += (pids.empty() ? "" : ";") + offer->google_pid;
+        }
+    }
+    callHostOrLog("jniCallGetIabList", "(Ljava/lang/String;)V", {pids}, "IAB error");
+}
+
+void ZvPlatforms::initStoreInfos() {
+    if (!productListSent_) {
+        productListSent_ = true;
+        getGoogleIabList();
+    }
+}
+
+void ZvPlatforms::openSendMail() {
+    callHost("jniCallSendMail", "()V");
+}
+
+void ZvPlatforms::openURL(const std::string& url) {
+    lark::Device::openURL(url);
+}
+
+void ZvPlatforms::openRateUS() {
+    openURL(std::string("market://details?id=") + RATE_APP_ID);
+}
+
+ZvStoreItemInfo* ZvPlatforms::getStoreInfoByPid(const std::string& pid) const {
+    for (ZvStoreItemInfo* offer : ZvGameShared::getInstance()->getStoreItemList()) {
+        if (offer->category == REAL_MONEY_CATEGORY && offer->google_pid == pid) {
+            return offer;
+        }
+    }
+    return nullptr;
+}
+
+void ZvPlatforms::updateStoreInfos(const std::string& info) {
+    for (const std::string& entry : ZvCatalogParser::split(info, ';')) {
+        if (entry.size() < 3) {
+            continue;
+        }
+        size_t bar = entry.find('|');
+        std::string pid = entry.substr(0, bar);
+        std::string price = bar == std::string::npos ? "" : entry.substr(bar + 1);
+        price = price.substr(0, price.find('|'));
+        if (ZvStoreItemInfo* offer = getStoreInfoByPid(pid)) {
+            offer->price_str = price;
+        }
+    }
+    storeInfoUpdated_ = true;
+}
+
+void ZvPlatforms::onPurchaseCallback(ZvStoreItemInfo* offer) {
+    if (offer) {
+        offer->retain();
+        lark::Director::getInstance()->performInMainThread([this, offer] {
+            onPurchaseSuccess(offer);
+            offer->release();
+        });
+    } else {
+        lark::Director::getInstance()->performInMainThread([] { lark::log("Purchase failed!"); });
+    }
+}
+
+void ZvPlatforms::onPurchaseSuccess(ZvStoreItemInfo* offer) {
+    ZvPropsItemGroup group(offer->item_id, offer->item_count);
+    ZvGameDatas* datas = ZvGameDatas::getInstance();
+    datas->addToInventory(group);
+    if (!getIsDebugMode()) {
+        char params[256];
+        std::snprintf(params, sizeof params, "product_id=%d,price=%s", offer->item_id,
+                      offer->price_str.c_str());
+        trackEventWithParams("store_buy", static_cast<float>(offer->item_count), params);
+    }
+    datas->FlushGameData();
+}
+
+int ZvPlatforms::getDeviceLanguage() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            if (std::strncmp(value, "zh", 2) == 0) {
+                return LANGUAGE_CHINESE;
+            }
+            if (std::strncmp(value, "ja", 2) == 0) {
+                return LANGUAGE_JAPANESE;
+            }
+            return LANGUAGE_ENGLISH;
+        }
+    }
+    return LANGUAGE_ENGLISH;
+}
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_com_brindleworks_games_meadowkeep_AppActivity_nativePaySuccess(
+    JNIEnv* env, jobject, jstring productId) {
+    std::string pid = lark::HostBridge::toUtf8(env, productId);
+    // The catalog is only read on the main thread: the lookup goes there too.
+    lark::Director::getInstance()->performInMainThread([pid] {
+        ZvPlatforms* platforms = ZvPlatforms::getInstance();
+        platforms->onPurchaseCallback(platforms->getStoreInfoByPid(pid));
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_brindleworks_games_meadowkeep_AppActivity_nativeStoreInfoUpdated(
+    JNIEnv* env, jobject, jstring prices) {
+    std::string info = lark::HostBridge::toUtf8(env, prices);
+    lark::Director::getInstance()->performInMainThread(
+        [info] { ZvPlatforms::getInstance()->updateStoreInfos(info); });
+}
+}

@@ -1,0 +1,120 @@
+#include "net/ZvZipUtility.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+
+#include "../support/TempFolder.h"
+
+namespace {
+
+class ZipTest : public testing::Test {
+  protected:
+    bool write(const std::string& name, const std::string& bytes, const char* password) {
+        ZvZipUtility* zip = ZvZipUtility::create();
+        bool ok = zip->createZipFile(folder.file(name).c_str(), password) &&
+                  zip->addFileToZipWithMemory(bytes.data(), bytes.size(), "entry.txt");
+        return zip->closeZipFile() && ok;
+    }
+    // The entry's bytes, or nullopt when they do not come back.
+    std::optional<std::string> read(const std::string& name, const char* password) {
+        ZvZipUtility* zip = ZvZipUtility::create();
+        std::optional<std::string> result;
+        if (zip->unzipOpenFile(folder.file(name).c_str(), password)) {
+            unsigned char* data = nullptr;
+            unsigned long length = 0;
+            if (zip->unzipFileToMemory(&data, &length)) {
+                result = std::string(reinterpret_cast<char*>(data), length);
+                std::free(data);
+            }
+        }
+        zip->unzipCloseFile();
+        return result;
+    }
+    int shell(const std::string& command) {
+        return std::system(("cd " + folder.path() + " && " + command).c_str());
+    }
+    TempFolder folder;
+};
+
+TEST_F(ZipTest, BytesComeBackOnlyWithTheRightPassword) {
+    std::string bytes = "<?1.0?>\n<ROOT>\n    <a>1</a>\n</ROOT>\n" + std::string(3000, 'z');
+    ASSERT_TRUE(write("a.zip", bytes, "secret"));
+    EXPECT_EQ(read("a.zip", "secret"), bytes);
+    EXPECT_EQ(read("a.zip", "wrong"), std::nullopt);
+    EXPECT_EQ(read("a.zip", nullptr), std::nullopt);
+}
+
+TEST_F(ZipTest, EmptyEntriesPlainArchivesAndReplacedFiles) {
+    folder.write("b.zip", "an older file that is not a zip");
+    ASSERT_TRUE(write("b.zip", "", nullptr));
+    EXPECT_EQ(read("b.zip", nullptr), "");
+    ASSERT_TRUE(write("b.zip", "second", nullptr));
+    EXPECT_EQ(read("b.zip", nullptr), "second");
+    EXPECT_EQ(read("missing.zip", nullptr), std::nullopt);
+    folder.write("c.zip", "garbage");
+    EXPECT_EQ(read("c.zip", nullptr), std::nullopt);
+}
+
+TEST_F(ZipTest, ClosingWithoutAnArchiveOnlyForgetsThePassword) {
+    ZvZipUtility* zip = ZvZipUtility::create();
+    EXPECT_FALSE(zip->closeZipFile());
+    EXPECT_TRUE(zip->unzipCloseFile());
+    EXPECT_FALSE(zip->addFileToZipWithMemory("x", 1, "x"));
+}
+
+TEST_F(ZipTest, StandardToolsReadWhatTheGameWritesAndTheOtherWayRound) {
+    ASSERT_TRUE(write("game.zip", "from the game", "pw"));
+    EXPECT_EQ(shell("unzip -qq -P pw -p game.zip entry.txt | grep -qx 'from the game'"), 0);
+    EXPECT_EQ(shell("python3 -c \"import zipfile;z=zipfile.ZipFile('game.zip');"
+                    "i=z.infolist()[0];assert i.compress_type==8;"
+                    "assert z.read('entry.txt',pwd=b'pw')==b'from the game'\""),
+              0);
+    folder.write("tool.txt", "from a tool");
+    ASSERT_EQ(shell("zip -q -9 -P pw tool.zip tool.txt"), 0);
+    EXPECT_EQ(read("tool.zip", "pw"), "from a tool");
+    EXPECT_EQ(read("tool.zip", "nope"), std::nullopt);
+}
+
+TEST_F(ZipTest, AddsFilesFromDisk) {
+    folder.write("src.txt", "disk bytes");
+    ZvZipUtility* zip = ZvZipUtility::create();
+    ASSERT_TRUE(zip->createZipFile(folder.file("d.zip").c_str(), nullptr));
+    EXPECT_FALSE(zip->addFileToZip(folder.file("none.txt").c_str(), "none.txt"));
+    EXPECT_TRUE(zip->addFileToZip(folder.file("src.txt").c_str(), "src.txt"));
+    EXPECT_TRUE(zip->closeZipFile());
+    EXPECT_EQ(read("d.zip", nullptr), "disk bytes");
+
+    unsigned char buffer[3];
+    unsigned long crc = 0;
+    EXPECT_EQ(getFileCrc(folder.file("src.txt").c_str(), buffer, sizeof buffer, &crc), 0);
+    const char* bytes = "disk bytes";
+    EXPECT_EQ(crc, crc32(0, reinterpret_cast<const Bytef*>(bytes), 10));
+    EXPECT_EQ(getFileCrc(folder.file("none.txt").c_str(), buffer, sizeof buffer, &crc), -1);
+}
+
+TEST_F(ZipTest, ExtractionStaysInsideItsFolder) {
+    shell("mkdir -p out && printf ok > good.txt && zip -q ok.zip good.txt");
+    ZvZipUtility* zip = ZvZipUtility::create();
+    ASSERT_TRUE(zip->unzipOpenFile(folder.file("ok.zip").c_str(), nullptr));
+    EXPECT_TRUE(zip->unzipFile(folder.file("out/anything").c_str(), false));
+    zip->unzipCloseFile();
+    EXPECT_EQ(folder.read("out/good.txt"), "ok");
+
+    for (const char* evil :
+         {"../evil.txt", "/tmp/meadow-evil.txt", "a/../../evil.txt", "..\\\\evil.txt"}) {
+        shell(std::string("python3 -c \"import zipfile;zipfile.ZipFile('bad.zip','w')"
+                          ".writestr('") +
+              evil + "','x')\"");
+        ASSERT_TRUE(zip->unzipOpenFile(folder.file("bad.zip").c_str(), nullptr)) << evil;
+        EXPECT_FALSE(zip->unzipFile(folder.file("out/x").c_str(), false)) << evil;
+        zip->unzipCloseFile();
+        EXPECT_FALSE(folder.has("evil.txt")) << evil;
+    }
+    EXPECT_FALSE(std::filesystem::exists("/tmp/meadow-evil.txt"));
+    EXPECT_FALSE(ZvZipUtility::isSafeEntryName(""));
+    EXPECT_TRUE(ZvZipUtility::isSafeEntryName("maps/a..b.xml"));
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+#include "save/ZvGameDataManager.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "../support/TempFolder.h"
+#include "net/ZvZipUtility.h"
+
+namespace {
+
+// A clock the test moves by hand.
+struct FakeClock {
+    std::time_t now = 1'000'000;
+    ZvGameDataManager::Clock source() {
+        return [this] { return now; };
+    }
+};
+
+class SaveStoreTest : public testing::Test {
+  protected:
+    ZvGameDataManager* open() {
+        ZvGameDataManager* store = ZvGameDataManager::create(folder.path(), clock.source());
+        store->retain();
+        lark::AutoreleasePool::getInstance().clear();
+        return store;
+    }
+    // The text of the save archive's entry, read with the save password.
+    std::string savedText(const std::string& name) {
+        ZvZipUtility* zip = ZvZipUtility::create();
+        std::string text;
+        if (zip->unzipOpenFile(folder.file(name).c_str(), MEADOW_SAVE_PASSWORD)) {
+            unsigned char* data = nullptr;
+            unsigned long length = 0;
+            if (zip->unzipFileToMemory(&data, &length)) {
+                text.assign(reinterpret_cast<char*>(data), length);
+                std::free(data);
+            }
+        }
+        zip->unzipCloseFile();
+        return text;
+    }
+    static int run(const std::string& command) { return std::system(command.c_str()); }
+
+    TempFolder folder;
+    FakeClock clock;
+};
+
+TEST_F(SaveStoreTest, ValuesAreEncodedAsTheirTexts) {
+    ZvGameDataManager* store = open();
+    store->setBoolForKey("flag", true);
+    store->setIntegerForKey("money", -5);
+    store->setDoubleForKey("ratio", 0.1);
+    store->setFloatForKey("handling", 50.0f);
+    store->setStringForKey("name", "Ann & <Bo>");
+    store->setIntegerForKey("money", 7);  // replaced in place
+    store->setIntegerForKey(nullptr, 3);  // ignored
+
+    EXPECT_TRUE(store->getBoolForKey("flag", false));
+    EXPECT_EQ(store->getIntegerForKey("money", 0), 7);
+    EXPECT_DOUBLE_EQ(store->getDoubleForKey("ratio", 0), 0.1);
+    EXPECT_FLOAT_EQ(store->getFloatForKey("handling", 0), 50.0f);
+    EXPECT_EQ(store->getStringForKey("name", ""), "Ann & <Bo>");
+    EXPECT_EQ(store->getIntegerForKey("never", 42), 42);
+    EXPECT_FALSE(store->hasKey("never"));
+
+    std::string printed = store->printDocument();
+    EXPECT_EQ(printed.find("<?1.0?>"), 0u);
+    EXPECT_NE(printed.find("<ratio>0.100000</ratio>"), std::string::npos);
+    EXPECT_NE(printed.find("<handling>50.000000</handling>"), std::string::npos);
+    EXPECT_LT(printed.find("<flag>"), printed.find("<money>"));  // first-set order
+    store->release();
+}
+
+TEST_F(SaveStoreTest, TextsDecodeByTheCRulesAndEmptyElementsAreMissing) {
+    ZvGameDataManager* store = open();
+    store->setStringForKey("n", "abc");
+    store->setStringForKey("b", "TRUE");
+    EXPECT_EQ(store->getIntegerForKey("n", 9), 0);
+    EXPECT_FALSE(store->getBoolForKey("b", true));
+    store->release();
+
+    run("printf '<?1.0?><ROOT><money/><level>4</level></ROOT>' > " + folder.file("doc.xml") +
+        " && cd " + folder.path() + " && zip -q -P '" MEADOW_SAVE_PASSWORD "' gdt.xml doc.xml");
+    ZvGameDataManager* reopened = open();
+    EXPECT_FALSE(reopened->hasKey("money"));
+    EXPECT_EQ(reopened->getIntegerForKey("money", 11), 11);
+    EXPECT_EQ(reopened->getIntegerForKey("level", 1), 4);
+    reopened->release();
+}
+
+TEST_F(SaveStoreTest, SavesSurviveARestart) {
+    ZvGameDataManager* store = open();
+    store->setIntegerForKey("launch_count", 3);
+    EXPECT_TRUE(store->saveDataFile());
+    store->release();
+    ZvGameDataManager* reopened = open();
+    EXPECT_EQ(reopened->getIntegerForKey("launch_count", 0), 3);
+    reopened->release();
+}
+
+TEST_F(SaveStoreTest, TheBackupRotatesOnlyMoreThanTenSecondsApart) {
+    ZvGameDataManager* store = open();
+    store->setIntegerForKey("v", 1);
+    store->saveDataFile();
+    EXPECT_FALSE(folder.has("gdtbk.xml"));  // no rotation in the first ten seconds
+
+    clock.now += 11;
+    store->setIntegerForKey("v", 2);
+    store->saveDataFile();  // rotates: the backup holds the first save
+    EXPECT_NE(savedText("gdtbk.xml").find("<v>1</v>"), std::string::npos);
+
+    clock.now += 10;  // exactly ten seconds: not more
+    store->setIntegerForKey("v", 3);
+    store->saveDataFile();
+    EXPECT_NE(savedText("gdtbk.xml").find("<v>1</v>"), std::string::npos);
+
+    clock.now += 1;
+    store->setIntegerForKey("v", 4);
+    store->saveDataFile();
+    EXPECT_NE(savedText("gdtbk.xml").find("<v>3</v>"), std::string::npos);
+    EXPECT_NE(savedText("gdt.xml").find("<v>4</v>"), std::string::npos);
+    EXPECT_FALSE(folder.has("gdt.xml.tmp"));
+    EXPECT_FALSE(folder.has("gdtbk.xml.tmp"));
+    store->release();
+}
+
+// Saves a document with `marker` as gdt.xml, then rotates it into the backup as well.
+void writeSaves(ZvGameDataManager* store, FakeClock& clock, int backup, int main) {
+    store->setIntegerForKey("marker", backup);
+    store->saveDataFile();
+    clock.now += 11;
+    store->setIntegerForKey("marker", main);
+    store->saveDataFile();
+}
+
+TEST_F(SaveStoreTest, ADamagedSaveIsMovedAsideAndTheBackupTakesOver) {
+    ZvGameDataManager* store = open();
+    writeSaves(store, clock, 1, 2);
+    store->release();
+    folder.write("gdt.xml", "PK\x03\x04 torn bytes");
+
+    ZvGameDataManager* reopened = open();
+    EXPECT_EQ(reopened->getIntegerForKey("marker", 0), 1);
+    EXPECT_EQ(folder.read("gdt.xml.damaged"), "PK\x03\x04 torn bytes");
+    reopened->release();
+    // The store's last save on closing wrote a whole gdt.xml again.
+    EXPECT_NE(savedText("gdt.xml").find("<marker>1</marker>"), std::string::npos);
+}
+
+TEST_F(SaveStoreTest, BothDamagedGiveDefaultsAndKeepBothFiles) {
+    folder.write("gdt.xml", "garbage");
+    folder.write("gdtbk.xml", "more garbage");
+    ZvGameDataManager* store = ZvGameDataManager::create(folder.path(), clock.source());
+    EXPECT_FALSE(store->hasKey("marker"));
+    EXPECT_EQ(folder.read("gdt.xml.damaged"), "garbage");
+    EXPECT_EQ(folder.read("gdtbk.xml.damaged"), "more garbage");
+    // openDataFile reports that both files existed and neither could be read.
+    folder.write("gdt.xml", "garbage");
+    folder.write("gdtbk.xml", "more garbage");
+    EXPECT_FALSE(store->openDataFile());
+    lark::AutoreleasePool::getInstance().clear();
+}
+
+TEST_F(SaveStoreTest, AMissingSaveIgnoresTheBackup) {
+    ZvGameDataManager* store = open();
+    writeSaves(store, clock, 1, 2);
+    store->release();
+    std::remove(folder.file("gdt.xml").c_str());
+    ZvGameDataManager* reopened = open();
+    EXPECT_FALSE(reopened->hasKey("marker"));
+    reopened->release();
+}
+
+TEST_F(SaveStoreTest, AWrongPasswordCountsAsDamaged) {
+    run("printf '<?1.0?><ROOT><v>1</v></ROOT>' > " + folder.file("gdt.xml.src") + " && cd " +
+        folder.path() + " && zip -q -P other gdt.xml gdt.xml.src");
+    ZvGameDataManager* store = open();
+    EXPECT_FALSE(store->hasKey("v"));
+    EXPECT_TRUE(folder.has("gdt.xml.damaged"));
+    store->release();
+}
+
+TEST_F(SaveStoreTest, AFailedWriteReportsFalseAndKeepsTheDocument) {
+    ZvGameDataManager* store =
+        ZvGameDataManager::create(folder.path() + "no/such/folder/", clock.source());
+    store->setIntegerForKey("money", 5);
+    EXPECT_FALSE(store->saveDataFile());
+    EXPECT_EQ(store->getIntegerForKey("money", 0), 5);
+    lark::AutoreleasePool::getInstance().clear();
+}
+
+TEST_F(SaveStoreTest, TheSaveIsAStandardEncryptedZip) {
+    ZvGameDataManager* store = open();
+    store->setStringForKey("player_name", "Robin");
+    store->saveDataFile();
+    store->release();
+    std::string script =
+        "import zipfile,sys\n"
+        "z=zipfile.ZipFile(sys.argv[1])\n"
+        "i=z.infolist()\n"
+        "assert [e.filename for e in i]==['gdt.xml'], i\n"
+        "assert i[0].compress_type==zipfile.ZIP_DEFLATED\n"
+        "assert i[0].flag_bits & 1\n"
+        "try:\n"
+        "    z.read('gdt.xml'); sys.exit(3)\n"
+        "except RuntimeError: pass\n"
+        "t=z.read('gdt.xml', pwd=sys.argv[2].encode()).decode()\n"
+        "assert '<player_name>Robin</player_name>' in t, t\n";
+    folder.write("check.py", script);
+    EXPECT_EQ(run("python3 " + folder.file("check.py") + " " + folder.file("gdt.xml") + " '" +
+                  MEADOW_SAVE_PASSWORD + "'"),
+              0);
+    EXPECT_EQ(run("unzip -qq -P '" MEADOW_SAVE_PASSWORD "' -p " + folder.file("gdt.xml") +
+                  " gdt.xml | grep -q Robin"),
+              0);
+}
+
+TEST_F(SaveStoreTest, KillingTheGameWhileSavingNeverLeavesAnUnreadableSave) {
+    for (int round = 0; round < 12; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves as fast as it can, rotating the backup on every save.
+            std::time_t fakeNow = 0;
+            ZvGameDataManager* store =
+                ZvGameDataManager::create(folder.path(), [&fakeNow] { return fakeNow += 11; });
+            for (int i = 0;; ++i) {
+                store->setIntegerForKey("counter", i);
+                store->setStringForKey("padding", std::string(static_cast<size_t>(i % 4000), 'x'));
+                store->saveDataFile();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 17 * round % 60));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        ZvGameDataManager* store = open();
+        if (round > 0) {
+            EXPECT_TRUE(store->hasKey("counter")) << "round " << round;
+        }
+        EXPECT_FALSE(folder.has("gdt.xml.damaged")) << "round " << round;
+        store->release();
+    }
+}
+
+}  // namespace
