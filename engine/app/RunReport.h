@@ -1,5 +1,6 @@
 // The summary of one run, written as one JSON object when the run ends ("--report FILE").
 // The engine fills "frames", "scenes" and "missing_assets"; the game adds its own fields.
+// Main thread only, like the rest of the scene graph.
 #pragma once
 
 #include <string>

@@ -17,6 +17,8 @@ Value::Value(int v) : type_(Type::INTEGER), int_(v) {}
 Value::Value(unsigned v) : type_(Type::INTEGER), int_(v) {}
 Value::Value(long v) : type_(Type::INTEGER), int_(v) {}
 Value::Value(long long v) : type_(Type::INTEGER), int_(v) {}
+Value::Value(unsigned long v) : type_(Type::INTEGER), int_(int64_t(v)) {}
+Value::Value(unsigned long long v) : type_(Type::INTEGER), int_(int64_t(v)) {}
 Value::Value(float v) : type_(Type::DOUBLE), double_(v) {}
 Value::Value(double v) : type_(Type::DOUBLE), double_(v) {}
 Value::Value(const char* v) : type_(Type::STRING), string_(v ? v : "") {}

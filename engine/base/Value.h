@@ -24,6 +24,8 @@ class Value {
     Value(unsigned v);
     Value(long v);
     Value(long long v);
+    Value(unsigned long v);
+    Value(unsigned long long v);
     Value(float v);
     Value(double v);
     Value(const char* v);

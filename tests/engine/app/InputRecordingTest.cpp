@@ -1,0 +1,94 @@
+#include "engine/app/InputRecording.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/app/RecordingBackend.h"
+#include "engine/app/ReplayBackend.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+using lark::InputEvent;
+using lark::InputRecording;
+using Kind = InputEvent::Kind;
+
+TEST(InputRecording, UnreadableLinesAreSkipped) {
+    for (const char* line : {"", "# comment", "abc", "5 unknown", "5 touch_began 0 1",
+                             "x touch_began 0 1 2", "5 key_released", "-"}) {
+        EXPECT_FALSE(InputRecording::parseLine(line)) << line;
+    }
+    auto text = InputRecording::parseLine("7 text  two  spaces");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->event.text, " two  spaces");
+    auto quit = InputRecording::parseLine("12 quit");
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->frame, 12u);
+    EXPECT_EQ(quit->event.kind, Kind::Quit);
+}
+
+TEST(InputRecording, WhatIsRecordedComesBackInTheSameFrames) {
+    namespace fs = std::filesystem;
+    fs::path file = fs::temp_directory_path() / "lark-record-test.txt";
+    lark::Director* director = lark::Director::getInstance();
+    director->reset();
+
+    auto device = std::make_unique<lark::HeadlessBackend>();
+    lark::HeadlessBackend* headless = device.get();
+    director->setBackend(std::make_unique<lark::RecordingBackend>(std::move(device), file));
+    auto event = [](Kind kind, float x, float y, int key = 0, std::string text = "") {
+        InputEvent e;
+        e.kind = kind;
+        e.touchId = 1;
+        e.windowPoint = {x, y};
+        e.keyCode = key;
+        e.text = std::move(text);
+        return e;
+    };
+    const InputEvent frame1[] = {event(Kind::TouchBegan, 0.1f, 1135.9f),
+                                 event(Kind::TextInput, 0, 0, 0, "line\nbreak")};
+    const InputEvent frame3[] = {event(Kind::TouchEnded, 1.0f / 3.0f, 2.0f),
+                                 event(Kind::KeyReleased, 0, 0, 6)};
+    director->stepFrame();
+    for (const InputEvent& e : frame1) {
+        headless->pushEvent(e);
+    }
+    director->stepFrame();
+    director->stepFrame();
+    for (const InputEvent& e : frame3) {
+        headless->pushEvent(e);
+    }
+    director->stepFrame();
+    director->reset();
+
+    auto replayer =
+        std::make_unique<lark::ReplayBackend>(std::make_unique<lark::HeadlessBackend>(), file);
+    ASSERT_TRUE(replayer->isLoaded());
+    ASSERT_EQ(replayer->getPendingCount(), 4u);
+    lark::ReplayBackend* replay = replayer.get();
+    director->setBackend(std::move(replayer));
+    std::vector<std::pair<unsigned, InputEvent>> seen;
+    for (unsigned frame = 0; frame < 5; ++frame) {
+        InputEvent e;
+        while (replay->pollEvent(e)) {
+            seen.emplace_back(director->getTotalFrames(), e);
+        }
+        director->stepFrame();
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].first, 1u);
+    EXPECT_EQ(seen[0].second.windowPoint, frame1[0].windowPoint) << "points read back exactly";
+    EXPECT_EQ(seen[1].second.text, "line break");
+    EXPECT_EQ(seen[2].first, 3u);
+    EXPECT_EQ(seen[2].second.windowPoint, frame3[0].windowPoint);
+    EXPECT_EQ(seen[3].second.kind, Kind::KeyReleased);
+    EXPECT_EQ(seen[3].second.keyCode, 6);
+    director->reset();
+    fs::remove(file);
+}
+
+}  // namespace
