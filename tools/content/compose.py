@@ -43,7 +43,10 @@ def main():
     sky = Image.open(os.path.join(ASSETS, "scene_imgs", root.findtext("sky_img"))).convert("RGBA")
     bg = Image.open(os.path.join(ASSETS, "scene_imgs", root.findtext("bg_img"))).convert("RGBA")
     items.append((0, 0, lambda: canvas.alpha_composite(sky, (W // 2 - sky.width // 2, 0))))
-    cloud = Image.open(os.path.join(ASSETS, "scene_imgs", "sbg_cloud_1_0.png")).convert("RGBA")
+    cloud_file = os.path.join(ASSETS, "sbg_cloud_1_0.png")
+    if not os.path.exists(cloud_file):
+        cloud_file = os.path.join(ASSETS, "scene_imgs", "sbg_cloud_1_0.png")
+    cloud = Image.open(cloud_file).convert("RGBA")
     rng = random.Random(3)
     x = 0
     for i in range(3):

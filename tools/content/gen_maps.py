@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the battle maps and writes their scene files.
 
-Writes assets/scene_imgs/ (sky and ground pictures of every map, the cloud, and the shared
-scenery sheet mp_scenery.png/.plist) and assets/scenes/sc_*.xml. Deterministic.
+Writes assets/scene_imgs/ (sky and ground pictures of every map and the shared scenery sheet
+mp_scenery.png/.plist; the drifting cloud is one of the art pictures) and assets/scenes/sc_*.xml. Deterministic.
 
 Usage: tools/content/gen_maps.py
 """
@@ -405,10 +405,6 @@ def main():
     for key, th in THEMES.items():
         sky_picture(key, th).save(os.path.join(IMGS, f"sky_{key}.png"), optimize=True)
         ground_picture(key, th).save(os.path.join(IMGS, f"bg_{key}.png"), optimize=True)
-    c = Canvas()
-    S.cloud(c)
-    img = render_svg(svg_doc(220, 120, c.body(110, 70), "".join(c.defs)), 220, 120)
-    img.crop(img.getbbox()).save(os.path.join(IMGS, "sbg_cloud_1_0.png"), optimize=True)
     for sc in build_scenes(pieces):
         sc.write()
 

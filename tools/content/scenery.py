@@ -234,13 +234,6 @@ def lantern(c, k):
     c.shape(2.5, [(-12, 72), (12, 72), (0, 80)], WOOD_D, smooth=False)
 
 
-def cloud(c):
-    for i, (x, y, r) in enumerate(((-40, 8, 26), (0, 18, 34), (42, 8, 24), (14, 0, 28),
-                                   (-18, 0, 24))):
-        c.blob(1 + i * 0.01, (x, y), r * 1.2, r, "#FFFFFF", shade=False, outline=0)
-    c.blob(0.5, (4, -6), 70, 10, "#E6F6FF", shade=False, outline=0)
-
-
 def barn(c, dusk=False):
     red = "#C9544A" if dusk else BERRY
     c.shape(1, [(-70, 0), (70, 0), (70, 80), (0, 130), (-70, 80)], red, smooth=False)
