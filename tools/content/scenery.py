@@ -76,8 +76,8 @@ def tree(c, sway=0.0, w=190, h=270, apples=False, pine=False):
             cx = sway * 4 * (i + 1) / 3
             c.shape(2 + i, [(cx - w * ww, h * yy), (cx + w * ww, h * yy),
                             (cx + w * ww * 0.25, h * (yy + 0.22)), (cx, h * (yy + 0.3)),
-                            (cx - w * ww * 0.25, h * (yy + 0.22))], GREEN_D)
-        return [(-w * 0.5, h * 0.32), (w * 0.5, h * 0.32), (0, h), (-14, 0), (14, 0)]
+                            (cx - w * ww * 0.25, h * (yy + 0.22))], GREEN_D, smooth=False)
+        return [(-14, 0), (14, 0), (w * 0.5, h * 0.32), (sway * 4, h * 1.02), (-w * 0.5, h * 0.32)]
     puffs = [(-0.28, 0.58, 0.3), (0.28, 0.6, 0.3), (0, 0.8, 0.34), (-0.16, 0.72, 0.3),
              (0.18, 0.76, 0.28)]
     for i, (px, py, r) in enumerate(puffs):
