@@ -101,6 +101,10 @@ int main(int argc, char** argv) {
         config.screenshots.push_back(request);
     }
 
+    if (options.headless && !config.screenshots.empty()) {
+        lark::log("--screenshot needs a window: no pictures are written with --headless");
+    }
+
     lark::FileUtils* files = lark::FileUtils::getInstance();
     files->setAssetsRoot(options.assetsDir);
     files->setWritablePath(options.saveDir);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/BaseScene.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -12,6 +13,11 @@ SceneManager* SceneManager::getInstance() {
 }
 
 void SceneManager::gotoScene(BaseScene* scene) {
+    // A scene whose creation failed arrives here as null: the current scene stays.
+    if (!scene) {
+        lark::log("gotoScene: no scene to show, staying on the current one");
+        return;
+    }
     if (currentScene_) {
         removeManagedScene(currentScene_);
         currentScene_ = nullptr;

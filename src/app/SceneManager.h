@@ -12,8 +12,8 @@ class SceneManager : public lark::Ref {
   public:
     static SceneManager* getInstance();
 
-    /// Shows `scene` (never null) in a new container in place of the running scene, at once:
-    /// the previous scene leaves the registry, the new one joins it.
+    /// Shows `scene` in a new container in place of the running scene, at once:
+    /// the previous scene leaves the registry, the new one joins it. Null changes nothing.
     void gotoScene(BaseScene* scene);
     /// Appends and retains; a scene added twice is held twice.
     void addManagedScene(BaseScene* scene);

@@ -65,6 +65,13 @@ TEST_F(SceneManagerTest, GotoSceneTwiceInOneFrameKeepsOnlyTheSecond) {
 
     manager->sendNotify(42, nullptr);
     EXPECT_EQ(second->lastCode, 42u);
+
+    // A failed creation hands over null: the shown scene stays shown and registered.
+    manager->gotoScene(nullptr);
+    director->stepFrame();
+    EXPECT_EQ(manager->getCurrentScene(), second);
+    EXPECT_EQ(manager->getManagedScenes().size(), 1u);
+    EXPECT_TRUE(second->isRunning());
 }
 
 TEST_F(SceneManagerTest, RegistryHoldsDuplicatesAndIgnoresStrangers) {
