@@ -207,6 +207,14 @@ void AudioEngine::stopEffect(unsigned id) {
     }
 }
 
+bool AudioEngine::isEffectPlaying(unsigned id) {
+    if (!deviceOpen_ || id == 0) {
+        return false;
+    }
+    std::lock_guard lock(channelsMutex_);
+    return std::find(channelEffect_.begin(), channelEffect_.end(), id) != channelEffect_.end();
+}
+
 void AudioEngine::stopAllEffects() {
     if (deviceOpen_) {
         Mix_HaltChannel(-1);

@@ -39,6 +39,7 @@ class AudioEngine {
     /// Plays an effect; the id stops it later (0 when nothing plays).
     unsigned playEffect(const std::string& file, bool loop = false);
     void stopEffect(unsigned id);
+    bool isEffectPlaying(unsigned id);
     void stopAllEffects();
     void unloadEffect(const std::string& file);
     void setEffectsVolume(float volume);

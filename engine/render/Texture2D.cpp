@@ -55,6 +55,11 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
     return texture;
 }
 
+Texture2D* Texture2D::createWithStraightPixels(int width, int height, std::vector<uint8_t> rgba) {
+    premultiply(rgba);
+    return createWithPixels(width, height, std::move(rgba));
+}
+
 Texture2D* Texture2D::createRenderTarget(int width, int height) {
     Texture2D* texture =
         createWithPixels(width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4));

@@ -17,6 +17,8 @@ class Texture2D : public Ref {
     static Texture2D* createWithFile(const std::string& fullPath);
     /// Wraps RGBA pixels (premultiplied alpha), `width * height * 4` bytes.
     static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba);
+    /// Wraps RGBA pixels with straight alpha (as SDL renders text), premultiplying them.
+    static Texture2D* createWithStraightPixels(int width, int height, std::vector<uint8_t> rgba);
     /// A texture the renderer draws into (see Renderer::beginRenderTarget). Its CPU pixels stay
     /// transparent: what is drawn into it lives on the device only.
     static Texture2D* createRenderTarget(int width, int height);
