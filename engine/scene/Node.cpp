@@ -1,12 +1,12 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <numbers>
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Director.h"
@@ -66,8 +66,9 @@ void Node::insertChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    assert(child && !child->parent_ && child != this);
     if (!child || child->parent_ || child == this) {
+        // A node lives in one place of the tree; adding it twice is a bug worth seeing.
+        log("addChild: refused a %s child", !child ? "null" : child == this ? "self" : "parented");
         return;
     }
     child->retain();
