@@ -25,7 +25,9 @@ WOOD_DARK = "#8A5530"
 CREAM = "#FFF3D6"
 GOLD = "#F7C548"
 BERRY = "#E05D52"
-STEEL = "#A9BCCF"
+STEEL = "#C9D3DB"
+STEEL_DARK = "#8C99A6"
+SHADOW = "#3F8A34"
 BOOT = "#6B4A32"
 
 CANVAS = 420  # every pose is drawn on this square, feet at FEET, then cropped
@@ -243,7 +245,7 @@ def draw_body_front(c, m, j, zbase=0):
 
 
 def shadow(c, m, width=1.0, dx=0.0):
-    c.blob(-10, (dx, 0), 26 * m.k * width, 7 * m.k, INK, shade=False, outline=0, opacity=0.22)
+    c.blob(-10, (dx, 0), 26 * m.k * width, 7 * m.k, SHADOW, shade=False, outline=0, opacity=0.65)
 
 
 # --- props held by the cast ------------------------------------------------------------------
@@ -374,9 +376,9 @@ def helmet(c, m, j, z, front):
     pts = [add(h, rot((r * 1.12, 0.0), a)) for a in range(0, 181, 15)]
     pts += [add(h, (-r * 1.12, r * 0.05)), add(h, (r * 1.12, r * 0.05))]
     c.shape(z, pts, STEEL)
-    c.limb(z + 0.1, add(h, (-r * 1.15, r * 0.1)), add(h, (r * 1.15, r * 0.1)), 5 * m.k, "#8094A8")
+    c.limb(z + 0.1, add(h, (-r * 1.15, r * 0.1)), add(h, (r * 1.15, r * 0.1)), 5 * m.k, STEEL_DARK)
     if front:
-        c.limb(z + 0.2, add(h, (0, r * 0.15)), add(h, (0, -r * 0.2)), 4.5 * m.k, "#8094A8")
+        c.limb(z + 0.2, add(h, (0, r * 0.15)), add(h, (0, -r * 0.2)), 4.5 * m.k, STEEL_DARK)
     c.blob(z + 0.3, add(h, (0, r * 1.12)), 4 * m.k, 4 * m.k, BERRY)
 
 
@@ -384,7 +386,8 @@ def horns(c, m, j, z, front):
     h, r = j["head"], m.head_r
     pts = [add(h, rot((r * 1.1, 0.0), a)) for a in range(0, 181, 15)]
     pts += [add(h, (-r * 1.1, r * 0.2)), add(h, (r * 1.1, r * 0.2))]
-    c.shape(z, pts, "#8A6A4A")
+    c.shape(z, pts, STEEL)
+    c.limb(z + 0.1, add(h, (-r * 1.12, r * 0.22)), add(h, (r * 1.12, r * 0.22)), 5 * m.k, STEEL_DARK)
     sides = (-1, 1) if front else (1,)
     for s in sides:
         base = add(h, (s * r * 0.9, r * 0.55))
@@ -396,36 +399,37 @@ def mask(c, m, j, z, front):
     h, r = j["head"], m.head_r
     if front:
         c.shape(z, [add(h, (-r * 1.02, r * 0.22)), add(h, (r * 1.02, r * 0.22)),
-                    add(h, (r * 0.98, -r * 0.2)), add(h, (-r * 0.98, -r * 0.2))], "#3F4A63")
+                    add(h, (r * 0.98, -r * 0.2)), add(h, (-r * 0.98, -r * 0.2))], "#4A3A34")
         for s in (-1, 1):
             c.blob(z + 0.1, add(h, (s * r * 0.36, 0)), 3.6, 3.0, CREAM, shade=False, outline=0)
             c.blob(z + 0.2, add(h, (s * r * 0.36, 0)), 1.8, 2.2, INK, shade=False, outline=0)
     else:
         c.shape(z, [add(h, (-r * 1.05, r * 0.22)), add(h, (r * 0.9, r * 0.22)),
-                    add(h, (r * 0.9, -r * 0.2)), add(h, (-r * 1.0, -r * 0.2))], "#3F4A63")
+                    add(h, (r * 0.9, -r * 0.2)), add(h, (-r * 1.0, -r * 0.2))], "#4A3A34")
         e = add(h, (-r * 0.5, 0))
         c.blob(z + 0.1, e, 3.4, 3.0, CREAM, shade=False, outline=0)
         c.blob(z + 0.2, e, 1.8, 2.2, INK, shade=False, outline=0)
     cap = [add(h, rot((r * 1.08, 0.0), a)) for a in range(15, 170, 15)]
     cap += [add(h, (-r * 1.0, r * 0.4)), add(h, (r * 1.0, r * 0.4))]
-    c.shape(z + 0.3, cap, "#55627E")
+    c.shape(z + 0.3, cap, BERRY)
 
 
 CAST = [
-    Model(1, "raider", "Raider", tunic="#E39A58", trousers="#6F86B0", hat="bandana",
-          hat_colour=BERRY, weapon="club"),
-    Model(2, "runner", "Runner", size=0.95, tunic="#F2A541", trousers="#6E5A4A", hat="bandana",
-          hat_colour="#5FAE45", weapon="dagger", dpf_walk=0.065, walk_amp=40, lean=14,
+    # Raiders wear steel horned helmets and berry or wood-brown cloth; each kind has its own
+    # silhouette (club, dagger, shield, bow, mallet, sack) so it reads at a glance.
+    Model(1, "raider", "Raider", tunic=BERRY, trousers=WOOD_DARK, hat="horns", weapon="club"),
+    Model(2, "runner", "Runner", size=0.95, tunic=WOOD, trousers="#6B4A32", hat="bandana",
+          hat_colour=BERRY, weapon="dagger", dpf_walk=0.065, walk_amp=40, lean=14,
           torso_w=34 * 0.95, leg_w=12.5),
-    Model(3, "guard", "Shield Bearer", size=1.05, tunic="#7C8FB0", trousers="#5A4A3C",
+    Model(3, "guard", "Shield Bearer", size=1.05, tunic="#C9544A", trousers="#6B4A32",
           hat="helmet", weapon="sword", shield=True),
-    Model(4, "bowman", "Bowman", tunic="#8E6BB8", trousers="#5E4B3A", hat="hood",
-          hat_colour="#6F5296", weapon=None, melee=False, shooter=True,
+    Model(4, "bowman", "Bowman", tunic=WOOD, trousers="#6B4A32", hat="hood",
+          hat_colour="#7A4A3A", weapon=None, melee=False, shooter=True,
           bullet="en_arrow_missile.png"),
-    Model(5, "brute", "Brute", size=1.38, tunic="#A0673A", trousers="#5A4030", hat="horns",
+    Model(5, "brute", "Brute", size=1.38, tunic=WOOD_DARK, trousers="#5A4030", hat="horns",
           weapon="mallet", dpf_walk=0.13, walk_amp=18, torso_w=58 * 1.38, torso_d=44 * 1.38,
           shoulder_w=30 * 1.38),
-    Model(6, "thief", "Thief", size=0.92, tunic="#55627E", trousers="#3F4A63", hat="mask",
+    Model(6, "thief", "Thief", size=0.92, tunic="#6B4A32", trousers="#4A3A2E", hat="mask",
           weapon=None, melee=False, dpf_walk=0.075, walk_amp=34, lean=16, sack=True),
 ]
 

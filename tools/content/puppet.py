@@ -42,9 +42,11 @@ def norm(v):
 
 
 def shade_of(hex_colour, k=0.78):
+    """The shade tone of a colour: mixed (1 - k) of the way towards the ink."""
     h = hex_colour.lstrip("#")
     r, g, b = (int(h[i:i + 2], 16) for i in (0, 2, 4))
-    return "#%02X%02X%02X" % (int(r * k), int(g * k), int(b * k))
+    ink = (0x3A, 0x2A, 0x20)
+    return "#%02X%02X%02X" % tuple(int(c * k + i * (1 - k)) for c, i in zip((r, g, b), ink))
 
 
 def ellipse_pts(c, rx, ry, angle=0.0, n=16):

@@ -16,7 +16,7 @@ HAY = "#EBC25A"
 
 
 def shadow(c, rx, ry=None, dx=0):
-    c.blob(-10, (dx, 0), rx, ry or rx * 0.22, INK, shade=False, outline=0, opacity=0.2)
+    c.blob(-10, (dx, 0), rx, ry or rx * 0.22, GREEN_D, shade=False, outline=0, opacity=0.65)
 
 
 def rock(c, seed, w=110, h=68):
