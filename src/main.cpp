@@ -16,6 +16,8 @@
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/WindowBackend.h"
 #include "engine/scene/Director.h"
+#include "platform/ZvDesktopHost.h"
+#include "save/ZvGameDatas.h"
 
 namespace {
 
@@ -130,7 +132,10 @@ int main(int argc, char** argv) {
     report.set("seed", 0);
     report.set("scenes", lark::ValueVector{});
 
+    ZvDesktopHost::install(options.store == "sandbox");
     int status = app.run({options.fast, options.frames});
+    // The normal end of the game is a save checkpoint.
+    ZvGameDatas::destroyInstance();
 
     report.set("seed", ZvGameUtils::getRandomSeed());
     if (!options.reportPath.empty() && !report.writeToFile(options.reportPath)) {

@@ -3,9 +3,12 @@
 #include "app/GameOptions.h"
 #include "app/SplashScene.h"
 #include "app/ZvGameUtils.h"
+#include "data/ZvGameShared.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "platform/ZvPlatforms.h"
+#include "save/ZvGameDatas.h"
 
 void AppDelegate::initGLContextAttrs() {
     lark::GLContextAttrs attrs;
@@ -41,9 +44,22 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
 
     lark::FileUtils::getInstance()->setSearchPaths({"scene_imgs", "scenes"});
+    loadCatalogAndProgress();
 
     director->runWithScene(SplashScene::scene());
     return true;
+}
+
+void AppDelegate::loadCatalogAndProgress() {
+    ZvGameShared::getInstance();
+    ZvGameShared::loadGameDatas();
+    ZvGameDatas* datas = ZvGameDatas::getInstance();
+    datas->setLaunchCount(datas->getLaunchCount() + 1);
+    if (datas->getLaunchCount() <= 1) {
+        bool chinese = ZvPlatforms::getDeviceLanguage() == LANGUAGE_CHINESE;
+        datas->setCurLanguage(chinese ? LANGUAGE_CHINESE : LANGUAGE_ENGLISH);
+        ZvGameShared::getInstance()->initGameDefaultDatas();
+    }
 }
 
 void AppDelegate::applicationDidEnterBackground() {

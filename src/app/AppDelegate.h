@@ -19,4 +19,8 @@ class AppDelegate : private lark::Application {
     /// The design height for a surface 640 design points wide: tall phones 1136, squat
     /// tablets 960, proportional in between.
     static float designHeightForFrame(const lark::Size& frameSize);
+
+  private:
+    /// The catalog, the save file and, on the first launch, the default progress.
+    static void loadCatalogAndProgress();
 };

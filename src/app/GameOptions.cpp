@@ -21,6 +21,8 @@ void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     cli.add_option("--screenshot", o.screenshots, "Write frame FRAME as a PNG: FRAME:PATH")
         ->take_all();
+    cli.add_option("--store", o.store, "Purchases on the desktop: sandbox (a pretend store)")
+        ->check(CLI::IsMember({"sandbox"}));
 }
 
 GameOptions& GameOptions::current() {

@@ -23,6 +23,7 @@ struct GameOptions {
     std::string window;  ///< "WxH" in pixels; empty = the default
     bool fullscreen = false;
     std::vector<std::string> screenshots;  ///< "FRAME:PATH", repeatable
+    std::string store;  ///< "sandbox" = a desktop store that grants purchases; empty = none
 
     /// Declares every option on `cli`, bound to the fields of `options`.
     static void registerOptions(CLI::App& cli, GameOptions& options);

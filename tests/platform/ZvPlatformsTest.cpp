@@ -1,0 +1,136 @@
+#include "platform/ZvPlatforms.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "../support/TempFolder.h"
+#include "data/ZvGameShared.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/scene/Director.h"
+#include "platform/ZvDesktopHost.h"
+#include "save/ZvGameDatas.h"
+
+namespace {
+
+const char* const OFFERS = R"(<shop>
+  <shop_info><store_id>5</store_id><item_id>0</item_id><item_count>500</item_count>
+    <category>2</category><google_pid>p1</google_pid></shop_info>
+  <shop_info><store_id>6</store_id><item_id>0</item_id><item_count>3000</item_count>
+    <category>2</category><google_pid>p2</google_pid></shop_info>
+  <shop_info><store_id>7</store_id><category>1</category><google_pid>p3</google_pid></shop_info>
+</shop>)";
+
+class PlatformsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        lark::FileUtils::getInstance()->setWritablePath(folder.path());
+        lark::Director::getInstance()->reset();
+        ZvGameShared::getInstance()->loadStoreItemInfos(OFFERS);
+    }
+    void TearDown() override {
+        lark::HostBridge::getInstance().setHost(nullptr);
+        lark::Director::getInstance()->reset();
+    }
+    // Steps frames until `done` holds, for at most `seconds` of real time.
+    static bool stepUntil(const std::function<bool()>& done, double seconds) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            lark::Director::getInstance()->stepFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    }
+    ZvPlatforms* platforms = ZvPlatforms::getInstance();
+    TempFolder folder;
+};
+
+TEST_F(PlatformsTest, MethodsResolveOnlyWithTheirExactSignature) {
+    auto host = std::make_unique<lark::RegisteredHost>();
+    host->addStaticMethod("a/B", "f", "(I)V", [](const auto&) { return lark::HostValue{}; });
+    EXPECT_TRUE(host->hasStaticMethod("a/B", "f", "(I)V"));
+    EXPECT_FALSE(host->hasStaticMethod("a/B", "f", "(J)V"));
+    EXPECT_FALSE(host->hasStaticMethod("a/C", "f", "(I)V"));
+    lark::HostBridge::getInstance().setHost(std::move(host));
+    EXPECT_TRUE(lark::HostBridge::getInstance().callStatic("a/B", "f", "(I)V", {1}).has_value());
+    EXPECT_FALSE(lark::HostBridge::getInstance().callStatic("a/B", "g", "()V").has_value());
+}
+
+TEST_F(PlatformsTest, WithoutAHostTheGameKeepsItsDefaults) {
+    EXPECT_EQ(platforms->getAppVersion(), "1.0");
+    EXPECT_TRUE(platforms->isSupportPurchase());  // a missing method counts as available
+    platforms->trackEvent("nothing");             // skipped, with a log line
+    EXPECT_FALSE(folder.has("analytics.log"));
+}
+
+TEST_F(PlatformsTest, TheDesktopHostAnswersVersionAnalyticsAndPurchaseSupport) {
+    ZvDesktopHost::install(false);
+    EXPECT_EQ(platforms->getAppVersion(), MEADOW_VERSION);
+    EXPECT_FALSE(platforms->isSupportPurchase());
+    platforms->trackEventWithParams("stage_clear", 3.7f, "stage=4,\"quoted\"");
+    platforms->trackEvent("menu");
+    std::istringstream lines(folder.read("analytics.log"));
+    std::string line;
+    std::vector<rapidjson::Document> events;
+    while (std::getline(lines, line)) {
+        events.emplace_back().Parse(line.c_str());
+        ASSERT_TRUE(events.back().IsObject()) << line;
+    }
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_STREQ(events[0]["event"].GetString(), "stage_clear");
+    EXPECT_STREQ(events[0]["params"].GetString(), "stage=4,\"quoted\"");
+    EXPECT_EQ(events[0]["value"].GetInt(), 3);
+    EXPECT_STREQ(events[1]["event"].GetString(), "menu");
+    platforms->setAdView(true);  // only logs on the desktop
+    platforms->deviceVibrate(200);
+}
+
+TEST_F(PlatformsTest, PricesApplyToRealMoneyOffersOnTheMainThread) {
+    platforms->clearStoreInfoUpdated();
+    Java_com_brindleworks_games_meadowkeep_AppActivity_nativeStoreInfoUpdated(
+        nullptr, nullptr, lark::HostBridge::desktopString("p1|$0.99;p2|$4.99|x;p3|$1;ab"));
+    EXPECT_FALSE(platforms->isStoreInfoUpdated());  // nothing changes off the main thread
+    lark::Director::getInstance()->stepFrame();
+    EXPECT_TRUE(platforms->isStoreInfoUpdated());
+    ZvGameShared* shared = ZvGameShared::getInstance();
+    EXPECT_EQ(shared->getStoreItemInfo(5)->price_str, "$0.99");
+    EXPECT_EQ(shared->getStoreItemInfo(6)->price_str, "$4.99");
+    EXPECT_EQ(shared->getStoreItemInfo(7)->price_str, "");  // not a real-money offer
+}
+
+TEST_F(PlatformsTest, TheSandboxStoreGrantsAPurchaseFromAnotherThread) {
+    ZvDesktopHost::install(true);
+    EXPECT_TRUE(platforms->isSupportPurchase());
+    platforms->setIsDebugMode(0);
+    ZvGameDatas* datas = ZvGameDatas::getInstance();
+    int before = datas->getMoney().getNum();
+    platforms->requestPurchaseTagItem(6);
+    EXPECT_TRUE(stepUntil([&] { return datas->getMoney().getNum() == before + 3000; }, 5.0));
+    EXPECT_NE(folder.read("analytics.log").find("store_buy"), std::string::npos);
+    EXPECT_NE(folder.read("analytics.log").find("product_id=0"), std::string::npos);
+
+    platforms->getGoogleIabList();
+    ZvGameShared::getInstance()->getStoreItemInfo(5)->price_str.clear();
+    EXPECT_TRUE(stepUntil(
+        [] {
+            return ZvGameShared::getInstance()->getStoreItemInfo(5)->price_str ==
+                   ZvDesktopHost::SANDBOX_PRICE;
+        },
+        5.0));
+}
+
+TEST_F(PlatformsTest, AnUnknownProductGrantsNothing) {
+    ZvGameDatas* datas = ZvGameDatas::getInstance();
+    int before = datas->getMoney().getNum();
+    Java_com_brindleworks_games_meadowkeep_AppActivity_nativePaySuccess(
+        nullptr, nullptr, lark::HostBridge::desktopString("p3"));
+    lark::Director::getInstance()->stepFrame();
+    lark::Director::getInstance()->stepFrame();
+    EXPECT_EQ(datas->getMoney().getNum(), before);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Runs the game binary twice over one save folder and reads what it left behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "../support/TempFolder.h"
+
+namespace {
+
+class SaveRunTest : public testing::Test {
+  protected:
+    int runGame() {
+        std::string command = std::string("'") + MEADOW_GAME_BINARY +
+                              "' --headless --fast --frames 120 --save-dir '" + folder.path() +
+                              "' 2>/dev/null >/dev/null";
+        return std::system(command.c_str());
+    }
+    // The save's text as a standard zip reader sees it with the password.
+    std::string readWithStandardTool(const std::string& name) {
+        std::string out = folder.file("out.txt");
+        std::system(("python3 -c \"import zipfile,sys;"
+                     "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('gdt.xml',"
+                     "pwd=sys.argv[2].encode()).decode())\" '" +
+                     folder.file(name) + "' '" MEADOW_SAVE_PASSWORD "' > '" + out + "'")
+                        .c_str());
+        return folder.read("out.txt");
+    }
+    TempFolder folder;
+};
+
+TEST_F(SaveRunTest, EveryRunCountsItsLaunchInAStandardArchive) {
+    ASSERT_EQ(runGame(), 0);
+    ASSERT_EQ(runGame(), 0);
+    std::string text = readWithStandardTool("gdt.xml");
+    EXPECT_NE(text.find("<launch_count>2</launch_count>"), std::string::npos) << text;
+    // The first launch opened the first stage and gave three points in each attribute.
+    EXPECT_NE(text.find("<base_str>3</base_str>"), std::string::npos);
+    size_t first = text.find("<launch_count>");
+    size_t last = text.find("<eqp_slots>");
+    EXPECT_LT(first, text.find("<player_name>"));
+    EXPECT_LT(text.find("<static_total_exp>"), text.find("<stage_datas>"));
+    EXPECT_LT(text.find("<ivt_items>"), last);
+}
+
+TEST_F(SaveRunTest, ADamagedSaveStartsFromTheBackupAndStaysOnDisk) {
+    ASSERT_EQ(runGame(), 0);
+    std::rename(folder.file("gdt.xml").c_str(), folder.file("gdtbk.xml").c_str());
+    const std::string damaged = "PK\x03\x04 half a save";
+    folder.write("gdt.xml", damaged);
+    ASSERT_EQ(runGame(), 0);
+    EXPECT_NE(readWithStandardTool("gdt.xml").find("<launch_count>2</launch_count>"),
+              std::string::npos);
+    EXPECT_EQ(folder.read("gdt.xml.damaged"), damaged);
+}
+
+}  // namespace
