@@ -1,6 +1,7 @@
 """The battle HUD, the bow, arrows and hit sparks (tpPlayScene) and the props (tpPropsEffects)."""
 
 import math
+import random
 
 from style import (BERRY, BERRY_DARK, BLUE, BLUE_DARK, CREAM, CREAM_DARK, GOLD, GOLD_DARK,
                    GOLD_LIGHT, GRASS, GRASS_DARK, GRASS_LIGHT, GREY, GREY_DARK, INK, OUTLINE,
@@ -404,35 +405,55 @@ def bomb_flash(s=50):
     return burst(s, (GOLD, GOLD_LIGHT, WHITE), 8, inner=0.35)
 
 
+def puff_cluster(L, cx, cy, R, n, base, shade, light, seed, spread=0.62):
+    """A ball of round puffs: shade underneath, base on top, a light cap on the upper left."""
+    rnd = random.Random(seed)
+    puffs = []
+    for i in range(n):
+        a = math.radians(i * 360 / n + rnd.uniform(-12, 12))
+        d = R * spread * rnd.uniform(0.75, 1.0)
+        puffs.append((cx + d * math.cos(a), cy + d * math.sin(a) * 0.85, R * rnd.uniform(0.38, 0.5)))
+    puffs.append((cx, cy, R * 0.7))
+    for x, y, r in puffs:
+        L.circle(x, y + r * 0.12, r, shade)
+    for x, y, r in puffs:
+        L.circle(x, y, r * 0.9, base)
+    for x, y, r in puffs:
+        L.circle(x - r * 0.25, y - r * 0.3, r * 0.38, light)
+
+
 def explosion(k, s=256):
-    """Six frames: a flash, a swelling fireball, then smoke that thins out."""
-    L = Layer(s, s)
+    """Six frames: a flash, a swelling fireball, then smoke that rises and thins out."""
     c = s / 2
-    t = k / 5
     if k == 0:
-        L.paste(burst(s * 0.55, (GOLD, GOLD_LIGHT, WHITE), 10, inner=0.35), s * 0.225, s * 0.225)
+        L = Layer(s, s)
+        L.paste(burst(s * 0.86, (GOLD, GOLD_LIGHT, WHITE), 12, inner=0.34), s * 0.07, s * 0.07)
         return L
-    puffs = 9
-    grow = 0.36 + 0.12 * min(t * 2, 1)
-    fire = max(0.0, 1 - t * 1.25)
-    smoke = mix((0xd9, 0x9a, 0x5a), (0xb8, 0xae, 0xa4), min(1, t * 1.6))
-    alpha = int(255 * (1 - max(0, t - 0.6) * 1.8))
-    B = Layer(s, s)
-    for i in range(puffs):
-        a = math.radians(i * 360 / puffs + k * 11)
-        rr = s * grow * (0.62 + 0.08 * (i % 3))
-        B.circle(c + rr * 0.55 * math.cos(a), c + rr * 0.5 * math.sin(a), s * (0.16 + 0.03 * (i % 2)) * (0.8 + t),
-                 smoke + (alpha,))
-    B.circle(c, c, s * grow * 0.8, smoke + (alpha,))
-    if fire > 0:
-        B.circle(c, c + s * 0.02, s * grow * 0.62 * fire + 4, BERRY + (alpha,))
-        B.circle(c, c + s * 0.02, s * grow * 0.44 * fire + 2, GOLD + (alpha,))
-        B.circle(c, c, s * grow * 0.22 * fire + 1, WHITE + (alpha,))
-    else:
-        B.circle(c - s * 0.1, c - s * 0.12, s * 0.08, lighter(smoke, 0.4) + (alpha,))
-    out = outlined(B, 3) if k < 4 else B
+    L = Layer(s, s)
+    smoke = ((0xb3, 0xa9, 0x9e), (0x8f, 0x85, 0x7b), (0xd6, 0xcf, 0xc6))
+    fire = ((0xF2, 0x8C, 0x3A), BERRY_DARK, GOLD)
+    core = (GOLD, (0xF2, 0x8C, 0x3A), GOLD_LIGHT)
+    R = s * (0.3, 0.33, 0.35, 0.355, 0.36)[k - 1]
+    rise = s * (0, 0.01, 0.02, 0.03, 0.04)[k - 1]
+    if k >= 2:
+        puff_cluster(L, c, c - rise, R * 1.1, 9, *smoke, seed=k)
+    if k <= 3:
+        fr = R * (1.0, 0.85, 0.55)[k - 1]
+        puff_cluster(L, c, c - rise * 0.5, fr, 8, *fire, seed=10 + k)
+        puff_cluster(L, c, c - rise * 0.5, fr * 0.55, 6, *core, seed=20 + k)
+        if k == 1:
+            L.circle(c, c, fr * 0.25, WHITE)
+    if k >= 3:
+        # flying embers
+        rnd = random.Random(30 + k)
+        for i in range(7):
+            a = math.radians(i * 51 + rnd.uniform(0, 20))
+            d = R * 1.12
+            L.circle(c + d * math.cos(a), c - rise + d * math.sin(a), s * 0.018, GOLD if k == 3 else smoke[0])
+    out = outlined(L, 3)
     if k >= 4:
-        out.img.putalpha(out.img.getchannel("A").point(lambda v: int(v * (0.75 if k == 4 else 0.45))))
+        fade = 0.8 if k == 4 else 0.45
+        out.img.putalpha(out.img.getchannel("A").point(lambda v: int(v * fade)))
     return out
 
 

@@ -45,8 +45,8 @@ def aim_mark_final(s=110):
 
 def text_card(lines, cjk):
     """A cream speech card with the tutorial's instruction."""
-    w = 560
     texts = [word_art(t, 30, WHITE, edge=INK, edge_w=3, shadow=False) for t in lines]
+    w = int(max(t.w for t in texts) + 48)
     h = 36 + sum(t.h for t in texts) + 6 * (len(texts) - 1)
     L = Layer(w, h)
     L.rrect(3, 3, w - 6, h - 6, 22, CREAM_DARK)

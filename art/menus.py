@@ -9,15 +9,28 @@ from style import (BERRY, BERRY_DARK, BLUE, BLUE_DARK, CREAM, CREAM_DARK, GOLD, 
                    lighter, mix, outlined, word_art)
 from ui import bar, button_layer, card, coin, glyph, heart, icon_button, panel, paste_center, star
 import scenery
+from ui import FACES
+
+FACES_OF = {k: v[0] for k, v in FACES.items()}
 
 # ---------------------------------------------------------------------------------------------
 # Main menu
 
 
-def play_button(w, h, kind, g, pressed=False, disabled=False):
-    """The big play buttons; the caption picture is centred on them, the icon sits on the left."""
+def play_button(w, h, kind, pressed=False, disabled=False):
+    """The big play buttons: the caption picture is centred on them, so the face stays clear but
+    for a pair of arrow fletchings at its ends."""
     L, (fx, fy, fw, fh) = button_layer(w, h, kind, pressed, disabled, r=30)
-    paste_center(L, glyph(g, fh * 0.5), fx + 42, fy + fh / 2)
+    from style import darker
+    face = FACES_OF[kind]
+    D = Layer(w, h)
+    cy = fy + fh / 2
+    for side in (-1, 1):
+        x = fx + (18 if side < 0 else fw - 18)
+        for k in range(3):
+            dx = -side * k * 9
+            D.line([(x + dx, cy - 12), (x + dx + side * 7, cy), (x + dx, cy + 12)], darker(face, 0.18), 4)
+    L.paste(D)
     return L
 
 
@@ -27,8 +40,8 @@ def frames_main():
     f["ms_sheep_1.png"] = scenery.sheep_peek()
     f["ms_animals_group.png"] = scenery.animals_group()
     f["ms_fg_parts_1.png"] = scenery.foreground()
-    f["ms_play_btn.png"] = play_button(360, 112, "green", "play")
-    f["ms_freeshoot_btn.png"] = play_button(360, 100, "gold", "crosshair")
+    f["ms_play_btn.png"] = play_button(360, 112, "green")
+    f["ms_freeshoot_btn.png"] = play_button(360, 100, "gold")
     for name, kind, g in (("setting", "wood", "gear"), ("leaderboard", "blue", "trophy"),
                           ("bag", "gold", "bag"), ("shop", "berry", "shop")):
         f["ms_btn_%s.png" % name] = icon_button(108, 108, kind, g, circle=True)

@@ -29,15 +29,16 @@ def sky(w, h, top=SKY_TOP, low=SKY_LOW):
     return gradient(w, h, top, low)
 
 
-def cloud(w=260, h=120):
+def cloud(w=260, h=130):
+    """A fluffy cloud with a pale blue underside."""
     L = Layer(w, h)
-    puffs = [(0.25, 0.62, 0.2), (0.45, 0.45, 0.27), (0.68, 0.52, 0.22), (0.83, 0.66, 0.14), (0.5, 0.7, 0.2)]
-    for x, y, r in puffs:
-        L.circle(w * x, h * y + 4, w * r, (0xcf, 0xe6, 0xf3))
+    puffs = [(0.24, 0.6, 0.15), (0.42, 0.42, 0.2), (0.64, 0.46, 0.17), (0.8, 0.62, 0.12)]
+    base = (w * 0.08, h * 0.56, w * 0.84, h * 0.34)
+    L.rrect(*base, h * 0.17, (0xcf, 0xe6, 0xf3))
     for x, y, r in puffs:
         L.circle(w * x, h * y, w * r, WHITE)
-    L.rect(w * 0.12, h * 0.66, w * 0.78, h * 0.22, WHITE)
-    L.rrect(w * 0.1, h * 0.62, w * 0.82, h * 0.3, h * 0.15, WHITE)
+    L.rrect(base[0], base[1] - 6, base[2], base[3] - 8, h * 0.14, WHITE)
+    L.ellipse(w * 0.3, h * 0.3, w * 0.16, h * 0.12, (0xff, 0xff, 0xff))
     return outlined(L, 3)
 
 
@@ -242,42 +243,73 @@ def archer_small(w=110, h=150):
     return outlined(L)
 
 
-def splash_logo(w=560, h=440):
-    """The studio splash: the game's name on a ribbon over a green shield with bow and arrow."""
-    L = Layer(w, h)
-    cx = w / 2
-    # round meadow badge
-    L.circle(cx, 170, 150, GRASS_DARK)
-    L.circle(cx, 166, 142, SKY_TOP)
-    inner = Layer(w, h)
-    inner.circle(cx, 166, 142, WHITE)
+def splash_logo(w=580, h=410):
+    """The title badge: a round window on the meadow, an arrow flying through it, the name on a
+    ribbon below."""
+    cx, cy, r = w / 2, 182, 150
+    base = Layer(w, h)
+    # the arrow behind the badge, from lower left to upper right
+    A = Layer(w, h)
+    x0, y0, x1, y1 = 70, 330, 520, 40
+    A.line([(x0, y0), (x1, y1)], WOOD_DARK, 12)
+    A.line([(x0, y0 - 3), (x1, y1 - 3)], WOOD, 6)
+    ang = math.atan2(y1 - y0, x1 - x0)
+    ux, uy = math.cos(ang), math.sin(ang)
+    px, py = -uy, ux
+    tip = (x1 + ux * 40, y1 + uy * 40)
+    A.poly([tip, (x1 + px * 22, y1 + py * 22), (x1 + ux * 6, y1 + uy * 6), (x1 - px * 22, y1 - py * 22)],
+           (0xc9, 0xd3, 0xdb))
+    A.poly([tip, (x1 + ux * 6, y1 + uy * 6), (x1 - px * 22, y1 - py * 22)], (0xe8, 0xee, 0xf2))
+    for k in range(2):
+        bx, by = x0 + ux * (10 + k * 26), y0 + uy * (10 + k * 26)
+        for side in (-1, 1):
+            col = BERRY if side < 0 else lighter(BERRY, 0.3)
+            A.poly([(bx, by), (bx + ux * 34, by + uy * 34), (bx + ux * 22 + side * px * 20, by + uy * 22 + side * py * 20),
+                    (bx - ux * 6 + side * px * 20, by - uy * 6 + side * py * 20)], col if k == 0 else CREAM)
+    base.paste(outlined(A, 4))
+    # the badge: a gold ring around a window on the meadow
+    B = Layer(w, h)
+    B.circle(cx, cy + 6, r + 14, GOLD_DARK)
+    B.circle(cx, cy, r + 14, GOLD)
+    B.circle(cx, cy, r, GOLD_DARK)
+    hole = Layer(w, h)
+    hole.circle(cx, cy + 2, r - 4, WHITE)
     scene = Layer(w, h)
-    scene.rect(0, 0, w, h, SKY_TOP)
-    scene.circle(cx + 70, 100, 30, (255, 240, 180))
-    hill(scene, wave_line(w, 220, 14, 40, 1.0), GRASS_LIGHT, w, h)
-    hill(scene, wave_line(w, 260, 10, 36, 2.6), GRASS, w, h)
-    for x, s in ((cx - 100, 40), (cx + 112, 34)):
-        tree(scene, x, 226, s)
-    sheep_body(scene, cx - 50, 262, 52)
-    sheep_head(scene, cx - 78, 254, 40)
-    scene.clip_to(inner)
-    L.paste(scene)
-    # bow and arrow crossing the badge
-    L.arc(cx, 166, 128, 200, 340, WOOD_DARK, 16)
-    L.arc(cx, 166, 128, 200, 340, WOOD, 10)
-    a0, a1 = math.radians(200), math.radians(340)
-    L.line([(cx + 128 * math.cos(a0), 166 + 128 * math.sin(a0)), (cx + 128 * math.cos(a1), 166 + 128 * math.sin(a1))],
-           CREAM, 3)
-    L.line([(cx - 20, 226), (cx + 60, 44)], WOOD_DARK, 8)
-    L.poly([(cx + 70, 22), (cx + 78, 58), (cx + 50, 46)], (0xc9, 0xd3, 0xdb))
-    L.poly([(cx - 30, 220), (cx - 12, 214), (cx - 28, 248), (cx - 40, 240)], BERRY)
-    base = outlined(L, 4)
-    # ribbon with the name
+    for y in range(int(cy - r), int(cy + r)):
+        t = (y - (cy - r)) / (2 * r)
+        scene.rect(0, y, w, 1.3, mix(SKY_TOP, SKY_LOW, t))
+    scene.circle(cx + 68, cy - 70, 34, (255, 244, 196))
+    scene.circle(cx + 68, cy - 70, 24, (255, 232, 150))
+    for ccx, ccy, sc in ((cx - 70, cy - 86, 1.0), (cx + 10, cy - 40, 0.7)):
+        for dx, dy, rr in ((-22, 4, 16), (0, -6, 22), (24, 2, 17), (2, 8, 18)):
+            scene.circle(ccx + dx * sc, ccy + dy * sc, rr * sc, WHITE)
+    hill(scene, [(x, y + cy - 182) for x, y in wave_line(w, 226, 14, 40, 1.0)], mix(GRASS_LIGHT, SKY_TOP, 0.35), w, h)
+    for x, sz in ((cx - 108, 46), (cx + 116, 40), (cx + 80, 30)):
+        tree(scene, x, cy + 50, sz)
+    hill(scene, [(x, y + cy - 182) for x, y in wave_line(w, 250, 10, 36, 2.6)], GRASS_LIGHT, w, h)
+    hill(scene, [(x, y + cy - 182) for x, y in wave_line(w, 290, 8, 30, 0.4)], GRASS, w, h)
+    rnd = random.Random(5)
+    for _ in range(26):
+        flower(scene, rnd.uniform(cx - r, cx + r), rnd.uniform(cy + 80, cy + r), rnd.uniform(2.5, 4),
+               rnd.choice([WHITE, GOLD_LIGHT, (0xff, 0xd6, 0xe0)]))
+    sheep_body(scene, cx - 20, cy + 92, 92)
+    sheep_head(scene, cx - 66, cy + 70, 76)
+    scene.clip_to(hole)
+    B.paste(scene)
+    base.paste(outlined(B, 4))
+    # the name on a ribbon, overlapping the badge's foot
     from common import ribbon
-    rb = ribbon(520, 120)
-    base.paste(rb, (w - 520) / 2, 268)
-    title = word_art("Meadow Archer", 50, WHITE, shade=CREAM_DARK, edge=INK, edge_w=4)
-    base.paste(title, cx - title.w / 2, 268 + 12 + 64 / 2 - title.h / 2 + 6)
+    rb = ribbon(560, 126)
+    base.paste(rb, (w - 560) / 2, cy + r - 40)
+    title = word_art("Meadow Archer", 54, WHITE, shade=GOLD_LIGHT, edge=INK, edge_w=4.5)
+    base.paste(title, cx - title.w / 2, cy + r - 40 + 12 + 32 - title.h / 2 + 2)
+    # sparkles
+    S = Layer(w, h)
+    for sx, sy, ss in ((78, 120, 16), (500, 210, 12), (110, 250, 10), (460, 90, 9)):
+        S.poly([(sx, sy - ss), (sx + ss * 0.28, sy - ss * 0.28), (sx + ss, sy), (sx + ss * 0.28, sy + ss * 0.28),
+                (sx, sy + ss), (sx - ss * 0.28, sy + ss * 0.28), (sx - ss, sy), (sx - ss * 0.28, sy - ss * 0.28)],
+               WHITE)
+    base.paste(outlined(S, 2.5))
     return base.final()
 
 
@@ -285,12 +317,15 @@ def selector_background(w=320, h=568):
     """Half-size backdrop of the stage selector (shown at scale 2): open sky over distant hills."""
     img = sky(w, h, SKY_TOP, SKY_LOW)
     L = Layer(w, h)
-    for cx, cy, s in ((70, 470, 1.1), (250, 400, 0.8), (170, 300, 0.6), (40, 200, 0.7), (270, 120, 0.9)):
+    L.circle(60, 70, 40, (255, 248, 214, 110))
+    L.circle(60, 70, 26, (255, 240, 180, 200))
+    for cx, cy, s in ((250, 60, 0.9), (90, 160, 0.7), (220, 250, 0.6), (60, 330, 0.8), (250, 400, 0.7)):
         for dx, dy, r in ((-22, 4, 16), (0, -6, 22), (24, 2, 17), (2, 8, 18)):
-            L.circle(cx + dx * s, cy + dy * s, r * s, (255, 255, 255, 200))
-    hill(L, wave_line(w, 90, 10, 40, 0.3), mix(GRASS_LIGHT, SKY_TOP, 0.5), w, h)
-    hill(L, wave_line(w, 60, 8, 30, 1.9), GRASS_LIGHT, w, h)
-    hill(L, wave_line(w, 30, 5, 26, 0.9), GRASS, w, h)
-    # drawn upside down so the hills sit at the bottom of the screen (y grows downwards here)
-    img.alpha_composite(L.final().transpose(Image.FLIP_TOP_BOTTOM))
+            L.circle(cx + dx * s, cy + dy * s, r * s, (255, 255, 255, 205))
+    hill(L, wave_line(w, h - 92, 10, 40, 0.3), mix(GRASS_LIGHT, SKY_TOP, 0.5), w, h)
+    for x, s in ((30, 30), (280, 36)):
+        tree(L, x, h - 70, s)
+    hill(L, wave_line(w, h - 62, 8, 30, 1.9), GRASS_LIGHT, w, h)
+    hill(L, wave_line(w, h - 30, 5, 26, 0.9), GRASS, w, h)
+    img.alpha_composite(L.final())
     return img

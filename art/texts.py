@@ -89,8 +89,8 @@ LOCALIZED = [
 
 STYLES = {
     # size, fill, shade, edge, edge width
-    "logo": (92, WHITE, GOLD_LIGHT, INK, 7),
-    "logo2": (92, GOLD, (0xF0, 0x9A, 0x3A), INK, 7),
+    "logo": (70, WHITE, GOLD_LIGHT, INK, 6),
+    "logo2": (70, GOLD, (0xF0, 0x9A, 0x3A), INK, 6),
     "title": (40, WHITE, CREAM_DARK, INK, 4),
     "banner": (64, BERRY, (0xB5, 0x41, 0x3A), INK, 6),
     "button": (34, WHITE, CREAM, INK, 3.5),
@@ -103,10 +103,19 @@ STYLES = {
 }
 
 
+# Widest a caption of each style may be (the room it has on its button, tab or ribbon).
+MAX_WIDTH = {"logo": 330, "logo2": 350, "big_button": 290, "button": 230, "tab": 140,
+             "tab_small": 110, "tiny": 80, "title": 300, "caption": 220, "small": 200, "banner": 480}
+
+
 def caption(text, style):
     size, fill, shade, edge, ew = STYLES[style]
-    return word_art(text, size, fill, edge=edge, edge_w=ew, shade=shade,
-                    shadow=style not in ("small", "tiny")).final()
+    while True:
+        pic = word_art(text, size, fill, edge=edge, edge_w=ew, shade=shade,
+                       shadow=style not in ("small", "tiny"))
+        if pic.w <= MAX_WIDTH[style] or size <= 12:
+            return pic.final()
+        size -= 2
 
 
 def language_frames(lang):

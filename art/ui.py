@@ -250,7 +250,33 @@ def glyph(name, s, color=WHITE, edge=None):
         hole = Layer(L.w, L.h)
         hole.circle(pad + s / 2, pad + s / 2, s * 0.15, (255, 255, 255))
         _punch(L, hole)
-    return outlined(L, 2.5, edge or INK)
+    out = outlined(L, 2.5, edge or INK)
+    if name in DETAILS:
+        DETAILS[name](out, pad + s / 2, pad + s / 2, s, edge or INK)
+    return out
+
+
+def _d_bag(L, cx, cy, s, c):
+    L.arc(cx, cy - s * 0.55, s * 0.5, 60, 120, c, s * 0.05)
+    L.rrect(cx - s * 0.09, cy - s * 0.04, s * 0.18, s * 0.16, s * 0.04, c)
+    L.rrect(cx - s * 0.05, cy - s * 0.01, s * 0.1, s * 0.1, s * 0.02, GOLD)
+
+
+def _d_shop(L, cx, cy, s, c):
+    for k in range(1, 4):
+        x = cx - s * 0.36 + k * s * 0.18
+        L.line([(x, cy - s * 0.38), (x + (k - 2) * s * 0.03, cy - s * 0.12)], c, s * 0.035)
+    L.rrect(cx - s * 0.14, cy + s * 0.02, s * 0.28, s * 0.14, s * 0.04, BERRY)
+
+
+def _d_trophy(L, cx, cy, s, c):
+    L.poly([(cx, cy - s * 0.34), (cx + s * 0.05, cy - s * 0.24), (cx + s * 0.13, cy - s * 0.23),
+            (cx + s * 0.07, cy - s * 0.16), (cx + s * 0.09, cy - s * 0.07), (cx, cy - s * 0.12),
+            (cx - s * 0.09, cy - s * 0.07), (cx - s * 0.07, cy - s * 0.16), (cx - s * 0.13, cy - s * 0.23),
+            (cx - s * 0.05, cy - s * 0.24)], GOLD)
+
+
+DETAILS = {"bag": _d_bag, "shop": _d_shop, "trophy": _d_trophy}
 
 
 def _punch(L, hole):

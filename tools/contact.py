@@ -75,4 +75,5 @@ def write(path, packed, pictures, assets_dir):
         out.alpha_composite(p, (0, y))
         y += p.size[1]
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    save_png(out.convert("RGB"), path)
+    # a 256-colour palette keeps the committed review picture small
+    save_png(out.convert("RGB").quantize(256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE), path)

@@ -134,23 +134,27 @@ def make_digit_atlas(path, cell_w, cell_h, fill, shade, percent=False, outline=N
     outline = outline or max(2, cell_h // 12)
     img = Image.new("RGBA", (cell_w * len(cells) * SS, cell_h * SS), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    size = int(cell_h * 0.86)
+    size = int(cell_h * 0.92)
+    bold = max(1, cell_h // 24)  # thicken the rounded digits with a stroke of their own colour
     f = ImageFont.truetype(DIGITS, size * SS)
     for i, s in enumerate(cells):
         fs = f
         if s == "x":  # small prefix: a little multiplication cross
             fs = ImageFont.truetype(DIGITS, int(size * 0.62) * SS)
-        box = fs.getbbox(s, stroke_width=outline * SS)
+        edge = (outline + bold) * SS
+        box = fs.getbbox(s, stroke_width=edge)
         gw, gh = box[2] - box[0], box[3] - box[1]
         scale = min(1.0, (cell_w * SS - 2) / gw)
         cx = i * cell_w * SS + cell_w * SS / 2
         cy = cell_h * SS / 2
         glyph = Image.new("RGBA", (gw, gh), (0, 0, 0, 0))
         gd = ImageDraw.Draw(glyph)
-        gd.text((-box[0], -box[1]), s, font=fs, fill=fill, stroke_width=outline * SS, stroke_fill=INK)
+        gd.text((-box[0], -box[1]), s, font=fs, fill=INK, stroke_width=edge, stroke_fill=INK)
+        gd.text((-box[0], -box[1]), s, font=fs, fill=fill, stroke_width=bold * SS, stroke_fill=fill)
         if shade:
             low = Image.new("RGBA", (gw, gh), (0, 0, 0, 0))
-            ImageDraw.Draw(low).text((-box[0], -box[1]), s, font=fs, fill=shade)
+            ImageDraw.Draw(low).text((-box[0], -box[1]), s, font=fs, fill=shade, stroke_width=bold * SS,
+                                     stroke_fill=shade)
             mask = Image.new("L", (gw, gh), 0)
             ImageDraw.Draw(mask).rectangle([0, int(gh * 0.56), gw, gh], fill=255)
             glyph.paste(low, (0, 0), Image.composite(low, Image.new("RGBA", (gw, gh)), mask).getchannel("A"))
