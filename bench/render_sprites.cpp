@@ -15,10 +15,15 @@
 #include "engine/base/Ref.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/Scale9Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/TextureCache.h"
+#include "engine/text/LabelAtlas.h"
 
 namespace {
 
@@ -250,6 +255,73 @@ void BM_PlainBatch(benchmark::State& state) {
     atlas->release();
 }
 
+// ---- a battle-sized frame: the renderer's own CPU cost --------------------------------------
+
+/// About what a busy battle shows: 220 sprites, 40 digit labels, 20 panels, 20 bars.
+void BM_BattleFrame(benchmark::State& state) {
+    lark::Director* director = lark::Director::getInstance();
+    auto window = openWindow();
+    if (!window) {
+        state.SkipWithError("no offscreen GL ES surface");
+        return;
+    }
+    lark::SdlBackend* device = window.get();
+    director->setBackend(std::move(window));
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight);
+    lark::Texture2D* atlas = makeAtlas();
+    lark::TextureCache::getInstance()->addTexture(atlas, "bench_atlas.png");
+    lark::Scene* scene = lark::Scene::create();
+    std::vector<lark::Node*> nodes;
+    for (size_t i = 0; i < 300; ++i) {
+        lark::Node* node = nullptr;
+        if (i < 220) {
+            node = lark::Sprite::createWithTexture(atlas, cellOf(i));
+        } else if (i < 260) {
+            node = lark::LabelAtlas::create("1234", "bench_atlas.png", 32, 32, '0');
+        } else if (i < 280) {
+            auto* panel =
+                lark::Scale9Sprite::create("bench_atlas.png", lark::Rect(64, 64, 128, 128));
+            panel->setContentSize(lark::Size(300, 120));
+            node = panel;
+        } else {
+            auto* bar = lark::ProgressTimer::create(lark::Sprite::createWithTexture(atlas));
+            bar->setType(lark::ProgressTimer::Type::BAR);
+            bar->setBarChangeRate(lark::Vec2(1, 0));
+            bar->setMidpoint(lark::Vec2(0, 0.5f));
+            bar->setPercentage(60);
+            node = bar;
+        }
+        // Depth order mixes the kinds, as roles, numbers and bars do in a battle.
+        scene->addChild(node, int(i * 7919 % 300));
+        nodes.push_back(node);
+    }
+    director->runWithScene(scene);
+    director->stepFrame();
+    lark::GLRenderer& renderer = device->getGLRenderer();
+    unsigned frame = 0;
+    size_t drawCalls = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const Motion m = motionOf(i, frame);
+            nodes[i]->setPosition(m.x, m.y);
+        }
+        device->beginFrame();
+        scene->visit(renderer, lark::AffineTransform::IDENTITY);
+        renderer.flush();
+        drawCalls = renderer.getDrawCallCount();
+        state.PauseTiming();
+        device->endFrame();
+        glFinish();
+        state.ResumeTiming();
+        ++frame;
+    }
+    state.counters["draw_calls"] = double(drawCalls);
+    director->reset();
+    lark::TextureCache::getInstance()->removeTextureForKey("bench_atlas.png");
+    atlas->release();
+}
+
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineSprites)
     ->Arg(1000)
     ->Arg(5000)
@@ -270,7 +342,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             auto fps = run.counters.find("fps");
-            if (fps != run.counters.end()) {
+            if (fps != run.counters.end() && run.run_type == Run::RT_Iteration) {
                 fps_[run.benchmark_name()] = fps->second.value;
             }
         }
@@ -278,8 +350,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void printRatios() const {
         std::printf("\n%8s %12s %12s %8s\n", "sprites", "engine fps", "plain fps", "ratio");
         for (int n : {1000, 5000, 20000}) {
-            auto engine = fps_.find("BM_EngineSprites/" + std::to_string(n));
-            auto plain = fps_.find("BM_PlainBatch/" + std::to_string(n));
+            auto engine = fps_.find("BM_EngineSprites/" + std::to_string(n) + "/real_time");
+            auto plain = fps_.find("BM_PlainBatch/" + std::to_string(n) + "/real_time");
             if (engine == fps_.end() || plain == fps_.end() || engine->second <= 0) {
                 continue;
             }
