@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     // The headless device is the tall phone the game is designed on; a window starts smaller
     // so it fits a desktop screen, with the same proportions.
     lark::WindowConfig config;
-    config.size = options.headless ? lark::Size(640, 1136) : lark::Size(450, 800);
+    config.size = options.headless ? lark::Size(640, 1136) : lark::Size(540, 960);
     if (!options.window.empty() && !parseWindowSize(options.window, config.size)) {
         std::fprintf(stderr, "--window: expected WxH, got \"%s\"\n", options.window.c_str());
         return 2;
