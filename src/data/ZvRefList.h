@@ -22,6 +22,14 @@ class ZvRefList {
         item->retain();
         items_.push_back(item);
     }
+    /// Puts `item` first.
+    void pushFront(T* item) {
+        if (!item) {
+            return;
+        }
+        item->retain();
+        items_.insert(items_.begin(), item);
+    }
     /// Removes the first occurrence; false when the item is not held.
     bool erase(T* item) {
         auto it = std::find(items_.begin(), items_.end(), item);
