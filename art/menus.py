@@ -315,9 +315,10 @@ def frames_inventory():
     f["it_icon_use.png"] = glyph("check", 20)
     f["it_icon_uparrow.png"] = glyph("up", 20)
     f["it_icon_downarrow.png"] = glyph("down", 20)
-    f["it_expbar_bg.png"] = bar(250, 26, BLUE, empty=True)
-    L = Layer(250, 26)
-    L.paste(bar(242, 18, GOLD), 4, 3)
+    # the level row: caption, level, this bar, then "Points" right-aligned at 225 — 200 fits between
+    f["it_expbar_bg.png"] = bar(200, 26, BLUE, empty=True)
+    L = Layer(200, 26)
+    L.paste(bar(192, 18, GOLD), 4, 3)
     f["it_expbar_fg.png"] = L
     return {k: _img(v) for k, v in f.items()}
 

@@ -169,7 +169,101 @@ def pause_extra(s, f, cx, cy):
         s.put(f["cm_btn_%s.png" % n], (cx + x, cy - 120 + 120 - 74))
 
 
+def selector():
+    f = {**load_sheet("tpCommon"), **load_sheet("tpSelectScene"), **load_sheet("tpLanEn")}
+    s = Screen()
+    s.put(Image.open(os.path.join(ASSETS, "rc_bg_sky01_half.png")).convert("RGBA"), (0, 0), (0, 0), scale=2.0)
+    cx, cy = W / 2, H / 2
+    s.put(nine(f["cm_dlgbg01.png"], 610, 648, 120), (cx, cy))
+    rb = on(f["cm_ribbon_bg.png"], f["txt_ss_levelselect.png"],
+            (f["cm_ribbon_bg.png"].size[0] / 2, f["cm_ribbon_bg.png"].size[1] / 2 + 18))
+    s.put(rb, (cx, cy + 648 / 2 - 6))
+    s.put(f["cm_btn_back.png"], (cx - 610 / 2 + 50, cy + 648 / 2 - 5))
+    for i in range(20):
+        c, r = i % 5, i // 5
+        state = "active" if i == 3 else ("normal" if i < 6 else "dis")
+        box = f["ss_stage_box_%s.png" % state]
+        bw, bh = box.size
+        if i < 6:
+            box = on(box, digits("numFnt30x38.png", 30, str(i + 1)), (bw / 2, bh / 2 + 10))
+            box = on(box, f["ss_stage_star%d.png" % (3 - i % 4 if i < 3 else 0)], (bw / 2, bh / 2 - 22))
+        else:
+            box = on(box, f["ss_stage_locker.png"], (bw - 10, 10))
+        pos = (cx - 275 + 65 + 105 * c, cy - 220 + 405 - 110 * r)
+        s.put(box, pos)
+        if i == 3:
+            for k in range(4):
+                a = math.radians(180 + 90 * k)
+                d = 50 if k % 2 == 0 else 54
+                s.put(f["ss_stage_active_mark.png"], (pos[0] + d * math.cos(a), pos[1] + d * math.sin(a)),
+                      rotation=-90 * k)
+    s.put(f["cm_pager_btn_prev_dis.png"], (cx - 230, cy - 648 / 2 + 70))
+    s.put(f["cm_pager_btn_next.png"], (cx + 230, cy - 648 / 2 + 70))
+    st = f["ss_btn_start.png"]
+    s.put(on(st, f["txt_ss_start.png"], (st.size[0] / 2 + 30, st.size[1] / 2)), (cx, cy - 648 / 2 + 70))
+    s.put(f["cm_pager_tab_on.png"], (cx - 30, cy - 648 / 2 - 24))
+    s.put(f["cm_pager_tab_nm.png"], (cx + 30, cy - 648 / 2 - 24))
+    panel = on(f["ss_statu_panel.png"], f["ss_statu_expbar_fg.png"].crop((0, 0, 120, 14)), (85, 24), (0, 0.5))
+    panel = on(panel, f["ss_statu_levelstr.png"], (200, 50), (0, 0))
+    s.put(panel, (12, 12), (0, 0))
+    s.put(on(f["ss_face_box.png"], f["ss_face_img_1.png"], (40, 42)), (12 + 43, 12 + 45))
+    s.put(f["ss_btn_inventory.png"], (W - 170, 12), (0.5, 0))
+    s.put(f["ss_btn_store.png"], (W - 60, 12), (0.5, 0))
+    return s.img
+
+
+def inventory():
+    f = {**load_sheet("tpCommon"), **load_sheet("tpInventoryScene"), **load_sheet("tpLanEn")}
+    s = Screen((60, 80, 60, 255))
+    cx, cy = W / 2, H / 2
+    s.put(nine(f["cm_dlgbg01.png"], 610, 730, 120), (cx, cy))
+    rb = on(f["cm_ribbon_bg.png"], f["txt_it_inventory.png"],
+            (f["cm_ribbon_bg.png"].size[0] / 2, f["cm_ribbon_bg.png"].size[1] / 2 + 18))
+    s.put(rb, (cx, cy + 730 / 2 - 6))
+    s.put(f["cm_btn_close.png"], (cx + 610 / 2 - 50, cy + 730 / 2 - 5))
+    lv = f["txt_it_level.png"]
+    s.put(lv, (cx - 275, cy + 270), (0, 0))
+    s.put(digits("numFnt18x24.png", 20, "7"), (cx - 275 + lv.size[0] + 8, cy + 270), (0, 0))
+    ebg = on(f["it_expbar_bg.png"], f["it_expbar_fg.png"].crop((0, 0, 150, 26)), (0, 0), (0, 0))
+    s.put(ebg, (cx - 275 + lv.size[0] + 20 + 20, cy + 270), (0, 0))
+    sp = f["txt_it_statupts.png"]
+    s.put(sp, (cx + 225, cy + 270), (1, 0))
+    s.put(digits("numFnt18x24.png", 20, "3"), (cx + 225 + 5, cy + 270), (0, 0))
+    eb = f["it_equip_box_bg.png"]
+    eb = on(eb, f["it_icon_hpval.png"], (140, 168))
+    eb = on(eb, f["it_icon_arrow.png"], (140, 130))
+    eb = on(eb, f["it_item_equip_slot.png"], (eb.size[0] - 146, 58))
+    eb = on(eb, f["it_item_equip_slot.png"], (eb.size[0] - 56, 58))
+    eb = on(eb, f["it_item_equip_slot1.png"], (eb.size[0] - 146, 58))
+    eb = on(eb, f["it_item_equip_slot2.png"], (eb.size[0] - 56, 58))
+    s.put(eb, (cx - 275, cy + 255), (0, 1))
+    for i, (ic, fg, cap) in enumerate((("str", 3, "str"), ("accr", 2, "accr"), ("ctrl", 1, "ctrl"))):
+        bg = f["it_statubar_bg.png"]
+        bg = on(bg, f["it_statuicon_%s.png" % ic], (33, 32))
+        bg = on(bg, f["it_statubar_fg%d.png" % fg].crop((0, 0, 60 + 30 * i, 16)), (67, 6), (0, 0))
+        bg = on(bg, f["txt_it_%s_opt.png" % cap], (70, 34), (0, 0))
+        s.put(bg, (cx + 10, cy + 255 - 76 * i), (0, 1))
+        s.put(f["it_btn_addsp.png"], (cx + 10 + 240, cy + 255 - 76 * i - 40))
+    for r in range(3):
+        for c in range(7):
+            s.put(f["it_item_box_bg1.png"], (cx - 234 + 78 * c, cy - 17 - 78 * r))
+    s.put(f["it_item_sel_frame.png"], (cx - 234 + 78, cy - 17))
+    ib = f["it_item_infobox.png"]
+    bw, bh = ib.size
+    for k, (btn, icon, cap) in enumerate((("cm_btn_blank1", "it_icon_use", "txt_it_btn_use"),
+                                          ("cm_btn_blank2", "it_icon_sellprice", "txt_it_btn_sell"))):
+        b = f[btn + ".png"]
+        b = on(b, f[icon + ".png"], (22, b.size[1] / 2 + 2))
+        b = on(b, f[cap + ".png"], (b.size[0] / 2 + 12, b.size[1] / 2 + 2))
+        ib = on(ib, b, (bw - 64, bh - 33 - 43 * k))
+    s.put(ib, (cx, cy - 282))
+    s.put(f["cm_coinbox_bg.png"], (160, 36))
+    return s.img
+
+
 def main(out_dir):
+    selector().save(os.path.join(out_dir, "mock_selector.png"))
+    inventory().save(os.path.join(out_dir, "mock_inventory.png"))
     os.makedirs(out_dir, exist_ok=True)
     main_menu().save(os.path.join(out_dir, "mock_main.png"))
     main_menu("cn").save(os.path.join(out_dir, "mock_main_cn.png"))
