@@ -113,13 +113,17 @@ void SdlBackend::onResize() {
 // picture true by handing points over as they would lie on the original surface.
 Vec2 SdlBackend::toDirectorPoint(Vec2 windowPoint) const {
     const float toDrawable = windowSize_.width > 0 ? drawableSize_.width / windowSize_.width : 1;
-    const Vec2 pixel = windowPoint * toDrawable;
-    if (viewport_.size.width <= 0 || directorViewport_.size.width <= 0) {
+    return remapToOriginalViewport(windowPoint * toDrawable, viewport_, directorViewport_);
+}
+
+Vec2 SdlBackend::remapToOriginalViewport(Vec2 pixel, const Rect& current, const Rect& original) {
+    if (current.size.width <= 0 || original.size.width <= 0) {
         return pixel;
     }
-    const float scale = directorViewport_.size.width / viewport_.size.width;
-    return Vec2(directorViewport_.origin.x + (pixel.x - viewport_.origin.x) * scale,
-                directorViewport_.origin.y + (pixel.y - viewport_.origin.y) * scale);
+    // Both viewports are centred, so measuring y from the top or the bottom agrees.
+    const float scale = original.size.width / current.size.width;
+    return Vec2(original.origin.x + (pixel.x - current.origin.x) * scale,
+                original.origin.y + (pixel.y - current.origin.y) * scale);
 }
 
 bool SdlBackend::pollEvent(InputEvent& event) {

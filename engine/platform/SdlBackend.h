@@ -42,6 +42,9 @@ class SdlBackend : public Backend {
 
     /// Show-all: the largest centred rectangle of the design's shape inside `surface`.
     static Rect showAllViewport(Size surface, Size design);
+    /// A drawable pixel on the letterboxed design area now (`current`) moved to where it lay
+    /// when the director measured the surface (`original`), so a resize changes nothing for it.
+    static Vec2 remapToOriginalViewport(Vec2 pixel, const Rect& current, const Rect& original);
 
   private:
     SdlBackend() = default;

@@ -13,6 +13,18 @@ std::optional<InputEvent> SdlInputMapper::touch(InputEvent::Kind kind, int id,
     return out;
 }
 
+std::optional<InputEvent> SdlInputMapper::lifecycle(InputEvent::Kind kind) {
+    // Minimising and restoring can repeat; the director hears each change once.
+    const bool background = kind == InputEvent::Kind::EnterBackground;
+    if (background == inBackground_) {
+        return std::nullopt;
+    }
+    inBackground_ = background;
+    InputEvent out;
+    out.kind = kind;
+    return out;
+}
+
 std::optional<InputEvent> SdlInputMapper::cancelMouseTouch() {
     if (!mouseDown_) {
         return std::nullopt;
@@ -125,7 +137,18 @@ std::optional<InputEvent> SdlInputMapper::translate(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 return cancelMouseTouch();
             }
+            // A minimised desktop window is the phone's background.
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                return lifecycle(InputEvent::Kind::EnterBackground);
+            }
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                return lifecycle(InputEvent::Kind::EnterForeground);
+            }
             return std::nullopt;
+        case SDL_APP_WILLENTERBACKGROUND:
+            return lifecycle(InputEvent::Kind::EnterBackground);
+        case SDL_APP_DIDENTERFOREGROUND:
+            return lifecycle(InputEvent::Kind::EnterForeground);
         default:
             return std::nullopt;
     }

@@ -36,10 +36,12 @@ class SdlInputMapper {
     std::optional<InputEvent> touch(InputEvent::Kind kind, int id, Vec2 windowPoint) const;
     std::optional<InputEvent> translateKey(const SDL_KeyboardEvent& key) const;
     std::optional<InputEvent> translateFinger(const SDL_TouchFingerEvent& finger);
+    std::optional<InputEvent> lifecycle(InputEvent::Kind kind);
 
     Size windowSize_{1, 1};
     std::function<Vec2(Vec2)> mapPoint_;
     bool typing_ = false;
+    bool inBackground_ = false;
     bool mouseDown_ = false;
     Vec2 lastMousePoint_;
     std::map<SDL_FingerID, int> fingerIds_;

@@ -173,7 +173,7 @@ GLRenderer::~GLRenderer() {
         texture->setUploadedRevision(0);
     }
     for (auto& [texture, framebuffer] : framebuffers_) {
-        glDeleteFramebuffers(1, &framebuffer);
+        deleteFramebuffer(framebuffer);
     }
     for (auto& [id, program] : programs_) {
         glDeleteProgram(program->handle);
@@ -196,7 +196,7 @@ void GLRenderer::releaseTexture(Texture2D* texture) {
     GLuint handle = texture->getBackendHandle();
     auto framebuffer = current_->framebuffers_.find(handle);
     if (framebuffer != current_->framebuffers_.end()) {
-        glDeleteFramebuffers(1, &framebuffer->second);
+        deleteFramebuffer(framebuffer->second);
         current_->framebuffers_.erase(framebuffer);
     }
     glDeleteTextures(1, &handle);
@@ -530,33 +530,59 @@ void GLRenderer::applyClipTest() {
 
 // ---- render targets -------------------------------------------------------------------------
 
+void GLRenderer::deleteFramebuffer(const Framebuffer& framebuffer) {
+    glDeleteFramebuffers(1, &framebuffer.handle);
+    glDeleteRenderbuffers(1, &framebuffer.stencil);
+}
+
+GLRenderer::Framebuffer GLRenderer::framebufferFor(Texture2D* texture, unsigned handle) {
+    auto found = framebuffers_.find(handle);
+    if (found != framebuffers_.end()) {
+        return found->second;
+    }
+    // Its own stencil, so clipping nodes work inside a render texture too.
+    Framebuffer framebuffer;
+    glGenFramebuffers(1, &framebuffer.handle);
+    glGenRenderbuffers(1, &framebuffer.stencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, framebuffer.stencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, texture->getPixelsWide(),
+                          texture->getPixelsHigh());
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.handle);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, handle, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              framebuffer.stencil);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // Some devices take no separate stencil: draw without clipping rather than not at all.
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log("render target %dx%d is not usable", texture->getPixelsWide(),
+                texture->getPixelsHigh());
+        }
+    }
+    framebuffers_.emplace(handle, framebuffer);
+    return framebuffer;
+}
+
 void GLRenderer::beginRenderTarget(Texture2D* texture) {
     flush();
     if (!texture) {
         return;
     }
-    GLuint handle = textureHandle(texture);
-    auto found = framebuffers_.find(handle);
-    if (found == framebuffers_.end()) {
-        GLuint framebuffer = 0;
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, handle, 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            log("render target %dx%d is not usable", texture->getPixelsWide(),
-                texture->getPixelsHigh());
-        }
-        found = framebuffers_.emplace(handle, framebuffer).first;
-    }
     Target target;
-    target.framebuffer = found->second;
+    target.framebuffer = framebufferFor(texture, textureHandle(texture)).handle;
     target.width = texture->getPixelsWide();
     target.height = texture->getPixelsHigh();
     target.viewport = Rect(0, 0, float(target.width), float(target.height));
     target.designSize = Size(float(target.width), float(target.height));
-    targets_.push_back(target);
-    glDisable(GL_STENCIL_TEST);
-    applyTarget(target);
+    target.outerClips = std::move(clips_);
+    clips_.clear();
+    drawingStencil_ = false;
+    targets_.push_back(std::move(target));
+    applyTarget(targets_.back());
+    glClearStencil(0);
+    glStencilMask(0xff);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    applyClipTest();
 }
 
 void GLRenderer::clear(const Color4F& color) {
@@ -577,11 +603,10 @@ void GLRenderer::endRenderTarget() {
     if (targets_.size() <= 1) {
         return;
     }
+    clips_ = std::move(targets_.back().outerClips);
     targets_.pop_back();
     applyTarget(currentTarget());
-    if (targets_.size() == 1) {
-        applyClipTest();
-    }
+    applyClipTest();
 }
 
 // ---- reading back ---------------------------------------------------------------------------

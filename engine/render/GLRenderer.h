@@ -54,16 +54,22 @@ class GLRenderer : public Renderer {
 
   private:
     struct CompiledProgram;
+    struct ClipLevel {
+        unsigned reference = 0;
+        unsigned mask = 0;
+    };
     struct Target {
         unsigned framebuffer = 0;
         int width = 0;
         int height = 0;
         Rect viewport;
         Size designSize;
+        /// The clips of the target below, put back when this one ends.
+        std::vector<ClipLevel> outerClips;
     };
-    struct ClipLevel {
-        unsigned reference = 0;
-        unsigned mask = 0;
+    struct Framebuffer {
+        unsigned handle = 0;
+        unsigned stencil = 0;
     };
 
     bool canAppend(const Texture2D* texture, BlendFunc blend, ProgramState* program,
@@ -76,6 +82,8 @@ class GLRenderer : public Renderer {
     unsigned textureHandle(const Texture2D* texture);
     void applyTarget(const Target& target);
     void applyClipTest();
+    Framebuffer framebufferFor(Texture2D* texture, unsigned textureHandle);
+    static void deleteFramebuffer(const Framebuffer& framebuffer);
     Target& currentTarget() { return targets_.back(); }
 
     static void releaseTexture(Texture2D* texture);
@@ -96,7 +104,7 @@ class GLRenderer : public Renderer {
     CompiledProgram* alphaTestProgram_ = nullptr;
     GLProgram* defaultSource_ = nullptr;
     GLProgram* alphaTestSource_ = nullptr;
-    std::unordered_map<unsigned, unsigned> framebuffers_;  // texture handle -> framebuffer
+    std::unordered_map<unsigned, Framebuffer> framebuffers_;  // by texture handle
     std::vector<Texture2D*> uploaded_;
 
     std::vector<Target> targets_;

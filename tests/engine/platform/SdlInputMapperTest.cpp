@@ -134,6 +134,44 @@ TEST(SdlInputMapperTest, TypedTextArrivesAsText) {
     EXPECT_EQ(text->text, "h\xC3\xA9");
 }
 
+TEST(SdlInputMapperTest, MinimisingSendsTheGameToTheBackgroundOnce) {
+    SdlInputMapper mapper;
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event event{};
+        event.window.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        return event;
+    };
+    auto away = mapper.translate(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    ASSERT_TRUE(away);
+    EXPECT_EQ(away->kind, Kind::EnterBackground);
+    EXPECT_FALSE(mapper.translate(windowEvent(SDL_WINDOWEVENT_MINIMIZED)));
+    auto back = mapper.translate(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->kind, Kind::EnterForeground);
+    EXPECT_FALSE(mapper.translate(windowEvent(SDL_WINDOWEVENT_RESTORED)))
+        << "restoring from a maximised size is no return from the background";
+}
+
+TEST(SdlBackendTest, AfterAResizeTouchesLandOnTheSameDesignPoints) {
+    // The director measured a 540 x 960 window; the player widened it to 1080 x 960.
+    const Size design(640, 1136);
+    const Rect original = SdlBackend::showAllViewport({540, 960}, design);
+    const Rect current = SdlBackend::showAllViewport({1080, 960}, design);
+    ASSERT_GT(current.origin.x, 200.0f) << "side bars after widening";
+    // The design area's corners and centre, as pixels now and as the director knew them.
+    const Vec2 corners[] = {{0, 0}, {1, 1}, {0.5f, 0.5f}};
+    for (Vec2 f : corners) {
+        const Vec2 now(current.origin.x + f.x * current.size.width,
+                       current.origin.y + f.y * current.size.height);
+        const Vec2 expected(original.origin.x + f.x * original.size.width,
+                            original.origin.y + f.y * original.size.height);
+        const Vec2 got = SdlBackend::remapToOriginalViewport(now, current, original);
+        EXPECT_NEAR(got.x, expected.x, 0.01f);
+        EXPECT_NEAR(got.y, expected.y, 0.01f);
+    }
+}
+
 TEST(SdlBackendTest, ShowAllFitsTheWholeDesignAndCentresIt) {
     struct Case {
         Size surface;

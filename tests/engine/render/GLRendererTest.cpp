@@ -142,6 +142,36 @@ TEST_F(GLRendererTest, RenderTargetKeepsWhatWasDrawnIntoIt) {
     EXPECT_TRUE(near(pixelAt(50, 80), {0, 0, 255, 255}));
 }
 
+TEST_F(GLRendererTest, ClipsInsideARenderTargetStayThereAndTheScreensClipResumes) {
+    const Quad leftHalf = rectQuad(0, 0, 50, 100);
+    renderer().beginClipStencil(1.0f);
+    renderer().drawQuads(nullptr, BlendFunc::ALPHA_PREMULTIPLIED, nullptr, &leftHalf, 1);
+    renderer().beginClippedContent(false);
+
+    // Inside the target: its own clip, the lower half of its 10 x 10 pixels.
+    Texture2D* target = Texture2D::createRenderTarget(10, 10);
+    renderer().beginRenderTarget(target);
+    renderer().clear(Color4F{0, 0, 0, 0});
+    const Quad lower = rectQuad(0, 0, 10, 5);
+    const Quad all = rectQuad(0, 0, 10, 10, {0, 255, 0, 255});
+    renderer().beginClipStencil(1.0f);
+    renderer().drawQuads(nullptr, BlendFunc::ALPHA_PREMULTIPLIED, nullptr, &lower, 1);
+    renderer().beginClippedContent(false);
+    renderer().drawQuads(nullptr, BlendFunc::ALPHA_PREMULTIPLIED, nullptr, &all, 1);
+    renderer().endClip();
+    renderer().endRenderTarget();
+
+    // Back on screen the left-half clip still holds; the target shows green below, clear above.
+    Quad shown = rectQuad(0, 0, 100, 100);
+    std::swap(shown.tl.texCoord, shown.bl.texCoord);
+    std::swap(shown.tr.texCoord, shown.br.texCoord);
+    renderer().drawQuads(target, BlendFunc::ALPHA_PREMULTIPLIED, nullptr, &shown, 1);
+    renderer().endClip();
+    EXPECT_TRUE(near(pixelAt(25, 25), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(pixelAt(25, 75), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(pixelAt(75, 25), {0, 0, 0, 255})) << "the screen's clip resumed";
+}
+
 TEST_F(GLRendererTest, ProgramStateUniformsAndPerDrawCallbackTintHalfway) {
     FileUtils::getInstance()->addSearchPath(MEADOW_TEST_FIXTURES);
     GLProgram* program = GLProgram::createWithFilenames("shaders/tint.vsh", "shaders/tint.fsh");
