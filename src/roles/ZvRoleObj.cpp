@@ -11,6 +11,7 @@
 #include "engine/action/ActionInterval.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/LabelAtlas.h"
 #include "roles/ZvMapBlendShape.h"
 #include "roles/ZvSceneObject.h"
 
@@ -19,6 +20,8 @@ using lark::Vec2;
 namespace {
 
 constexpr float kSlowestAnimation = 5.0f;
+constexpr float kDamageNumberRise = 30.0f;
+constexpr int kDamageNumberOrder = 99999;
 
 std::string formatName(const char* pattern, int number) {
     char name[256];
@@ -655,7 +658,34 @@ void ZvRoleObj::showHitEffect(int part, const Vec2& pos) {
         lark::RemoveSelf::create()));
 }
 
-void ZvRoleObj::showDamageNumber(int /*part*/, int /*damage*/, const Vec2& /*pos*/) {}
+void ZvRoleObj::showDamageNumber(int part, int damage, const Vec2& pos) {
+    using namespace lark;
+    Node* layer = getParent();
+    if (!layer) {
+        return;
+    }
+    // The cell after "9" in the number atlases is drawn as a minus sign.
+    std::string text = formatName(";%d", damage);
+    bool head = part == HIT_PART_HEAD;
+    LabelAtlas* label = LabelAtlas::create(text, head ? "numFnt40x48.png" : "numFnt30x36.png",
+                                           head ? 40 : 30, head ? 48 : 36, '0');
+    if (part == HIT_PART_POISON) {
+        label->setColor({66, 255, 66});
+    }
+    label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    Vec2 start = getPosition() + pos * getScale();
+    float away = MyMath::getOriginAngle(getPosition() - Vec2(kBowX, 0.0f));
+    Vec2 end = start + MyMath::getVectorBySpeedAndAngle(kDamageNumberRise, away);
+    label->setPosition(start);
+    label->setScale(0.0f);
+    label->setOpacity(0);
+    layer->addChild(label, kDamageNumberOrder);
+    auto* pop = Sequence::create(Spawn::create(FadeIn::create(0.2f), ScaleTo::create(0.2f, 1.2f)),
+                                 ScaleTo::create(0.1f, 1.0f), DelayTime::create(0.2f),
+                                 FadeOut::create(0.4f));
+    label->runAction(Sequence::create(Spawn::create(pop, JumpTo::create(0.8f, end, 40.0f, 1)),
+                                      RemoveSelf::create()));
+}
 
 // ---- buffs ----------------------------------------------------------------------------------
 

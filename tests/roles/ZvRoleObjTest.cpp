@@ -7,6 +7,7 @@
 
 #include "RoleTestWorld.h"
 #include "app/ZvGameUtils.h"
+#include "engine/text/LabelAtlas.h"
 
 namespace {
 
@@ -33,6 +34,17 @@ bool runUntil(RoleTestWorld& world, ZvRoleObj* role, float limit, Done done) {
         world.run(role, RoleTestWorld::kFrame);
     }
     return done();
+}
+
+/// The damage labels the roles put on the map layer.
+std::vector<lark::LabelAtlas*> damageLabels(lark::Node* layer) {
+    std::vector<lark::LabelAtlas*> labels;
+    for (lark::Node* child : layer->getChildren()) {
+        if (auto* label = dynamic_cast<lark::LabelAtlas*>(child)) {
+            labels.push_back(label);
+        }
+    }
+    return labels;
 }
 
 TEST(ZvRoleObjTest, ANewRoleIsHiddenUntilItsFirstUpdate) {
@@ -500,6 +512,30 @@ TEST(ZvRoleObjTest, AHeadShotKillScoresTheMaximumAndDiesInOrder) {
     EXPECT_EQ(role->getOpacity(), 0);  // faded out
 }
 
+TEST(ZvRoleObjTest, DamageNumbersPopUpAwayFromThePlayerAndVanish) {
+    RoleTestWorld world;
+    ZvRoleObj* role = world.makeRole(world.makeData(kBrute, 100), {420, 300});
+    role->update(RoleTestWorld::kFrame);
+    role->underAttack(HIT_PART_POISON, ZvDamageInfo{7, 2, nullptr}, {0, 80});
+    std::vector<lark::LabelAtlas*> labels = damageLabels(world.scene);
+    ASSERT_EQ(labels.size(), 1u);
+    lark::LabelAtlas* label = labels[0];
+    EXPECT_EQ(label->getString(), ";7");
+    EXPECT_EQ(label->getColor(), (lark::Color3B{66, 255, 66}));
+    Vec2 start = label->getPosition();
+    EXPECT_FLOAT_EQ(start.x, 420);
+    EXPECT_FLOAT_EQ(start.y, 300 + 80 * role->getScale());
+    label->retain();
+    world.run(role, 0.8f);
+    Vec2 end = label->getPosition();
+    EXPECT_GT(end.x, start.x);  // the role stands right of the bow: the number drifts right
+    EXPECT_GT(end.y, start.y);
+    EXPECT_NEAR((end - start).length(), 30, 0.5);
+    world.run(role, 0.3f);
+    EXPECT_EQ(label->getParent(), nullptr);
+    label->release();
+}
+
 TEST(ZvRoleObjTest, DamageBeyondTheHitPointsEarnsNothingAndBodyHitsCountOnce) {
     RoleTestWorld world;
     ZvRoleObj* role = world.makeRole(world.makeData(kBrute, 10), {320, 400});
@@ -520,6 +556,10 @@ TEST(ZvRoleObjTest, ZeroDamageShowsTheHitAndChangesNothingElse) {
     size_t children = role->getChildrenCount();
     role->underAttack(HIT_PART_BODY, ZvDamageInfo{0, 0, nullptr}, {0, 30});
     EXPECT_EQ(role->getChildrenCount(), children + 1);  // the hit effect
+    std::vector<lark::LabelAtlas*> labels = damageLabels(world.scene);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->getString(), ";0");
+    EXPECT_EQ(labels[0]->getLocalZOrder(), 99999);
     EXPECT_EQ(role->getLife(), 10);
     EXPECT_EQ(role->getHitScore(), 0);
     EXPECT_EQ(role->getCurAction(), ROLE_ACT_WALK);
