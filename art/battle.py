@@ -312,11 +312,12 @@ def prop_aim(w=120, h=100):
     return outlined(L, 2)
 
 
-def buff_box(w=60, h=66):
-    """A speech bubble over a role that shows what holds it (its content is added on top)."""
+def buff_box(w=124, h=100):
+    """A speech bubble over a role that shows what holds it: the snare (100 x 64) is centred in it."""
     L = Layer(w, h)
-    L.rrect(3, 3, w - 6, h - 16, 14, CREAM)
-    L.poly([(w / 2 - 9, h - 15), (w / 2 + 9, h - 15), (w / 2, h - 3)], CREAM)
+    L.rrect(3, 3, w - 6, h - 18, 20, CREAM_DARK)
+    L.rrect(3, 3, w - 6, h - 22, 20, CREAM)
+    L.poly([(w / 2 - 11, h - 19), (w / 2 + 11, h - 19), (w / 2, h - 3)], CREAM)
     return outlined(L, 2.5)
 
 

@@ -293,11 +293,8 @@ def render_loop(bpm, chords, melody, lead="pluck", drums=False, bass_oct=36, see
             add_tone(out, t0 + k * beat / 2 + (swing * beat if k % 2 else 0), beat * 0.9, midi(n), 0.06,
                      "sine", attack=0.01, decay=beat * 0.5, wrap=True)
         for (bt, n, ln) in melody[b]:
-            if lead == "string":
-                add_string(out, t0 + bt * beat, ln * beat + 0.2, midi(n), 0.22, damp=0.997, seed=seed + b, wrap=True)
-            else:
-                add_tone(out, t0 + bt * beat, ln * beat + 0.15, midi(n), 0.2, lead, attack=0.006,
-                         decay=max(0.18, ln * beat * 0.7), wrap=True)
+            add_tone(out, t0 + bt * beat, ln * beat + 0.15, midi(n), 0.2, lead, attack=0.006,
+                     decay=max(0.18, ln * beat * 0.7), wrap=True, vibrato=0.004 if lead == "tri" else 0.0)
         if drums:
             for k in range(4):
                 t = t0 + k * beat
@@ -352,7 +349,7 @@ def bgm_home():
         [(0, 76, 1), (1, 79, 1), (2, 72, 1), (3, 76, 1)],
         [(0, 74, 2), (2, 78, 1), (3, 81, 1)],
     ]
-    return render_loop(96, ch, mel, lead="string", seed=11, swing=0.08)
+    return render_loop(96, ch, mel, lead="pluck", seed=11, swing=0.08)
 
 
 def bgm_game1():
@@ -368,7 +365,7 @@ def bgm_game1():
         [(0, 83, 1), (1, 79, 1), (2, 74, 1), (3, 71, 1)],
         [(0, 76, 1.5), (1.5, 75, 0.5), (2, 76, 1), (3, 80, 1)],
     ]
-    return render_loop(120, ch, mel, lead="square", drums=True, seed=21)
+    return render_loop(120, ch, mel, lead="tri", drums=True, seed=21)
 
 
 def bgm_game2():
