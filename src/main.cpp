@@ -12,6 +12,7 @@
 #include "engine/app/ReplayBackend.h"
 #include "engine/app/RunReport.h"
 #include "engine/base/Log.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/WindowBackend.h"
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
     AppDelegate app;
     app.initGLContextAttrs();
     config.contextAttrs = lark::Application::getGLContextAttrs();
+    // A headless run opens no sound device either.
+    lark::AudioEngine::getInstance()->setDeviceAllowed(!options.headless);
     std::unique_ptr<lark::Backend> device = openDevice(options, config);
     if (!device) {
         std::fprintf(stderr, "cannot open the record or replay file\n");
@@ -143,5 +146,6 @@ int main(int argc, char** argv) {
         status = status ? status : 1;
     }
     director->reset();
+    lark::AudioEngine::destroyInstance();
     return status;
 }
