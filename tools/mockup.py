@@ -133,8 +133,8 @@ def battle():
     return s.img
 
 
-def dialog(title, w, h, extra=None):
-    f = {**load_sheet("tpCommon"), **load_sheet("tpLanEn"), **load_sheet("tpPlayScene")}
+def dialog(title, w, h, extra=None, lang="tpLanEn"):
+    f = {**load_sheet("tpCommon"), **load_sheet("tpPlayScene"), **load_sheet(lang)}
     s = Screen((40, 60, 40, 255))
     panel = nine(f["cm_dlgbg01.png"], w, h, 120)
     cx, cy = W / 2, H / 2
@@ -261,7 +261,27 @@ def inventory():
     return s.img
 
 
+def result_extra(s, f, cx, cy):
+    sy = cy + 200
+    for x, y, rot in ((-150, -30, -30), (0, 0, 0), (150, -30, 30)):
+        s.put(on(f["go_star_bottom.png"], f["go_star_top.png"], (65, 65)), (cx + x, sy + y), rotation=rot)
+    y = cy + 60
+    for cap, num in (("txt_go_score.png", "1280"), ("txt_go_bestscore.png", "1450"),
+                     ("txt_go_hitratio.png", "82?"), ("txt_go_headshot.png", "7")):
+        c = f[cap]
+        d = digits("numFnt30x36.png", 30, num)
+        w = c.size[0] + 10 + d.size[0]
+        s.put(c, (cx - w / 2, y), (0, 0))
+        s.put(d, (cx - w / 2 + c.size[0] + 10, y), (0, 0))
+        y -= 60
+    sb = f["go_btn_submit.png"]
+    s.put(on(sb, f["txt_go_submit.png"], (sb.size[0] / 2, sb.size[1] / 2 + 2)), (cx, cy - 170))
+    for x, n in ((-180, "menu"), (0, "replay"), (180, "next")):
+        s.put(f["go_btn_%s.png" % n], (cx + x, cy - 315))
+
+
 def main(out_dir):
+    dialog("txt_go_levelcleared.png", 610, 630, result_extra).save(os.path.join(out_dir, "mock_result.png"))
     selector().save(os.path.join(out_dir, "mock_selector.png"))
     inventory().save(os.path.join(out_dir, "mock_inventory.png"))
     os.makedirs(out_dir, exist_ok=True)
@@ -269,6 +289,7 @@ def main(out_dir):
     main_menu("cn").save(os.path.join(out_dir, "mock_main_cn.png"))
     battle().save(os.path.join(out_dir, "mock_battle.png"))
     dialog("txt_ps_paused.png", 610, 580, pause_extra).save(os.path.join(out_dir, "mock_pause.png"))
+    dialog("txt_go_levelcleared.png", 610, 630, result_extra, "tpLanCn").save(os.path.join(out_dir, "mock_result_cn.png"))
 
 
 if __name__ == "__main__":
