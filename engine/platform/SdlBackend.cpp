@@ -28,38 +28,24 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const WindowConfig& config) {
 bool SdlBackend::open(const WindowConfig& config) {
     // A touch screen reports fingers; the mouse events it would also send are noise here.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("no video device: %s", SDL_GetError());
         return false;
     }
     videoStarted_ = true;
-    const GLContextAttrs& bits = config.contextAttrs;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, bits.redBits);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, bits.greenBits);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, bits.blueBits);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, bits.alphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, bits.depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, bits.stencilBits);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               int(config.size.width), int(config.size.height), flags);
-    if (!window_) {
-        log("no window: %s", SDL_GetError());
-        return false;
-    }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        log("no OpenGL ES context: %s", SDL_GetError());
-        return false;
+    if (!openWindowWithContext(config, flags)) {
+        // Some desktop drivers offer GL ES only through EGL: try once more that way.
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!videoStarted_ || !openWindowWithContext(config, flags)) {
+            return false;
+        }
     }
     SDL_GL_MakeCurrent(window_, context_);
     // The application's clock paces the frames (and --fast runs uncapped), so a swap never
@@ -74,6 +60,35 @@ bool SdlBackend::open(const WindowConfig& config) {
     frameSize_ = drawableSize_;
     directorViewport_ = Rect(0, 0, frameSize_.width, frameSize_.height);
     input_.setPointMapping([this](Vec2 point) { return toDirectorPoint(point); });
+    return true;
+}
+
+bool SdlBackend::openWindowWithContext(const WindowConfig& config, Uint32 flags) {
+    // Asked again on every try: restarting the video subsystem forgets them.
+    const GLContextAttrs& bits = config.contextAttrs;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, bits.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, bits.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, bits.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, bits.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, bits.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, bits.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               int(config.size.width), int(config.size.height), flags);
+    if (!window_) {
+        log("no window: %s", SDL_GetError());
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        log("no OpenGL ES context: %s", SDL_GetError());
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
     return true;
 }
 

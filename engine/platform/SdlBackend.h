@@ -49,6 +49,7 @@ class SdlBackend : public Backend {
   private:
     SdlBackend() = default;
     bool open(const WindowConfig& config);
+    bool openWindowWithContext(const WindowConfig& config, Uint32 flags);
     void onResize();
     Vec2 toDirectorPoint(Vec2 windowPoint) const;
 
