@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/StringTable.h"
+#include "data/ZvItemDescription.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
@@ -9,6 +11,7 @@
 #include "net/ZvDownloader.h"
 #include "net/ZvNetwork.h"
 #include "platform/ZvPlatforms.h"
+#include "platform/ZvSound.h"
 #include "save/ZvGameDatas.h"
 
 namespace {
@@ -49,16 +52,19 @@ int ZvGameShared::getLevelUpExp(int level) {
 }
 
 void ZvGameShared::addExp(int amount) {
-    addExpTo(*ZvGameDatas::getInstance(), amount);
+    if (addExpTo(*ZvGameDatas::getInstance(), amount)) {
+        ZvSound::getInstance()->playGameSound("sounds/se_levelup");
+    }
 }
 
-void ZvGameShared::addExpTo(ZvGameDatas& datas, int amount) {
+bool ZvGameShared::addExpTo(ZvGameDatas& datas, int amount) {
     int level = datas.getCurLevel().getNum();
     if (amount < 0 || level >= MAX_LEVEL) {
-        return;  // level 90 is the top: no experience is collected there
+        return false;  // level 90 is the top: no experience is collected there
     }
     int exp = datas.getExp().getNum() + amount;
-    if (exp >= getLevelUpExp(level)) {
+    bool levelUp = exp >= getLevelUpExp(level);
+    if (levelUp) {
         // What lies beyond the threshold is not carried into the new level.
         datas.setStatusPts(MyInt(datas.getStatusPts().getNum() + 3));
         datas.setCurLevel(MyInt(level + 1));
@@ -67,6 +73,7 @@ void ZvGameShared::addExpTo(ZvGameDatas& datas, int amount) {
     }
     datas.setExp(MyInt(exp));
     datas.setStaticTotalExp(MyInt(datas.getStaticTotalExp().getNum() + amount));
+    return levelUp;
 }
 
 void ZvGameShared::resetStatusPts() {
@@ -159,6 +166,24 @@ const lark::ValueMap& ZvGameShared::getLoadedParticle(const char* file) {
                      .first;
     }
     return cached->second;
+}
+
+void ZvGameShared::showToastInfos(const char* text, lark::Node* parent, float holdSeconds) {
+    toasts_.showText(text ? text : "", parent, holdSeconds);
+}
+
+void ZvGameShared::showToastGetProps(const ZvPropsItemGroup& group, lark::Node* parent,
+                                     float holdSeconds) {
+    const ZvPropsItemInfo* item = getPropsInfo(group.itemId);
+    if (item) {
+        toasts_.showItem(*item, group.count.getNum(), ZvGameDatas::getInstance()->getCurLanguage(),
+                         StringTable::getInstance()->getRC("rs_txt_gotitem"), parent, holdSeconds);
+    }
+}
+
+void ZvGameShared::fillItemInfoNode(int itemId, lark::Node* node, float width, bool) {
+    ZvItemDescription::fill(*this, *StringTable::getInstance(), itemId, node, width,
+                            ZvGameDatas::getInstance()->getCurLanguage());
 }
 
 void ZvGameShared::onSecondEvent(float dt) {

@@ -9,11 +9,16 @@
 #include <string>
 
 #include "data/ZvCatalog.h"
+#include "data/ZvToastBoard.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/base/Value.h"
 
 class ZvGameDatas;
+
+namespace lark {
+class Node;
+}
 
 class ZvGameShared : public lark::Ref, public ZvCatalog {
   public:
@@ -29,7 +34,8 @@ class ZvGameShared : public lark::Ref, public ZvCatalog {
     static int getLevelUpExp(int level);
     /// Adds experience to the player; at most one level is gained per call.
     void addExp(int amount);
-    static void addExpTo(ZvGameDatas& datas, int amount);
+    /// The rule of `addExp` on given player data; true when a level was gained.
+    static bool addExpTo(ZvGameDatas& datas, int amount);
     /// Three points in each attribute, 3 per level above the first unspent; then saves.
     void resetStatusPts();
     static void resetStatusPtsOf(ZvGameDatas& datas);
@@ -61,6 +67,16 @@ class ZvGameShared : public lark::Ref, public ZvCatalog {
     const lark::ValueMap& getLoadedParticle(const char* file);
     void clearParticleRes() { particles_.clear(); }
 
+    // Messages.
+    /// A text toast on `parent`, held for `holdSeconds` between its fade in and out.
+    void showToastInfos(const char* text, lark::Node* parent, float holdSeconds);
+    /// An item-received toast; nothing for coins or an item not in the catalog.
+    void showToastGetProps(const ZvPropsItemGroup& group, lark::Node* parent, float holdSeconds);
+    void showToastInfoDone(lark::Node* box) { toasts_.finish(box); }
+    const ZvToastBoard& getToastBoard() const { return toasts_; }
+    /// Writes the item's description into `node` from its top-left corner.
+    void fillItemInfoNode(int itemId, lark::Node* node, float width, bool unused);
+
     /// Once per second: the request manager's time-outs, then the downloads'.
     void onSecondEvent(float dt);
 
@@ -76,6 +92,7 @@ class ZvGameShared : public lark::Ref, public ZvCatalog {
     static void clearAtlases(std::set<std::string>& atlases);
 
     std::function<void()> roleModelLoader_;
+    ZvToastBoard toasts_;
     std::set<std::string> gameAtlases_;
     std::set<std::string> mapAtlases_;
     std::map<std::string, lark::ValueMap> particles_;

@@ -10,6 +10,8 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "platform/ZvSound.h"
 #include "save/ZvGameDatas.h"
 
 namespace {
@@ -153,8 +155,12 @@ void ZvPlatforms::onPurchaseCallback(ZvStoreItemInfo* offer) {
 
 void ZvPlatforms::onPurchaseSuccess(ZvStoreItemInfo* offer) {
     ZvPropsItemGroup group(offer->item_id, offer->item_count);
+    if (lark::Scene* scene = lark::Director::getInstance()->getRunningScene()) {
+        ZvGameShared::getInstance()->showToastGetProps(group, scene, 2.0f);
+    }
     ZvGameDatas* datas = ZvGameDatas::getInstance();
     datas->addToInventory(group);
+    ZvSound::getInstance()->playGameSound("sounds/se_purchase");
     if (!getIsDebugMode()) {
         char params[256];
         std::snprintf(params, sizeof params, "product_id=%d,price=%s", offer->item_id,

@@ -12,7 +12,9 @@ struct EnemyCase {
     std::vector<std::tuple<int, float, bool, float, float>> entries;  // role, delay, hasPos, x, y
 };
 
-void PrintTo(const EnemyCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+void PrintTo(const EnemyCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
 
 class EnemyListTest : public testing::TestWithParam<EnemyCase> {};
 

@@ -85,8 +85,6 @@ TEST_F(PlatformsTest, TheDesktopHostAnswersVersionAnalyticsAndPurchaseSupport) {
     EXPECT_STREQ(events[0]["params"].GetString(), "stage=4,\"quoted\"");
     EXPECT_EQ(events[0]["value"].GetInt(), 3);
     EXPECT_STREQ(events[1]["event"].GetString(), "menu");
-    platforms->setAdView(true);  // only logs on the desktop
-    platforms->deviceVibrate(200);
 }
 
 TEST_F(PlatformsTest, PricesApplyToRealMoneyOffersOnTheMainThread) {

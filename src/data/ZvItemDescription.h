@@ -1,0 +1,21 @@
+// Writes an item's description into a node: one coloured line piece per effect of an equipment,
+// or the item's wrapped text for anything else.
+#pragma once
+
+namespace lark {
+class Node;
+}
+
+class ZvCatalog;
+class StringTable;
+
+class ZvItemDescription {
+  public:
+    static constexpr float LABEL_SCALE = 0.8f;
+    static constexpr float LINE_STEP = 26.0f;
+    static constexpr float PIECE_GAP = 8.0f;
+
+    /// Fills `node` from its top-left corner (0, 0) downwards; nothing for an unknown item.
+    static void fill(const ZvCatalog& catalog, StringTable& texts, int itemId, lark::Node* node,
+                     float width, int language);
+};
