@@ -1,5 +1,7 @@
 #include "engine/text/LabelBMFont.h"
 
+#include <algorithm>
+
 #include "engine/base/MissingAssets.h"
 #include "engine/render/QuadMath.h"
 #include "engine/render/Texture2D.h"
@@ -53,6 +55,12 @@ void LabelBMFont::setWidth(float width) {
     relayout();
 }
 
+void LabelBMFont::setDimensions(float width, float height) {
+    width_ = width;
+    boxHeight_ = std::max(height, 0.0f);
+    relayout();
+}
+
 void LabelBMFont::setAlignment(TextHAlignment alignment) {
     alignment_ = alignment;
     relayout();
@@ -64,6 +72,17 @@ void LabelBMFont::relayout() {
         return;
     }
     layout_ = TextLayout::layout(*font_, text_, width_, alignment_);
+    if (boxHeight_ > 0.0f) {
+        // Lines hang from the top of the box; a glyph reaching below its bottom is cut.
+        const float shift = boxHeight_ - layout_.size.height;
+        std::erase_if(layout_.glyphs, [&](PlacedGlyph& glyph) {
+            glyph.origin.y += shift;
+            return glyph.origin.y < 0.0f;
+        });
+        layout_.size.height = boxHeight_;
+        setContentSize(layout_.size);
+        return;
+    }
     setContentSize(text_.empty() ? Size() : layout_.size);
 }
 

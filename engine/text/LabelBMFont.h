@@ -24,6 +24,9 @@ class LabelBMFont : public Node {
     const std::string& getString() const { return text_; }
     void setWidth(float width);
     float getWidth() const { return width_; }
+    /// Confines the text to a box: lines wrap at `width`, and lines that do not fit in
+    /// `height` (0 = no limit) are left out; the label takes the box's size, text at its top.
+    void setDimensions(float width, float height);
     void setAlignment(TextHAlignment alignment);
     TextHAlignment getAlignment() const { return alignment_; }
     const std::string& getFntFile() const { return fntFile_; }
@@ -44,6 +47,7 @@ class LabelBMFont : public Node {
     std::string text_;
     std::string fntFile_;
     float width_ = 0.0f;
+    float boxHeight_ = 0.0f;
     TextHAlignment alignment_ = TextHAlignment::Left;
     const BMFontConfiguration* font_ = nullptr;
     std::vector<Texture2D*> pages_;

@@ -43,6 +43,20 @@ TEST_F(LabelDrawingTest, LabelColourTintsTheGlyphs) {
     EXPECT_TRUE(near(pixelAt(20, 20), {66, 161, 95, 255}));
 }
 
+TEST_F(LabelDrawingTest, ConfinedLabelKeepsOnlyTheLinesThatFitItsBox) {
+    // Three wrapped lines of 10 points in a box 25 high: the third is left out.
+    LabelBMFont* label = LabelBMFont::create("AA AA AA", "fonts/tiny.fnt");
+    label->setDimensions(25, 25);
+    EXPECT_EQ(label->getContentSize(), Size(25, 25));
+    EXPECT_EQ(label->getLineCount(), 3u);
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setScale(4.0f);
+    label->visit(renderer(), AffineTransform::IDENTITY);
+    EXPECT_TRUE(near(pixelAt(10, 85), {255, 255, 255, 255})) << "line one at the top";
+    EXPECT_TRUE(near(pixelAt(10, 45), {255, 255, 255, 255})) << "line two";
+    EXPECT_TRUE(near(pixelAt(10, 5), {0, 0, 0, 255})) << "line three does not fit";
+}
+
 TEST_F(LabelDrawingTest, MissingFontLeavesAnEmptyLabel) {
     LabelBMFont* label = LabelBMFont::create("ABC", "fonts/none.fnt");
     EXPECT_EQ(label->getContentSize(), Size());
