@@ -140,7 +140,9 @@ bool Scheduler::isPaused(const void* target) const {
 void Scheduler::runTimer(Timer& timer, double dt) {
     timer.elapsed += dt;
     timer.sinceLastFire += dt;
-    while (!timer.removed) {
+    // A timer shorter than a frame catches up, but a near-zero interval must not stall it.
+    constexpr int kMostCallsPerFrame = 100;
+    for (int calls = 0; !timer.removed && calls < kMostCallsPerFrame; ++calls) {
         double due = timer.timesFired == 0 && timer.delay > 0.0 ? timer.delay : timer.interval;
         if (timer.elapsed + kTimeSlack < due) {
             return;
@@ -161,6 +163,7 @@ void Scheduler::runTimer(Timer& timer, double dt) {
             return;
         }
     }
+    timer.elapsed = std::min(timer.elapsed, timer.interval);
 }
 
 void Scheduler::update(float dt) {

@@ -67,6 +67,16 @@ TEST(Scheduler, CallbackGetsTheTimeSinceItsLastCall) {
     EXPECT_NEAR(log[1].dt, 0.5f, 1e-5f);
 }
 
+TEST(Scheduler, TimersShorterThanAFrameCatchUpWithinReason) {
+    lark::Scheduler scheduler;
+    int target = 0, frame = 0, quick = 0, tiny = 0;
+    scheduler.schedule([&quick](float) { ++quick; }, &target, 0.005f, false, "quick");
+    scheduler.schedule([&tiny](float) { ++tiny; }, &target, 1e-9f, false, "tiny");
+    runFrames(scheduler, 30, frame);
+    EXPECT_EQ(quick, 100) << "half a second of 5 ms ticks";
+    EXPECT_EQ(tiny, 3000) << "a near-zero interval is held to 100 calls a frame";
+}
+
 TEST(Scheduler, PausedTargetsWaitAndUnscheduleInsideTheCallbackStopsIt) {
     lark::Scheduler scheduler;
     int a = 0, b = 0, frame = 0;
