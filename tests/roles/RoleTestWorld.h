@@ -37,6 +37,7 @@ class RoleTestWorld {
         lark::Director::getInstance()->stepFrame();
     }
     ~RoleTestWorld() {
+        ZvRoleModelReader::releaseRoleModels(ZvGameShared::getInstance()->getRoleModelMap());
         for (ZvRoleObj* role : roles) {
             role->release();
         }
@@ -49,6 +50,28 @@ class RoleTestWorld {
     }
     RoleTestWorld(const RoleTestWorld&) = delete;
     RoleTestWorld& operator=(const RoleTestWorld&) = delete;
+
+    /// Fills the shared catalog with the fixture models and role data (rd.dat: roles 11, 12
+    /// and 13), so roles can be made by id as the battle makes them.
+    void useCatalog() {
+        auto* files = lark::FileUtils::getInstance();
+        ZvRoleModelReader::loadRoleModels(files->getStringFromFile(fixturePath("el.dat")),
+                                          ZvGameShared::getInstance()->getRoleModelMap());
+        ZvGameShared::getInstance()->loadRoleDataInfos(
+            files->getStringFromFile(fixturePath("rd.dat")));
+    }
+
+    /// A role made by id through the catalog, on the scene at `at`; null when the id is unknown.
+    ZvRoleObj* makeRoleById(int roleId, lark::Vec2 at) {
+        ZvRoleObj* role = ZvRoleObj::createRoleObj(roleId, 0);
+        if (role) {
+            role->retain();
+            roles.push_back(role);
+            role->setCurPos(at);
+            scene->addChild(role);
+        }
+        return role;
+    }
 
     /// Role data for model `modelId` with the figures the rules read.
     ZvRoleDataInfo* makeData(int modelId, int maxHp = 10, int speed = 100, float attSpeed = 1.0f,

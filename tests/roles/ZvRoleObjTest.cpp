@@ -7,6 +7,7 @@
 
 #include "RoleTestWorld.h"
 #include "app/ZvGameUtils.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/text/LabelAtlas.h"
 
 namespace {
@@ -60,6 +61,24 @@ TEST(ZvRoleObjTest, ANewRoleIsHiddenUntilItsFirstUpdate) {
     EXPECT_FALSE(role->hasShootAction());
     EXPECT_EQ(role->getLife(), 10);
     EXPECT_EQ(role->getMaxScore(), 20);
+}
+
+TEST(ZvRoleObjTest, TheBattleMakesRolesByIdFromTheCatalog) {
+    RoleTestWorld world;
+    world.useCatalog();
+    ZvRoleObj* brute = ZvRoleObj::createRoleObj(11, 5);
+    ASSERT_NE(brute, nullptr);
+    EXPECT_EQ(brute->getBodyModel(), ZvGameShared::getInstance()->getRoleModelInfo(1));
+    EXPECT_EQ(brute->getRoleData(), ZvGameShared::getInstance()->getRoleDataInfo(11));
+    EXPECT_EQ(brute->getRoleIndex(), 5);
+    EXPECT_EQ(brute->getAnimatSprite()->getColor(), (lark::Color3B{200, 150, 150}));
+    // The model's sheet was loaded for it.
+    EXPECT_NE(lark::SpriteFrameCache::getInstance()->getSpriteFrameByName("fx_melee_sd_0.png"),
+              nullptr);
+    EXPECT_EQ(ZvRoleObj::createRoleObj(999, 0), nullptr);
+    ZvRoleObj* modelless = ZvRoleObj::createRoleObj(13, 0);
+    ASSERT_NE(modelless, nullptr);
+    EXPECT_EQ(modelless->getBodyModel(), nullptr);
 }
 
 TEST(ZvRoleObjTest, RoleDataColourTintsTheSprite) {
@@ -463,9 +482,10 @@ TEST(ZvRoleObjTest, TheLastBlockingObstacleInListOrderIsTheBlocker) {
 TEST(ZvRoleObjTest, ARoleWalksItsPlanToTheBottomAndAttacksOnlyInReach) {
     RoleTestWorld world;
     RecordingDelegate battle;
-    ZvRoleObj* role = world.makeRole(world.makeData(kBrute, 10, 300, 1.0f, 0), {250, kG + 30});
+    world.useCatalog();
+    ZvRoleObj* role = world.makeRoleById(11, {250, kG + 30});  // as the battle brings it in
+    ASSERT_NE(role, nullptr);
     role->setDelegate(&battle);
-    role->update(RoleTestWorld::kFrame);
     role->updateNpcPolicy({});
     Vec2 target = role->getMoveTarget();
     float lastY = role->getCurPos().y;
