@@ -171,15 +171,16 @@ def haystack(L, cx, cy, w, h):
 
 
 def animals_group(w=440, h=250):
-    """The flock in front of the hay: the peeking sheep hides behind this group."""
+    """The flock in front of the hay. The menu's play button covers the lower quarter of this
+    picture, so the animals stand in its upper part; the peeking sheep hides behind the hay."""
     L = Layer(w, h)
-    haystack(L, w / 2, h * 0.5, 250, 200)
-    cow(L, w * 0.3, h * 0.68, 110)
-    pig(L, w * 0.74, h * 0.76, 84)
-    hen(L, w * 0.9, h * 0.56, 46)
-    sheep_body(L, w * 0.56, h * 0.82, 74)
-    sheep_head(L, w * 0.47, h * 0.72, 64)
-    L.ellipse(30, h - 28, w - 60, 26, GRASS)
+    haystack(L, w / 2, h * 0.4, 250, 196)
+    L.ellipse(40, h * 0.62, w - 80, 30, GRASS)
+    cow(L, w * 0.27, h * 0.5, 106)
+    pig(L, w * 0.76, h * 0.58, 80)
+    hen(L, w * 0.92, h * 0.42, 44)
+    sheep_body(L, w * 0.55, h * 0.62, 72)
+    sheep_head(L, w * 0.5, h * 0.58, 56)
     return outlined(L)
 
 
