@@ -45,7 +45,12 @@ def aim_mark_final(s=110):
 
 def text_card(lines, cjk):
     """A cream speech card with the tutorial's instruction."""
-    texts = [word_art(t, 30, WHITE, edge=INK, edge_w=3, shadow=False) for t in lines]
+    size = 30
+    while True:  # the card must fit the 640-point screen with a margin
+        texts = [word_art(t, size, WHITE, edge=INK, edge_w=3, shadow=False) for t in lines]
+        if max(t.w for t in texts) <= 552 or size <= 18:
+            break
+        size -= 1
     w = int(max(t.w for t in texts) + 48)
     h = 36 + sum(t.h for t in texts) + 6 * (len(texts) - 1)
     L = Layer(w, h)
