@@ -738,6 +738,37 @@ TEST(ZvRoleObjTest, ATrapHoldsForFourTicksThenAWalkerWalksOn) {
     EXPECT_EQ(idler->getCurAction(), ROLE_ACT_IDLE);
 }
 
+TEST(ZvRoleObjTest, AHitInterruptsTheWalkNotTheMove) {
+    RoleTestWorld world;
+    ZvRoleObj* role = world.makeRole(world.makeData(kBrute, 100, 300), {320, 700});
+    role->update(RoleTestWorld::kFrame);
+    role->updateNpcPolicy({});
+    Vec2 target = role->getMoveTarget();
+    world.run(role, 0.2f);
+    role->underAttack(HIT_PART_BODY, ZvDamageInfo{1, 0, nullptr}, {0, 30});
+    ASSERT_EQ(role->getCurAction(), ROLE_ACT_UNDERATTACK);
+    Vec2 held = role->getCurPos();
+    world.run(role, 0.1f);
+    EXPECT_EQ(role->getCurPos(), held);  // no walking while flinching
+    ASSERT_TRUE(runUntil(world, role, 1.0f, [&] { return role->getCurAction() == ROLE_ACT_WALK; }));
+    EXPECT_EQ(role->getMoveTarget(), target);
+    world.run(role, 0.2f);
+    EXPECT_LT(role->getCurPos().y, held.y);
+}
+
+TEST(ZvRoleObjTest, ATrappedRoleDoesNotCountDownItsWait) {
+    RoleTestWorld world;
+    ZvRoleObj* role = world.makeRole(world.makeData(kBrute, 100), {320, 700});
+    role->update(RoleTestWorld::kFrame);
+    role->roleWaitForwhile(1.0f);
+    role->addBuff(buff(BUFF_TYPE_TRAP, 3));
+    world.run(role, 2.0f);
+    EXPECT_TRUE(role->isWaiting());
+    role->removeAllBuffs();
+    world.run(role, 1.1f);
+    EXPECT_FALSE(role->isWaiting());
+}
+
 TEST(ZvRoleObjTest, RoleTypeOneGetsHalfOfEveryBuff) {
     RoleTestWorld world;
     ZvRoleObj* role = world.makeRole(world.makeData(kBrute, 10, 100, 1.0f, 1, 1), {320, 400});
