@@ -143,6 +143,13 @@ GLRenderer::GLRenderer() {
 
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    // Batches of quads alone share one index buffer: two triangles per four corners.
+    appendQuadIndices(0, kMaxBatchVertices / 4);
+    glGenBuffers(1, &quadIndexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)),
+                 indices_.data(), GL_STATIC_DRAW);
+    indices_.clear();
     glGenTextures(1, &whiteTexture_);
     const uint8_t white[] = {255, 255, 255, 255};
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
@@ -182,6 +189,7 @@ GLRenderer::~GLRenderer() {
     glDeleteTextures(1, &whiteTexture_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
+    glDeleteBuffers(1, &quadIndexBuffer_);
     current_ = nullptr;
     defaultSource_->release();
     alphaTestSource_->release();
@@ -237,6 +245,7 @@ void GLRenderer::setViewport(const Rect& pixels, const Size& designSize) {
 void GLRenderer::beginFrame() {
     vertices_.clear();
     indices_.clear();
+    quadsOnly_ = true;
     targets_.resize(1);
     clips_.clear();
     drawingStencil_ = false;
@@ -280,21 +289,28 @@ void GLRenderer::startBatch(const Texture2D* texture, BlendFunc blend, ProgramSt
 
 void GLRenderer::drawQuads(const Texture2D* texture, BlendFunc blend, ProgramState* program,
                            const Quad* quads, size_t count) {
+    static_assert(sizeof(Quad) == 4 * sizeof(Vertex), "a quad is four vertices in a row");
     constexpr size_t kQuadsPerBatch = kMaxBatchVertices / 4;
     while (count > 0) {
-        size_t chunk = std::min(count, kQuadsPerBatch);
+        const size_t chunk = std::min(count, kQuadsPerBatch);
         startBatch(texture, blend, program, chunk * 4);
-        auto base = uint16_t(vertices_.size());
-        for (size_t i = 0; i < chunk; ++i) {
-            const Quad& quad = quads[i];
-            vertices_.insert(vertices_.end(), {quad.tl, quad.bl, quad.tr, quad.br});
-            auto first = uint16_t(base + i * 4);
-            indices_.insert(indices_.end(),
-                            {first, uint16_t(first + 1), uint16_t(first + 2), uint16_t(first + 2),
-                             uint16_t(first + 1), uint16_t(first + 3)});
+        const size_t firstVertex = vertices_.size();
+        const auto* corners = reinterpret_cast<const Vertex*>(quads);
+        vertices_.insert(vertices_.end(), corners, corners + chunk * 4);
+        if (!quadsOnly_) {
+            appendQuadIndices(firstVertex, chunk);
         }
         quads += chunk;
         count -= chunk;
+    }
+}
+
+void GLRenderer::appendQuadIndices(size_t firstVertex, size_t count) {
+    for (size_t q = 0; q < count; ++q) {
+        const auto first = uint16_t(firstVertex + q * 4);
+        indices_.insert(indices_.end(),
+                        {first, uint16_t(first + 1), uint16_t(first + 2), uint16_t(first + 2),
+                         uint16_t(first + 1), uint16_t(first + 3)});
     }
 }
 
@@ -305,6 +321,11 @@ void GLRenderer::drawTriangles(const Texture2D* texture, BlendFunc blend, Progra
         return;
     }
     startBatch(texture, blend, program, vertexCount);
+    if (quadsOnly_) {
+        // The batch so far used the shared quad indices; from here it carries its own.
+        appendQuadIndices(0, vertices_.size() / 4);
+        quadsOnly_ = false;
+    }
     auto base = uint16_t(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     for (size_t i = 0; i < indexCount; ++i) {
@@ -322,11 +343,12 @@ void GLRenderer::drawCustom(std::function<void()> command) {
 }
 
 void GLRenderer::flush() {
-    if (!vertices_.empty() && !indices_.empty()) {
+    if (!vertices_.empty() && (quadsOnly_ || !indices_.empty())) {
         drawBatch();
     }
     vertices_.clear();
     indices_.clear();
+    quadsOnly_ = true;
 }
 
 GLRenderer::CompiledProgram* GLRenderer::compile(const GLProgram& program) {
@@ -448,9 +470,15 @@ void GLRenderer::drawBatch() {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)),
-                 indices_.data(), GL_STREAM_DRAW);
+    GLsizei indexCount = GLsizei(vertices_.size() / 4 * 6);
+    if (quadsOnly_) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    } else {
+        indexCount = GLsizei(indices_.size());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)),
+                     indices_.data(), GL_STREAM_DRAW);
+    }
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kColorAttribute);
     glEnableVertexAttribArray(kTexCoordAttribute);
@@ -460,7 +488,7 @@ void GLRenderer::drawBatch() {
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, texCoord)));
-    glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
 }
 

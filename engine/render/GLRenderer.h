@@ -77,6 +77,8 @@ class GLRenderer : public Renderer {
     void startBatch(const Texture2D* texture, BlendFunc blend, ProgramState* program,
                     size_t vertexCount);
     void drawBatch();
+    /// Two triangles for each of `count` quads whose corners start at `firstVertex`.
+    void appendQuadIndices(size_t firstVertex, size_t count);
     CompiledProgram* programFor(ProgramState* state);
     CompiledProgram* compile(const GLProgram& program);
     unsigned textureHandle(const Texture2D* texture);
@@ -98,6 +100,8 @@ class GLRenderer : public Renderer {
 
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
+    unsigned quadIndexBuffer_ = 0;
+    bool quadsOnly_ = true;
     unsigned whiteTexture_ = 0;
     std::unordered_map<uint32_t, CompiledProgram*> programs_;
     CompiledProgram* defaultProgram_ = nullptr;

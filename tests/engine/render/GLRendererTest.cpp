@@ -51,6 +51,25 @@ TEST_F(GLRendererTest, ConsecutiveQuadsOfOneTextureGoOutInOneDrawCall) {
     EXPECT_TRUE(near(pixelAt(50, 70), {255, 0, 0, 255}));
 }
 
+TEST_F(GLRendererTest, QuadsAndTrianglesSharingABatchAllShow) {
+    const Quad first = rectQuad(0, 0, 30, 30, {255, 0, 0, 255});
+    const Vertex triangle[] = {{Vec2(40, 0), {0, 255, 0, 255}, Vec2()},
+                               {Vec2(70, 0), {0, 255, 0, 255}, Vec2()},
+                               {Vec2(40, 30), {0, 255, 0, 255}, Vec2()}};
+    const uint16_t order[] = {0, 1, 2};
+    const Quad last = rectQuad(70, 70, 100, 100, {0, 0, 255, 255});
+    renderer().drawQuads(nullptr, BlendFunc::ALPHA_PREMULTIPLIED, nullptr, &first, 1);
+    renderer().drawTriangles(nullptr, BlendFunc::ALPHA_PREMULTIPLIED, nullptr, triangle, 3, order,
+                             3);
+    renderer().drawQuads(nullptr, BlendFunc::ALPHA_PREMULTIPLIED, nullptr, &last, 1);
+    renderer().flush();
+    EXPECT_EQ(renderer().getDrawCallCount(), 1u);
+    EXPECT_TRUE(near(pixelAt(15, 15), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixelAt(45, 5), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(pixelAt(65, 25), {0, 0, 0, 255})) << "beyond the triangle's slope";
+    EXPECT_TRUE(near(pixelAt(85, 85), {0, 0, 255, 255}));
+}
+
 TEST_F(GLRendererTest, VertexColourAndTranslucencyBlendPremultiplied) {
     const Quad back = rectQuad(0, 0, 100, 100, {0, 0, 255, 255});
     renderer().drawTriangles(nullptr, BlendFunc::ALPHA_PREMULTIPLIED, nullptr, &back.tl, 4,
