@@ -43,24 +43,21 @@ void ZvDesktopHost::install(bool sandboxStore) {
 }
 
 ZvDesktopHost::ZvDesktopHost(bool sandboxStore) : sandboxStore_(sandboxStore) {
-    const char* host = ZvPlatforms::HOST_CLASS;
-    addStaticMethod(host, "jniGetVersion", "()Ljava/lang/String;",
-                    [](const std::vector<lark::HostValue>&) {
-                        return lark::HostValue{std::string(MEADOW_VERSION)};
-                    });
-    addStaticMethod(host, "jniCallVibrate", "(I)V", [](const std::vector<lark::HostValue>& args) {
+    answer(ZvPlatforms::GET_VERSION, [](const std::vector<lark::HostValue>&) {
+        return lark::HostValue{std::string(MEADOW_VERSION)};
+    });
+    answer(ZvPlatforms::VIBRATE, [](const std::vector<lark::HostValue>& args) {
         lark::Device::vibrate(intArg(args, 0));
         return lark::HostValue{};
     });
-    addStaticMethod(host, "jniCallTrackEvent", "(Ljava/lang/String;Ljava/lang/String;I)V",
-                    [](const std::vector<lark::HostValue>& args) {
-                        appendAnalyticsEvent(textArg(args, 0), textArg(args, 1), intArg(args, 2));
-                        return lark::HostValue{};
-                    });
-    addStaticMethod(host, "jniCallSetAdVisible", "(I)V", logOnly("banner visibility"));
-    addStaticMethod(host, "jniCallSetAdPos", "(I)V", logOnly("banner position"));
-    addStaticMethod(host, "jniCallShowInterAd", "()V", logOnly("interstitial"));
-    addStaticMethod(host, "jniCallSendMail", "()V", [](const std::vector<lark::HostValue>&) {
+    answer(ZvPlatforms::TRACK_EVENT, [](const std::vector<lark::HostValue>& args) {
+        appendAnalyticsEvent(textArg(args, 0), textArg(args, 1), intArg(args, 2));
+        return lark::HostValue{};
+    });
+    answer(ZvPlatforms::SET_AD_VISIBLE, logOnly("banner visibility"));
+    answer(ZvPlatforms::SET_AD_POS, logOnly("banner position"));
+    answer(ZvPlatforms::SHOW_INTER_AD, logOnly("interstitial"));
+    answer(ZvPlatforms::SEND_MAIL, [](const std::vector<lark::HostValue>&) {
         lark::Device::openURL(SUPPORT_MAIL);
         return lark::HostValue{};
     });
@@ -75,35 +72,34 @@ ZvDesktopHost::~ZvDesktopHost() {
 }
 
 void ZvDesktopHost::addPurchaseMethods() {
-    const char* host = ZvPlatforms::HOST_CLASS;
-    addStaticMethod(host, "jniGetIsSupportPurchase", "()I",
-                    [this](const std::vector<lark::HostValue>&) {
-                        return lark::HostValue{sandboxStore_ ? 1 : 0};
-                    });
-    addStaticMethod(
-        host, "jniCallGetIabList", "(Ljava/lang/String;)V",
-        [this](const std::vector<lark::HostValue>& args) {
-            std::string prices;
-            for (const std::string& pid : ZvCatalogParser::split(textArg(args, 0), ';')) {
-                if (!pid.empty()) {
-                    prices += (prices.empty() ? "" : ";") + pid + "|" + SANDBOX_PRICE;
-                }
+    answer(ZvPlatforms::IS_SUPPORT_PURCHASE, [this](const std::vector<lark::HostValue>&) {
+        return lark::HostValue{sandboxStore_ ? 1 : 0};
+    });
+    answer(ZvPlatforms::GET_IAB_LIST, [this](const std::vector<lark::HostValue>& args) {
+        std::string prices;
+        for (const std::string& pid : ZvCatalogParser::split(textArg(args, 0), ';')) {
+            if (!pid.empty()) {
+                prices += (prices.empty() ? "" : ";") + pid + "|" + SANDBOX_PRICE;
             }
-            answerLater([prices] {
-                Java_com_brindleworks_games_meadowkeep_AppActivity_nativeStoreInfoUpdated(
-                    nullptr, nullptr, lark::HostBridge::desktopString(prices));
-            });
-            return lark::HostValue{};
+        }
+        answerLater([prices] {
+            Java_com_brindleworks_games_meadowkeep_AppActivity_nativeStoreInfoUpdated(
+                nullptr, nullptr, lark::HostBridge::desktopString(prices));
         });
-    addStaticMethod(host, "jniCallPurchaseTagItem", "(Ljava/lang/String;)V",
-                    [this](const std::vector<lark::HostValue>& args) {
-                        std::string pid = textArg(args, 0);
-                        answerLater([pid] {
-                            Java_com_brindleworks_games_meadowkeep_AppActivity_nativePaySuccess(
-                                nullptr, nullptr, lark::HostBridge::desktopString(pid));
-                        });
-                        return lark::HostValue{};
-                    });
+        return lark::HostValue{};
+    });
+    answer(ZvPlatforms::PURCHASE_ITEM, [this](const std::vector<lark::HostValue>& args) {
+        std::string pid = textArg(args, 0);
+        answerLater([pid] {
+            Java_com_brindleworks_games_meadowkeep_AppActivity_nativePaySuccess(
+                nullptr, nullptr, lark::HostBridge::desktopString(pid));
+        });
+        return lark::HostValue{};
+    });
+}
+
+void ZvDesktopHost::answer(const ZvPlatforms::HostMethod& method, Method reply) {
+    addStaticMethod(ZvPlatforms::HOST_CLASS, method.name, method.signature, std::move(reply));
 }
 
 void ZvDesktopHost::answerLater(std::function<void()> answer) {

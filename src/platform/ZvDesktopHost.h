@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/HostBridge.h"
+#include "platform/ZvPlatforms.h"
 
 class ZvDesktopHost : public lark::RegisteredHost {
   public:
@@ -28,6 +29,7 @@ class ZvDesktopHost : public lark::RegisteredHost {
     static void appendAnalyticsEvent(const std::string& name, const std::string& params, int value);
 
   private:
+    void answer(const ZvPlatforms::HostMethod& method, Method reply);
     void addPurchaseMethods();
     /// Runs `answer` on a thread of its own after the sandbox delay.
     void answerLater(std::function<void()> answer);

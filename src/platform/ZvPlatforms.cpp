@@ -20,16 +20,16 @@ constexpr int REAL_MONEY_CATEGORY = 2;
 // The store page of the game for the rating link.
 const char* const RATE_APP_ID = "com.brindleworks.games.meadowkeep";
 
-std::optional<lark::HostValue> callHost(const char* name, const char* signature,
+std::optional<lark::HostValue> callHost(const ZvPlatforms::HostMethod& method,
                                         const std::vector<lark::HostValue>& args = {}) {
-    return lark::HostBridge::getInstance().callStatic(ZvPlatforms::HOST_CLASS, name, signature,
-                                                      args);
+    return lark::HostBridge::getInstance().callStatic(ZvPlatforms::HOST_CLASS, method.name,
+                                                      method.signature, args);
 }
 
 // Calls a host method that returns nothing; logs `missing` when the host lacks it.
-void callHostOrLog(const char* name, const char* signature,
-                   const std::vector<lark::HostValue>& args, const char* missing) {
-    if (!callHost(name, signature, args) && missing) {
+void callHostOrLog(const ZvPlatforms::HostMethod& method, const std::vector<lark::HostValue>& args,
+                   const char* missing) {
+    if (!callHost(method, args) && missing) {
         lark::log("%s", missing);
     }
 }
@@ -42,39 +42,39 @@ ZvPlatforms* ZvPlatforms::getInstance() {
 }
 
 std::string ZvPlatforms::getAppVersion() {
-    auto version = callHost("jniGetVersion", "()Ljava/lang/String;");
+    auto version = callHost(GET_VERSION);
     const std::string* text = version ? std::get_if<std::string>(&*version) : nullptr;
     return text ? *text : "1.0";
 }
 
 void ZvPlatforms::deviceVibrate(int ms) {
     if (ZvGameDatas::getInstance()->getIsVibrate()) {
-        callHost("jniCallVibrate", "(I)V", {ms});
+        callHost(VIBRATE, {ms});
     }
 }
 
 void ZvPlatforms::trackEventWithParams(const char* name, float value, const char* params) {
     callHostOrLog(
-        "jniCallTrackEvent", "(Ljava/lang/String;Ljava/lang/String;I)V",
+        TRACK_EVENT,
         {std::string(name ? name : ""), std::string(params ? params : ""), static_cast<int>(value)},
         "Tracking error");
 }
 
 void ZvPlatforms::setPlatformAdVisible(bool visible) {
-    callHostOrLog("jniCallSetAdVisible", "(I)V", {visible ? 1 : 0}, "Ad error");
+    callHostOrLog(SET_AD_VISIBLE, {visible ? 1 : 0}, "Ad error");
 }
 
 void ZvPlatforms::setPlatformAdPos(int position) {
-    callHostOrLog("jniCallSetAdPos", "(I)V", {position}, "Ad error");
+    callHostOrLog(SET_AD_POS, {position}, "Ad error");
 }
 
 void ZvPlatforms::showPlatformInterAd() {
     lark::log("show intAd");
-    callHostOrLog("jniCallShowInterAd", "()V", {}, "intAd error");
+    callHostOrLog(SHOW_INTER_AD, {}, "intAd error");
 }
 
 bool ZvPlatforms::isSupportPurchase() {
-    auto answer = callHost("jniGetIsSupportPurchase", "()I");
+    auto answer = callHost(IS_SUPPORT_PURCHASE);
     const int* supported = answer ? std::get_if<int>(&*answer) : nullptr;
     return !supported || *supported == 1;
 }
@@ -82,8 +82,7 @@ bool ZvPlatforms::isSupportPurchase() {
 void ZvPlatforms::requestPurchaseTagItem(int storeId) {
     const ZvStoreItemInfo* offer = ZvGameShared::getInstance()->getStoreItemInfo(storeId);
     if (offer) {
-        callHostOrLog("jniCallPurchaseTagItem", "(Ljava/lang/String;)V", {offer->google_pid},
-                      "IAB error");
+        callHostOrLog(PURCHASE_ITEM, {offer->google_pid}, "IAB error");
     }
 }
 
@@ -94,7 +93,7 @@ void ZvPlatforms::getGoogleIabList() {
             pids += (pids.empty() ? "" : ";") + offer->google_pid;
         }
     }
-    callHostOrLog("jniCallGetIabList", "(Ljava/lang/String;)V", {pids}, "IAB error");
+    callHostOrLog(GET_IAB_LIST, {pids}, "IAB error");
 }
 
 void ZvPlatforms::initStoreInfos() {
@@ -105,7 +104,7 @@ void ZvPlatforms::initStoreInfos() {
 }
 
 void ZvPlatforms::openSendMail() {
-    callHost("jniCallSendMail", "()V");
+    callHost(SEND_MAIL);
 }
 
 void ZvPlatforms::openURL(const std::string& url) {

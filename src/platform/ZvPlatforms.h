@@ -14,6 +14,27 @@ class ZvPlatforms : public lark::Ref {
     /// The host activity whose static methods the game calls.
     static constexpr const char* HOST_CLASS = "com/brindleworks/games/meadowkeep/AppActivity";
 
+    /// A static method of the host: its name and JNI signature.
+    struct HostMethod {
+        const char* name;
+        const char* signature;
+    };
+    static constexpr HostMethod GET_VERSION{"jniGetVersion", "()Ljava/lang/String;"};
+    static constexpr HostMethod VIBRATE{"jniCallVibrate", "(I)V"};
+    static constexpr HostMethod TRACK_EVENT{"jniCallTrackEvent",
+                                            "(Ljava/lang/String;Ljava/lang/String;I)V"};
+    static constexpr HostMethod SET_AD_VISIBLE{"jniCallSetAdVisible", "(I)V"};
+    static constexpr HostMethod SET_AD_POS{"jniCallSetAdPos", "(I)V"};
+    static constexpr HostMethod SHOW_INTER_AD{"jniCallShowInterAd", "()V"};
+    static constexpr HostMethod IS_SUPPORT_PURCHASE{"jniGetIsSupportPurchase", "()I"};
+    static constexpr HostMethod PURCHASE_ITEM{"jniCallPurchaseTagItem", "(Ljava/lang/String;)V"};
+    static constexpr HostMethod GET_IAB_LIST{"jniCallGetIabList", "(Ljava/lang/String;)V"};
+    static constexpr HostMethod SEND_MAIL{"jniCallSendMail", "()V"};
+    /// Every static method of the host that the game calls.
+    static constexpr HostMethod HOST_METHODS[] = {
+        GET_VERSION,         VIBRATE,       TRACK_EVENT,  SET_AD_VISIBLE, SET_AD_POS, SHOW_INTER_AD,
+        IS_SUPPORT_PURCHASE, PURCHASE_ITEM, GET_IAB_LIST, SEND_MAIL};
+
     static ZvPlatforms* getInstance();
 
     virtual int getIsDebugMode() const { return isDebugMode_; }
