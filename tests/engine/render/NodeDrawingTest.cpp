@@ -134,6 +134,34 @@ TEST_F(NodeDrawingTest, NineSliceSmallerThanItsCornersShrinksThemEvenly) {
     EXPECT_TRUE(near(pixelAt(80, 80), kRed));
 }
 
+TEST_F(NodeDrawingTest, NineSliceOfAFrameStoredTurnedInItsSheetLooksLikeTheSprite) {
+    // An 8 x 4 sheet holding one 4 x 8 frame turned a quarter: four colour bands along x.
+    const Color4B bands[] = {kRed, kGreen, kBlue, kWhite};
+    Texture2D* sheet = picture(8, 4, [&](int x, int) { return bands[x / 2]; });
+    SpriteFrame* frame =
+        SpriteFrame::createWithTexture(sheet, Rect(0, 0, 4, 8), true, Vec2(), Size(4, 8));
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    Scale9Sprite* box = Scale9Sprite::createWithSpriteFrame(frame, Rect(1, 1, 2, 6));
+    for (Node* node : {static_cast<Node*>(sprite), static_cast<Node*>(box)}) {
+        node->setAnchorPoint(Vec2::ZERO);
+        node->setScale(10.0f);
+    }
+    std::vector<Color4B> seen[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        backend_->beginFrame();
+        show(pass == 0 ? static_cast<Node*>(sprite) : static_cast<Node*>(box));
+        for (float y : {5.0f, 35.0f, 75.0f}) {
+            for (float x : {5.0f, 35.0f}) {
+                seen[pass].push_back(pixelAt(x, y));
+            }
+        }
+    }
+    for (size_t i = 0; i < seen[0].size(); ++i) {
+        EXPECT_TRUE(near(seen[1][i], seen[0][i])) << "probe " << i;
+    }
+    EXPECT_FALSE(near(seen[0][0], seen[0][4])) << "the probes see different bands";
+}
+
 TEST_F(NodeDrawingTest, ClippingNodeHidesWhatLiesOutsideItsStencilAndNests) {
     DrawNode* outerStencil = DrawNode::create();
     const Vec2 outer[] = {{10, 10}, {60, 10}, {60, 60}, {10, 60}};
