@@ -225,6 +225,64 @@ TEST(AssetManifestTest, EverySheetIsAnAtlasOfItsOwnTexture) {
     EXPECT_EQ(sheets, 10);
 }
 
+/// Frame sizes of a sheet by name.
+std::map<std::string, std::pair<int, int>> frameSizes(const std::string& sheet) {
+    std::map<std::string, std::pair<int, int>> sizes;
+    const Value root = PlistReader::parse(readFile(kAssets / sheet));
+    if (root.getType() != Value::Type::MAP || !root.asValueMap().count("frames")) return sizes;
+    for (const auto& [name, entry] : root.asValueMap().at("frames").asValueMap()) {
+        const auto r = numbersOf(entry.asValueMap().at("frame").asString());
+        if (r.size() == 4) sizes[name] = {r[2], r[3]};
+    }
+    return sizes;
+}
+
+TEST(AssetManifestTest, NineSliceCapInsetsLieInsideTheirPictures) {
+    // The cap-inset rectangles the screens stretch these frames by (x, y, width, height): the
+    // centre rectangle must leave a right and a bottom cap of at least one point.
+    struct Slice {
+        const char* sheet;
+        const char* frame;
+        int x, y, w, h;
+    };
+    for (const Slice& c : std::vector<Slice>{
+             {"tpCommon.plist", "cm_dlgbg01.png", 120, 120, 60, 60},
+             {"tpCommon.plist", "cm_dlgbg01.png", 80, 80, 140, 140},
+             {"tpCommon.plist", "cm_toast_box_bg01.png", 100, 6, 5, 28},
+             {"tpCommon.plist", "cm_ctl_box_bg01.png", 40, 40, 20, 20},
+             {"tpCommon.plist", "cm_input_boxbg01.png", 15, 15, 10, 10},
+             {"tpCommon.plist", "cm_combobox_bg1.png", 16, 16, 68, 6},
+             {"tpCommon.plist", "cm_combobox_boxbg1.png", 12, 12, 26, 26},
+             {"tpCommon.plist", "cm_combobox_libg1.png", 8, 8, 24, 24},
+             {"tpCommon.plist", "cm_combobox_li1_on.png", 8, 8, 24, 24},
+             {"tpCommon.plist", "cm_vscroll_bg.png", 5, 8, 1, 42},
+             {"tpCommon.plist", "cm_vscroll_fg.png", 5, 8, 1, 42},
+             {"tpPlayScene.plist", "ps_tooltip_box.png", 50, 26, 24, 8},
+             {"tpPlayScene.plist", "cm_dlgbg01.png", 120, 120, 60, 60},
+             {"tpPlayScene.plist", "cm_ctl_box_bg01.png", 40, 40, 20, 20},
+             {"tpLeaderboard.plist", "cm_combobox_bg1.png", 16, 16, 68, 6},
+             {"tpStoreScene.plist", "cm_vscroll_bg.png", 5, 8, 1, 42},
+         }) {
+        const auto sizes = frameSizes(c.sheet);
+        const auto found = sizes.find(c.frame);
+        ASSERT_NE(found, sizes.end()) << c.sheet << ":" << c.frame;
+        EXPECT_GT(found->second.first, c.x + c.w) << c.frame;
+        EXPECT_GT(found->second.second, c.y + c.h) << c.frame;
+    }
+}
+
+TEST(AssetManifestTest, PicturesAreTheSizeTheirNamesPromise) {
+    EXPECT_EQ(pngSize(kAssets / "tx_blank_100.png"), std::make_pair(100, 100));
+    for (const std::string sheet : {"tpCommon.plist", "tpStoreScene.plist", "tpInventoryScene.plist"}) {
+        const auto sizes = frameSizes(sheet);
+        if (sizes.count("cm_coinicon36x37.png")) {
+            EXPECT_EQ(sizes.at("cm_coinicon36x37.png"), std::make_pair(36, 37)) << sheet;
+        }
+        ASSERT_TRUE(sizes.count("cm_coinicon62x68.png")) << sheet;
+        EXPECT_EQ(sizes.at("cm_coinicon62x68.png"), std::make_pair(62, 68)) << sheet;
+    }
+}
+
 TEST(AssetManifestTest, ResourceStringsHoldEveryKeyWithItsConversions) {
     const std::vector<std::pair<std::string, int>> keys{
         {"rs_stat_str", 1},          {"rs_stat_arrow", 1},         {"rs_stat_accr", 1},
