@@ -1,0 +1,99 @@
+// The battle's arithmetic: aiming figures, shot damage and scatter, the spawn cap, the stage
+// score, the hit choice and the small rules of missiles, props and the bag.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+/// The player's aiming figures, fixed when a stage starts from the three attributes.
+struct ZvAimFigures {
+    float drawTime = 3.0f;      ///< seconds to full power
+    float steadyTime = 3.0f;    ///< seconds for the aim mark to close
+    float spreadWide = 150.0f;  ///< scatter radius of a wild aim, points
+    float spreadNarrow = 10.0f; ///< scatter radius left at perfect steadiness, points
+    float reloadDelay = 1.4f;   ///< seconds between a shot and the next load
+    float loadTime = 1.6f;      ///< seconds the load animation takes
+};
+
+/// How the aim mark looks for a given steadiness.
+struct ZvAimMarkPose {
+    uint8_t opacity = 0;
+    float scale = 1.0f;
+    float rotation = 0.0f;
+    float spread = 200.0f; ///< distance of each of the four pieces from the centre
+};
+
+/// The figures handed to the result screen.
+struct ZvStageScore {
+    int score = 0;
+    int hitRatio = 0;  ///< hits per shot × 10000
+    int scoreBase = 0; ///< the reference the stars are measured against
+};
+
+/// One node an arrow could touch at a depth step: its depth and the tag it reports (< 0: none).
+struct ZvTouchCandidate {
+    int depthZ = 0;
+    int tag = -1;
+};
+
+/// A candidate found by `ZvBattleRules::pickNearestTouch`.
+struct ZvTouchPick {
+    int index = -1; ///< position in the candidate list, -1 when nothing was touched
+    int tag = -1;
+};
+
+class ZvBattleRules {
+public:
+    static constexpr float kWidth = 640.0f;
+    static constexpr int kBagSlots = 21;
+
+    /// x / 100 clamped to [0, 1]: how far an attribute has come towards its useful maximum.
+    static float statRatio(float x);
+
+    static ZvAimFigures aimFigures(float strength, float accuracy, float control);
+    /// Most roles allowed on the field at once.
+    static int maxRolesOnField(bool freeMode, int stageId);
+
+    /// Draw power 0..1 after `aimTime` seconds of drawing.
+    static float drawPower(float aimTime, float drawTime);
+    /// Steadiness 0..1: closes linearly, then swings around its ceiling.
+    static float steadiness(float aimTime, float steadyTime, float accuracy);
+    static ZvAimMarkPose aimMarkPose(float steadiness);
+    /// Damage of a body hit with the given total strength and draw power; at least 1.
+    static int shotDamage(int strength, float power);
+    /// Radius within which the shot scatters.
+    static float scatterSpread(float steadiness, const ZvAimFigures& figures);
+    /// Speed of the aim focus for a push of `distance` out of `maxDistance` at `aimSpeed`.
+    static float wheelSpeed(float aimSpeed, float distance, float maxDistance);
+    /// Points per second of the aim focus at full push for the handling setting (0..100).
+    static float aimSpeed(int handlingRatio);
+
+    /// Damage of an arrow hit after the random spread `roll` (0..20) and the head doubling.
+    static int arrowHitDamage(int damageVal, int roll, bool head);
+    /// Damage of an enemy blow or missile with the random spread `roll` (0..20).
+    static int enemyDamage(int attackValue, int roll);
+    /// Milliseconds of vibration for a hit of the given strength (damage / 30 × 100).
+    static int hitVibration(float strength);
+
+    static ZvStageScore stageScore(int maxScoreSum, int playerHp, int maxHp, int killScore,
+                                   int hits, int shots);
+
+    /// The touched node with the smallest depth; the first in list order among equals.
+    static ZvTouchPick pickNearestTouch(const std::vector<ZvTouchCandidate>& candidates);
+
+    /// Height of an arrow's arc over its target for the target's depth.
+    static float arrowRise(float targetZ);
+    /// Seconds of an arrow's screen flight from `start` to a target at (x, depth z).
+    static float arrowFlightTime(lark::Vec2 start, float targetX, float targetZ, float speed);
+
+    /// Where a role's missile lands. g is the role's height over its aiming reference, s the
+    /// side (±1), a and b the random spreads.
+    static lark::Vec2 missileLanding(float g, int side, int a, int b, float width);
+    /// Whether a missile landing at `p` reaches the player.
+    static bool missileHitsPlayer(lark::Vec2 p, float width);
+
+    /// Points the bag slides out for the number of usable items it shows.
+    static float bagSlideDistance(int itemCount);
+};
