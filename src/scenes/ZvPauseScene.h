@@ -1,0 +1,62 @@
+// The pause overlay of the battle: dims the field and offers continue, replay and main menu.
+// A plain form of the page: it shows the three choices and reports the one taken.
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace lark {
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
+class MenuItem;
+}  // namespace lark
+
+enum PAUSE_CHOICES {
+    PAUSE_CHOICE_CONTINUE = 0,
+    PAUSE_CHOICE_REPLAY = 1,
+    PAUSE_CHOICE_MENU = 2,
+};
+
+/// Hears the pause overlay close; `choice` tells what the player chose.
+class ZvPauseSceneDelegate {
+public:
+    virtual ~ZvPauseSceneDelegate() = default;
+    virtual void pauseSceneDismissed() {}
+};
+
+class ZvPauseScene : public lark::Layer {
+public:
+    static ZvPauseScene* create();
+    bool init() override;
+
+    virtual ZvPauseSceneDelegate* getDelegate() const { return delegate_; }
+    virtual void setDelegate(ZvPauseSceneDelegate* delegate) { delegate_ = delegate; }
+
+    /// Shows the overlay; `opener` (the battle's key listener) is disabled meanwhile.
+    void showPauseScene(lark::EventListenerKeyboard* opener);
+    void hidePauseScene();
+    void hidePauseSceneOver();
+    void menuContinueCallback(lark::Ref* sender);
+    void menuReplayCallback(lark::Ref* sender);
+    void menuBackToMenuCallback(lark::Ref* sender);
+    void backKeyPressed();
+    /// Window position of a choice's button (the autoplay presses it).
+    lark::Vec2 getButtonPosition(int choice) const;
+
+    int choice = PAUSE_CHOICE_CONTINUE;
+
+    ~ZvPauseScene() override;
+
+protected:
+    ZvPauseScene() = default;
+
+private:
+    void choose(int value, bool withSound);
+
+    ZvPauseSceneDelegate* delegate_ = nullptr;
+    bool hiding_ = false;
+    lark::Node* dialog_ = nullptr;
+    lark::MenuItem* buttons_[3] = {nullptr, nullptr, nullptr};
+    lark::EventListenerKeyboard* opener_ = nullptr;
+    lark::EventListenerKeyboard* keyListener_ = nullptr;
+    lark::EventListenerTouchOneByOne* touchListener_ = nullptr;
+};

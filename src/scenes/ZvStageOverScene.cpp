@@ -1,0 +1,224 @@
+#include "scenes/ZvStageOverScene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "data/ZvGameShared.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventKeyboard.h"
+#include "engine/event/EventListenerKeyboard.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "platform/ZvSound.h"
+#include "save/ZvGameDatas.h"
+
+using namespace lark;
+
+namespace {
+
+// The dialog drops in from above and leaves the same way.
+constexpr float kDropHeight = 1136.0f;
+// Where each choice's button sits in the dialog, indexed by the choice.
+const Vec2 kButtonSpots[3] = {{0.0f, -315.0f}, {180.0f, -315.0f}, {-180.0f, -315.0f}};
+
+MenuItem* makeButton(const char* normal, const char* pressed, const Vec2& at,
+                     std::function<void(Ref*)> callback) {
+    MenuItem* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(normal),
+                                            Sprite::createWithSpriteFrameName(pressed),
+                                            std::move(callback));
+    item->setPosition(at);
+    return item;
+}
+
+}  // namespace
+
+ZvStageOverScene* ZvStageOverScene::create() {
+    auto* scene = new ZvStageOverScene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+ZvStageOverScene::~ZvStageOverScene() {
+    for (EventListener* listener : {static_cast<EventListener*>(keyListener_),
+                                    static_cast<EventListener*>(touchListener_)}) {
+        if (listener) {
+            Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+            listener->release();
+        }
+    }
+}
+
+int ZvStageOverScene::starsFor(int score, int scoreBase) {
+    const float r = scoreBase > 0 ? static_cast<float>(score) / static_cast<float>(scoreBase) : 0.0f;
+    if (r > 0.65f) {
+        return 3;
+    }
+    return r > 0.4f ? 2 : 1;
+}
+
+bool ZvStageOverScene::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    const Size win = Director::getInstance()->getWinSize();
+    addChild(LayerColor::create(Color4B{0, 0, 0, 133}), 0);
+    dialog_ = Node::create();
+    dialog_->setContentSize(Size(610.0f, 630.0f));
+    dialog_->setPosition(Vec2(win.width / 2.0f, win.height / 2.0f));
+    addChild(dialog_, 1);
+    dialog_->addChild(Sprite::createWithSpriteFrameName("cm_dlgbg01.png"), 0);
+
+    title_ = LabelBMFont::create("", "fntHK28_01.fnt");
+    title_->setPosition(Vec2(0.0f, 220.0f));
+    dialog_->addChild(title_, 1);
+    figures_ = LabelBMFont::create("", "fntHK28_01.fnt");
+    figures_->setPosition(Vec2(0.0f, 40.0f));
+    dialog_->addChild(figures_, 1);
+
+    buttons_[RESULT_CHOICE_REPLAY] =
+        makeButton("go_btn_replay.png", "go_btn_replay_on.png", kButtonSpots[RESULT_CHOICE_REPLAY],
+                   [this](Ref* sender) { menuReplayCallback(sender); });
+    buttons_[RESULT_CHOICE_NEXT] =
+        makeButton("go_btn_next.png", "go_btn_next_on.png", kButtonSpots[RESULT_CHOICE_NEXT],
+                   [this](Ref* sender) { menuNextCallback(sender); });
+    buttons_[RESULT_CHOICE_MENU] =
+        makeButton("go_btn_menu.png", "go_btn_menu_on.png", kButtonSpots[RESULT_CHOICE_MENU],
+                   [this](Ref* sender) { menuBackToMenuCallback(sender); });
+    Menu* menu = Menu::create(buttons_[0], buttons_[1], buttons_[2], nullptr);
+    menu->setPosition(Vec2(0.0f, 0.0f));
+    dialog_->addChild(menu, 1);
+
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    keyListener_ = EventListenerKeyboard::create();
+    keyListener_->retain();
+    keyListener_->onKeyReleased = [this](int keyCode, Event*) {
+        if (keyCode == KEY_CODE_BACK) {
+            backKeyPressed();
+        }
+    };
+    keyListener_->setEnabled(false);
+    dispatcher->addEventListenerWithSceneGraphPriority(keyListener_, this);
+    touchListener_ = EventListenerTouchOneByOne::create();
+    touchListener_->retain();
+    touchListener_->onTouchBegan = [](Touch*, Event*) { return true; };
+    touchListener_->setEnabled(false);
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener_, this);
+    setVisible(false);
+    return true;
+}
+
+int ZvStageOverScene::recordResult(const StageOverResultInfo& info, bool& nextOpen) {
+    ZvGameDatas* datas = ZvGameDatas::getInstance();
+    ZvGameShared* shared = ZvGameShared::getInstance();
+    nextOpen = false;
+    stars = 0;
+    if (datas->getCurGameMode() == GAME_MODE_FREE) {
+        const int best = std::max(datas->getFreeModeBestScore(), info.score);
+        datas->setFreeModeBestScore(best);
+        return best;
+    }
+    ZvStageInfo* stage = shared->getStageInfoByID(datas->getTargetStage());
+    if (!stage) {
+        return 0;
+    }
+    ZvStageInfo* next = shared->getNextStageInfo(stage->stage_id);
+    if (info.result == STAGE_RESULT_CLEARED) {
+        stage->stageState = std::max<int16_t>(stage->stageState, 1);
+        stage->bestScore = std::max(stage->bestScore, info.score);
+        stars = starsFor(info.score, info.scoreBase);
+        stage->stageStars = std::max<int16_t>(stage->stageStars, static_cast<int16_t>(stars));
+        if (next) {
+            next->stageState = std::max<int16_t>(next->stageState, 0);
+        }
+    }
+    nextOpen = next && next->stageState >= 0;
+    return stage->bestScore;
+}
+
+void ZvStageOverScene::showStageOverScene(const StageOverResultInfo& info,
+                                          EventListenerKeyboard* opener) {
+    choice = RESULT_CHOICE_REPLAY;
+    setVisible(true);
+    touchListener_->setEnabled(true);
+    touchListener_->setSwallowTouches(true);
+    opener_ = opener;
+    if (opener_) {
+        opener_->setEnabled(false);
+    }
+    keyListener_->setEnabled(true);
+
+    bool nextOpen = false;
+    const int best = recordResult(info, nextOpen);
+    const bool cleared = info.result == STAGE_RESULT_CLEARED;
+    const bool freeMode = ZvGameDatas::getInstance()->getCurGameMode() == GAME_MODE_FREE;
+    title_->setString(freeMode ? "Game over" : (cleared ? "Stage cleared" : "Stage failed"));
+    char text[160];
+    std::snprintf(text, sizeof text, "Score %d\nBest %d\nHits %d.%02d%%\nHead shots %d", info.score,
+                  best, info.hitRatio / 100, info.hitRatio % 100, info.headShots);
+    figures_->setString(text);
+    buttons_[RESULT_CHOICE_NEXT]->setVisible(nextOpen);
+    ZvSound::getInstance()->playGameSound(cleared && !freeMode ? "sounds/se_victory"
+                                                               : "sounds/se_failed");
+
+    const Size win = Director::getInstance()->getWinSize();
+    const Vec2 home(win.width / 2.0f, win.height / 2.0f);
+    dialog_->stopAllActions();
+    dialog_->setPosition(home + Vec2(0.0f, kDropHeight));
+    dialog_->runAction(EaseBackOut::create(MoveTo::create(0.2f, home)));
+    hiding_ = false;
+    ZvGameDatas::getInstance()->FlushGameData();
+}
+
+void ZvStageOverScene::hideStageOverScene() {
+    if (hiding_) {
+        return;
+    }
+    hiding_ = true;
+    const Vec2 away = dialog_->getPosition() + Vec2(0.0f, kDropHeight);
+    dialog_->stopAllActions();
+    dialog_->runAction(Sequence::create(EaseIn::create(MoveTo::create(0.2f, away), 3.0f),
+                                        CallFunc::create([this] { hideStageOverSceneOver(); }),
+                                        nullptr));
+}
+
+void ZvStageOverScene::hideStageOverSceneOver() {
+    if (opener_) {
+        opener_->setEnabled(true);
+    }
+    setVisible(false);
+    touchListener_->setEnabled(false);
+    touchListener_->setSwallowTouches(false);
+    keyListener_->setEnabled(false);
+    if (delegate_) {
+        delegate_->stageOverSceneDismissed();
+    }
+}
+
+void ZvStageOverScene::choose(int value, bool withSound) {
+    if (withSound) {
+        ZvSound::getInstance()->playGameSound("sounds/se_click");
+    }
+    choice = value;
+    hideStageOverScene();
+}
+
+void ZvStageOverScene::menuNextCallback(Ref*) { choose(RESULT_CHOICE_NEXT, true); }
+void ZvStageOverScene::menuReplayCallback(Ref*) { choose(RESULT_CHOICE_REPLAY, true); }
+void ZvStageOverScene::menuBackToMenuCallback(Ref*) { choose(RESULT_CHOICE_MENU, true); }
+void ZvStageOverScene::backKeyPressed() { choose(RESULT_CHOICE_REPLAY, false); }
+
+Vec2 ZvStageOverScene::getButtonPosition(int which) const {
+    return dialog_->convertToWorldSpace(kButtonSpots[which]);
+}

@@ -1,0 +1,84 @@
+// The result overlay that ends a battle: records the result in the player's progress, shows
+// the score and offers replay, next stage and main menu. A plain form of the page.
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace lark {
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
+class LabelBMFont;
+class MenuItem;
+}  // namespace lark
+
+enum STAGE_RESULTS {
+    STAGE_RESULT_FAILED = 0,
+    STAGE_RESULT_CLEARED = 1,
+};
+
+enum RESULT_CHOICES {
+    RESULT_CHOICE_REPLAY = 0,
+    RESULT_CHOICE_NEXT = 1,
+    RESULT_CHOICE_MENU = 2,
+};
+
+/// The figures the battle hands to the result overlay.
+struct StageOverResultInfo {
+    int result = STAGE_RESULT_FAILED;
+    int score = 0;
+    int hitRatio = 0;
+    int headShots = 0;
+    int scoreBase = 0;
+};
+
+/// Hears the result overlay close; `choice` tells what the player chose.
+class ZvStageOverSceneDelegate {
+public:
+    virtual ~ZvStageOverSceneDelegate() = default;
+    virtual void stageOverSceneDismissed() {}
+};
+
+class ZvStageOverScene : public lark::Layer {
+public:
+    static ZvStageOverScene* create();
+    bool init() override;
+
+    virtual ZvStageOverSceneDelegate* getDelegate() const { return delegate_; }
+    virtual void setDelegate(ZvStageOverSceneDelegate* delegate) { delegate_ = delegate; }
+
+    /// Records the result, saves and shows it; `opener` is disabled meanwhile.
+    void showStageOverScene(const StageOverResultInfo& info, lark::EventListenerKeyboard* opener);
+    void hideStageOverScene();
+    void hideStageOverSceneOver();
+    void menuNextCallback(lark::Ref* sender);
+    void menuReplayCallback(lark::Ref* sender);
+    void menuBackToMenuCallback(lark::Ref* sender);
+    void backKeyPressed();
+    /// Window position of a choice's button (the autoplay presses it).
+    lark::Vec2 getButtonPosition(int choice) const;
+    /// Stars earned for a cleared stage: 3 above 65 % of the base, 2 above 40 %, else 1.
+    static int starsFor(int score, int scoreBase);
+
+    int choice = RESULT_CHOICE_REPLAY;
+    int stars = 0;
+
+    ~ZvStageOverScene() override;
+
+protected:
+    ZvStageOverScene() = default;
+
+private:
+    /// Writes the result into the stage records or the free-mode best; returns the best score.
+    int recordResult(const StageOverResultInfo& info, bool& nextOpen);
+    void choose(int value, bool withSound);
+
+    ZvStageOverSceneDelegate* delegate_ = nullptr;
+    bool hiding_ = false;
+    lark::Node* dialog_ = nullptr;
+    lark::LabelBMFont* title_ = nullptr;
+    lark::LabelBMFont* figures_ = nullptr;
+    lark::MenuItem* buttons_[3] = {nullptr, nullptr, nullptr};
+    lark::EventListenerKeyboard* opener_ = nullptr;
+    lark::EventListenerKeyboard* keyListener_ = nullptr;
+    lark::EventListenerTouchOneByOne* touchListener_ = nullptr;
+};
