@@ -13,6 +13,8 @@
 #include "battle/MyMath.h"
 #include "battle/ZvPropsInScene.h"
 #include "data/StringTable.h"
+#include "engine/app/RunReport.h"
+#include "engine/base/Value.h"
 #include "data/ZvGameShared.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
@@ -47,11 +49,6 @@
 using namespace lark;
 
 namespace {
-
-ZvPlayScene::OutcomeListener& outcomeListener() {
-    static ZvPlayScene::OutcomeListener listener;
-    return listener;
-}
 
 constexpr int kBagIconTag = 86;
 constexpr int kBagSlotCount = ZvBattleRules::kBagSlots;
@@ -95,10 +92,6 @@ ZvPlayScene* ZvPlayScene::create(void* data) {
     }
     scene->autorelease();
     return scene;
-}
-
-void ZvPlayScene::setOutcomeListener(OutcomeListener listener) {
-    outcomeListener() = std::move(listener);
 }
 
 ZvPlayScene::~ZvPlayScene() {
@@ -830,21 +823,18 @@ void ZvPlayScene::showGameOver(int result) {
 }
 
 void ZvPlayScene::reportOutcome(int result, const ZvStageScore& score) {
-    if (!outcomeListener()) {
-        return;
-    }
-    ZvBattleOutcome outcome;
-    outcome.mode = isFreeMode() ? GAME_MODE_FREE : GAME_MODE_STAGE;
-    outcome.stageId = stageId_;
-    outcome.result = result;
-    outcome.score = score.score;
-    outcome.kills = killCount_;
-    outcome.shots = shotCount_.getNum();
-    outcome.hits = hitCount_.getNum();
-    outcome.headShots = headShotCount_.getNum();
-    outcome.hpLeft = playerHp_.getNum();
-    outcome.frames = Director::getInstance()->getTotalFrames() - stageStartFrame_;
-    outcomeListener()(outcome);
+    ValueMap entry;
+    entry["mode"] = isFreeMode() ? "free" : "stage";
+    entry["stage_id"] = stageId_;
+    entry["result"] = result == STAGE_RESULT_CLEARED ? "cleared" : "failed";
+    entry["score"] = score.score;
+    entry["kills"] = killCount_;
+    entry["shots"] = shotCount_.getNum();
+    entry["hits"] = hitCount_.getNum();
+    entry["head_shots"] = headShotCount_.getNum();
+    entry["hp_left"] = playerHp_.getNum();
+    entry["frames"] = Director::getInstance()->getTotalFrames() - stageStartFrame_;
+    RunReport::getInstance().appendToArray("battles", Value(std::move(entry)));
 }
 
 void ZvPlayScene::clearStageStates() {
@@ -1001,6 +991,10 @@ void ZvPlayScene::onTouchEnded(Touch*, Event*) {
 
 Node* ZvPlayScene::getControlWheel() const { return controlWheel_; }
 
+float ZvPlayScene::getWheelReach() const {
+    return controlWheel_->getContentSize().width / 2.0f - wheelBall_->getContentSize().width / 2.0f;
+}
+
 void ZvPlayScene::showCtlWheel(const Vec2& p) {
     const Size wheel = controlWheel_->getContentSize();
     const Vec2 centre(std::clamp(p.x, wheel.width / 2.0f, winWidth_ - wheel.width / 2.0f),
@@ -1018,8 +1012,7 @@ void ZvPlayScene::showCtlWheel(const Vec2& p) {
 void ZvPlayScene::onControlWheel(const Vec2& p) {
     const Vec2 centre = controlWheel_->getPosition();
     wheelAngle_ = MyMath::getOriginAngle(p - centre);
-    const float wheelWidth = controlWheel_->getContentSize().width;
-    const float rim = wheelWidth / 2.0f - wheelBall_->getContentSize().width / 2.0f;
+    const float rim = getWheelReach();
     const float push = std::min(static_cast<float>(MyMath::GetPtToPtLen(centre, p)), rim);
     wheelSpeed_ = ZvBattleRules::wheelSpeed(aimSpeed_, push, rim);
     const Size wheel = controlWheel_->getContentSize();

@@ -2,7 +2,6 @@
 // enemy waves, props and item bag, map, tutorials and the end of the stage.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,20 +55,6 @@ enum BOW_STATES {
     BOW_STATE_LOADED = 2,
     BOW_STATE_DRAWN = 3,
     BOW_STATE_RELEASED = 4,
-};
-
-/// What a battle that ended left behind, for the run report.
-struct ZvBattleOutcome {
-    int mode = 0;
-    int stageId = 0;
-    int result = 0;
-    int score = 0;
-    int kills = 0;
-    int shots = 0;
-    int hits = 0;
-    int headShots = 0;
-    int hpLeft = 0;
-    unsigned long frames = 0;
 };
 
 class ZvPlayScene : public BaseScene,
@@ -227,9 +212,11 @@ public:
     const lark::Vec2& getSpawnRange() const { return spawnRange_; }
     /// Where the bow's arrows leave from, in window coordinates.
     lark::Vec2 getShotStart() const;
-    /// Called once for each battle that ends, before the result overlay is shown.
-    using OutcomeListener = std::function<void(const ZvBattleOutcome&)>;
-    static void setOutcomeListener(OutcomeListener listener);
+    /// How far the wheel ball travels from the wheel's centre: the full push.
+    float getWheelReach() const;
+    bool isBagExpanded() const { return bagExpanded_; }
+    ZvStageOverScene* getStageOverScene() const { return stageOverScene_; }
+    ZvPauseScene* getPauseScene() const { return pauseScene_; }
 
     ~ZvPlayScene() override;
 
@@ -298,7 +285,7 @@ private:
     bool stageReady_ = false;
     int gameOverCount_ = 0;
     StageOverResultInfo lastResult_{};
-    unsigned long stageStartFrame_ = 0;
+    unsigned stageStartFrame_ = 0;
 
     // collections
     ZvRefList<lark::Sprite> clouds_;

@@ -1,0 +1,70 @@
+// Plays battles with the real controls, as a person would: a device wrapper that adds the
+// touches of an automatic player to the device's own input, so that a recording of an
+// autoplayed battle replays exactly without it.
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "engine/platform/Backend.h"
+
+class ZvPlayScene;
+class ZvRoleObj;
+
+class ZvAutoPlayer : public lark::Backend {
+public:
+    explicit ZvAutoPlayer(std::unique_ptr<lark::Backend> device);
+
+    lark::Size getFrameSize() const override { return device_->getFrameSize(); }
+    bool pollEvent(lark::InputEvent& event) override;
+    lark::Renderer& getRenderer() override { return device_->getRenderer(); }
+    void beginFrame() override { device_->beginFrame(); }
+    void endFrame() override { device_->endFrame(); }
+    bool saveScreenshot(const std::string& path) override { return device_->saveScreenshot(path); }
+    void setViewport(const lark::Rect& pixels, const lark::Size& designSize) override {
+        device_->setViewport(pixels, designSize);
+    }
+
+    /// Decides this frame's touches for the scene shown now (called once per frame).
+    void think();
+    /// True once a battle has ended and the player has left it.
+    bool hasLeftBattle() const { return leftBattle_; }
+
+private:
+    enum class Plan { Idle, Aiming, BagOpening, BagHolding, BagDragging };
+
+    void playBattle(ZvPlayScene* scene);
+    void finishBattle(ZvPlayScene* scene);
+    void aim(ZvPlayScene* scene);
+    bool startBagUse(ZvPlayScene* scene);
+    void continueBagUse(ZvPlayScene* scene);
+    ZvRoleObj* chooseTarget(ZvPlayScene* scene) const;
+    /// Where to aim at `role` on the screen: its head when the aim can hold it, else its body.
+    bool aimPointOf(ZvPlayScene* scene, ZvRoleObj* role, lark::Vec2& point) const;
+    bool groupCentre(ZvPlayScene* scene, lark::Vec2& centre) const;
+    bool readyToRelease(ZvPlayScene* scene, float miss, ZvRoleObj* target) const;
+
+    void touchDown(const lark::Vec2& designPoint);
+    void touchMove(const lark::Vec2& designPoint);
+    void touchUp();
+    void tap(const lark::Vec2& designPoint);
+    lark::Vec2 toWindow(const lark::Vec2& designPoint) const;
+
+    std::unique_ptr<lark::Backend> device_;
+    std::deque<lark::InputEvent> queued_;
+    unsigned lastFrame_ = ~0u;
+    bool fingerDown_ = false;
+    lark::Vec2 fingerAt_;
+    lark::Vec2 wheelCentre_;
+    Plan plan_ = Plan::Idle;
+    int planFrames_ = 0;
+    int waitFrames_ = 0;
+    int bagIndex_ = -1;
+    lark::Vec2 bagTarget_;
+    unsigned lastBagUseFrame_ = 0;
+    ZvRoleObj* lastTarget_ = nullptr;
+    lark::Vec2 lastTargetPos_;
+    lark::Vec2 targetVelocity_;
+    bool leftBattle_ = false;
+    bool pendingTapUp_ = false;
+};
