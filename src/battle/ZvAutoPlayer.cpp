@@ -25,7 +25,8 @@ constexpr float kGroupSpan = 140.0f;
 
 }  // namespace
 
-ZvAutoPlayer::ZvAutoPlayer(std::unique_ptr<Backend> device) : device_(std::move(device)) {}
+ZvAutoPlayer::ZvAutoPlayer(std::unique_ptr<Backend> device)
+    : ForwardingBackend(std::move(device)) {}
 
 bool ZvAutoPlayer::pollEvent(InputEvent& event) {
     const unsigned frame = Director::getInstance()->getTotalFrames();
@@ -38,7 +39,7 @@ bool ZvAutoPlayer::pollEvent(InputEvent& event) {
         queued_.pop_front();
         return true;
     }
-    return device_->pollEvent(event);
+    return ForwardingBackend::pollEvent(event);
 }
 
 Vec2 ZvAutoPlayer::toWindow(const Vec2& p) const {

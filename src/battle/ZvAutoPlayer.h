@@ -6,24 +6,16 @@
 #include <deque>
 #include <memory>
 
-#include "engine/platform/Backend.h"
+#include "engine/app/ForwardingBackend.h"
 
 class ZvPlayScene;
 class ZvRoleObj;
 
-class ZvAutoPlayer : public lark::Backend {
+class ZvAutoPlayer : public lark::ForwardingBackend {
 public:
     explicit ZvAutoPlayer(std::unique_ptr<lark::Backend> device);
 
-    lark::Size getFrameSize() const override { return device_->getFrameSize(); }
     bool pollEvent(lark::InputEvent& event) override;
-    lark::Renderer& getRenderer() override { return device_->getRenderer(); }
-    void beginFrame() override { device_->beginFrame(); }
-    void endFrame() override { device_->endFrame(); }
-    bool saveScreenshot(const std::string& path) override { return device_->saveScreenshot(path); }
-    void setViewport(const lark::Rect& pixels, const lark::Size& designSize) override {
-        device_->setViewport(pixels, designSize);
-    }
 
     /// Decides this frame's touches for the scene shown now (called once per frame).
     void think();
@@ -50,7 +42,6 @@ private:
     void tap(const lark::Vec2& designPoint);
     lark::Vec2 toWindow(const lark::Vec2& designPoint) const;
 
-    std::unique_ptr<lark::Backend> device_;
     std::deque<lark::InputEvent> queued_;
     unsigned lastFrame_ = ~0u;
     bool fingerDown_ = false;
