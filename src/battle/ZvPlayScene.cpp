@@ -101,11 +101,12 @@ ZvPlayScene::~ZvPlayScene() {
     releaseAllRoleInScene();
     releaseSceneObjList();
     releaseAllArrowsInScene();
-    if (keyListener_) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener_);
-    }
-    if (touchListener_) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
+    for (EventListener* listener : {static_cast<EventListener*>(keyListener_),
+                                    static_cast<EventListener*>(touchListener_)}) {
+        if (listener) {
+            Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+            listener->release();
+        }
     }
     props_.clear();
 }
@@ -473,9 +474,9 @@ void ZvPlayScene::initStageDatas() {
     ZvPlayerStatusInfo* status = datas->getPlayerStatus();
     arrowsLeft_.setNum(status->arrowNum.getNum());
     shownArrows_ = arrowsLeft_.getNum();
-    shownLevel_ = datas->getCurLevel();
+    shownLevel_ = datas->getCurLevel().getNum();
     playerHp_.setNum(status->hpVal.getNum());
-    shownExp_ = datas->getExp();
+    shownExp_ = datas->getExp().getNum();
     killScore_.setNum(0);
     shotCount_.setNum(0);
     hitCount_.setNum(0);
@@ -617,12 +618,16 @@ void ZvPlayScene::spawnEntry(ZvEnemyDirectInfo* entry) {
             static_cast<int>(spawnRange_.x), static_cast<int>(spawnRange_.y)));
         position.y = horizon_ + 30.0f;
     }
-    if (!ZvGameShared::getInstance()->getRoleDataInfo(entry->roleId)) {
-        return;  // an entry without role data produces no role; its delay still applies
+    putRoleOnField(entry->roleId, position);
+}
+
+ZvRoleObj* ZvPlayScene::putRoleOnField(int roleId, const Vec2& position) {
+    if (!ZvGameShared::getInstance()->getRoleDataInfo(roleId)) {
+        return nullptr;  // an entry without role data produces no role; its delay still applies
     }
-    ZvRoleObj* role = ZvRoleObj::createRoleObj(entry->roleId, 0);
+    ZvRoleObj* role = ZvRoleObj::createRoleObj(roleId, 0);
     if (!role) {
-        return;
+        return nullptr;
     }
     role->setDelegate(this);
     role->setCurPos(position);
@@ -631,6 +636,7 @@ void ZvPlayScene::spawnEntry(ZvEnemyDirectInfo* entry) {
     collidables_.pushBack(role);
     role->updateNpcPolicy(sceneObjects_.items());
     maxScoreSum_ += role->getMaxScore();
+    return role;
 }
 
 void ZvPlayScene::releaseAllRoleInScene() {
@@ -733,7 +739,7 @@ void ZvPlayScene::updateEnemysNum() {
 
 void ZvPlayScene::updatePlayerInfo() {
     ZvGameDatas* datas = ZvGameDatas::getInstance();
-    const int level = datas->getCurLevel();
+    const int level = datas->getCurLevel().getNum();
     levelNumber_->setString(formatText("%d", level));
     bool levelChanged = false;
     if (level != shownLevel_) {
@@ -745,7 +751,7 @@ void ZvPlayScene::updatePlayerInfo() {
         levelChanged = true;
     }
     const float need = static_cast<float>(ZvGameShared::getInstance()->getLevelUpExp(level));
-    const int exp = datas->getExp();
+    const int exp = datas->getExp().getNum();
     const float target = std::min(static_cast<float>(exp) / need, 1.0f) * 100.0f;
     if (exp == shownExp_) {
         expFill_->setPercentage(target);
@@ -1184,7 +1190,7 @@ void ZvPlayScene::shootOnPos(const Vec2& target, float power) {
     ZvArrow* arrow = ZvArrow::createArrow();
     arrow->setDelegate(this);
     mapLayer_->addChild(arrow, ZvGameShared::getSceneFgZ(0));
-    arrows_.pushBack(arrow);
+    trackArrow(arrow);
 
     bool blocked = false;
     for (ZvBlendNode* node : collidables_) {
@@ -1463,7 +1469,7 @@ void ZvPlayScene::updateBagItems() {
     int n = 0;
     ZvGameDatas* datas = ZvGameDatas::getInstance();
     for (int j = 0; j < kBagSlotCount && bagSlots_.size() == kBagSlotCount; ++j) {
-        const ZvPropsItemGroup& entry = datas->getInventoryItem(j);
+        const ZvGameDatas::InventorySlot& entry = datas->getInventorySlot(j);
         ZvPropsItemInfo* item = ZvGameShared::getInstance()->getPropsInfo(entry.itemId);
         if (entry.itemId <= 0 || !item || !item->couldUseInBattle()) {
             continue;
@@ -1519,7 +1525,7 @@ void ZvPlayScene::updateBagItemsSelInfo() {
         return;
     }
     ZvGameDatas* datas = ZvGameDatas::getInstance();
-    const int itemId = datas->getInventoryItem(selectedBagIndex_).itemId;
+    const int itemId = datas->getInventorySlot(selectedBagIndex_).itemId;
     if (ZvPropsItemInfo* item = ZvGameShared::getInstance()->getPropsInfo(itemId)) {
         const int language = datas->getCurLanguage();
         tooltipTitle_->setString(item->getItemName(language));
@@ -1691,7 +1697,7 @@ void ZvPlayScene::usePropsToArea(int bagIndex, const Vec2& pos) {
         return;
     }
     ZvGameDatas* datas = ZvGameDatas::getInstance();
-    const int itemId = datas->getInventoryItem(bagIndex).itemId;
+    const int itemId = datas->getInventorySlot(bagIndex).itemId;
     ZvPropsItemInfo* item = ZvGameShared::getInstance()->getPropsInfo(itemId);
     if (itemId <= 0 || !item || !item->couldUseInBattle()) {
         return;

@@ -94,6 +94,9 @@ public:
     void restartGame();
     std::string getStageInfo() const;
     void addEnemyToScene();
+    /// Brings one role of the given role data onto the field at a ground point; null when
+    /// the catalog has no such role.
+    ZvRoleObj* putRoleOnField(int roleId, const lark::Vec2& position);
     void showGameOver(int result);
     void clearStageStates();
     void gamePause();
@@ -129,6 +132,8 @@ public:
     void actShootTag();
     void actShootTagDone();
     void shootOnPos(const lark::Vec2& target, float power);
+    /// Enters an arrow in the battle's list; the battle removes it once it is done.
+    void trackArrow(ZvArrow* arrow) { arrows_.pushBack(arrow); }
 
     // ---- hits and damage --------------------------------------------------------------------
     void checkCollid(ZvArrow* arrow);

@@ -125,8 +125,8 @@ int ZvStageOverScene::recordResult(const StageOverResultInfo& info, bool& nextOp
     nextOpen = false;
     stars = 0;
     if (datas->getCurGameMode() == GAME_MODE_FREE) {
-        const int best = std::max(datas->getFreeModeBestScore(), info.score);
-        datas->setFreeModeBestScore(best);
+        const int best = std::max(datas->getFreeModeBestScore().getNum(), info.score);
+        datas->setFreeModeBestScore(MyInt(best));
         return best;
     }
     ZvStageInfo* stage = shared->getStageInfoByID(datas->getTargetStage());

@@ -1,0 +1,116 @@
+// The battle's per-frame logic (the scene's update, its once-per-second tick and the running
+// actions; no drawing) on a field of standing roles, arrows in flight and slowing areas.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/SceneManager.h"
+#include "battle/ZvArrow.h"
+#include "battle/ZvPlayScene.h"
+#include "battle/ZvPropsInScene.h"
+#include "data/ZvGameShared.h"
+#include "engine/action/ActionManager.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
+#include "save/ZvGameDatas.h"
+
+using lark::Vec2;
+
+namespace {
+
+// The battle fixtures of the tests: a field with walls and a role that stands still.
+const std::string kFixtures = std::string(MEADOW_ASSETS_DIR) + "/../tests/fixtures/battle";
+constexpr int kStandingRole = 2;
+constexpr float kFrame = 1.0f / 60.0f;
+
+class Field {
+public:
+    Field(int roles, int arrows, int props) : arrows_(arrows) {
+        lark::Director* director = lark::Director::getInstance();
+        director->reset();
+        const std::string save =
+            (std::filesystem::temp_directory_path() / "meadow-battle-bench/").string();
+        std::filesystem::create_directories(save);
+        lark::FileUtils* files = lark::FileUtils::getInstance();
+        files->setAssetsRoot(kFixtures);
+        files->setSearchPaths({"scene_imgs", "scenes"});
+        files->setWritablePath(save);
+        ZvGameShared::loadGameDatas();
+        ZvGameDatas* datas = ZvGameDatas::getInstance();
+        datas->setIsTechAim(true);
+        datas->setIsTechProps(true);
+        datas->setCurGameMode(GAME_MODE_STAGE);
+        datas->setTargetStage(1);
+        datas->updateCurPlayerStatus();
+        BaseScene* battle = ZvPlayScene::createPlayScene();
+        SceneManager::getInstance()->gotoScene(battle);
+        scene_ = static_cast<ZvPlayScene*>(battle);
+        director->stepFrame();
+        for (int i = 0; i < roles; ++i) {
+            scene_->putRoleOnField(kStandingRole, Vec2(20.0f + 600.0f * (i % 25) / 25.0f,
+                                                       100.0f + 500.0f * (i / 25 % 20) / 20.0f));
+        }
+        for (int i = 0; i < props; ++i) {
+            scene_->plantTrapTo(Vec2(100.0f + 100.0f * i, 250.0f), ZvPropsInScene::TYPE_SLOWDOWN,
+                                110.0f, 1e9f, 50);
+        }
+        topUpArrows();
+    }
+
+    /// One frame of battle logic.
+    void step() {
+        lark::Director* director = lark::Director::getInstance();
+        director->getScheduler()->update(kFrame);
+        director->getActionManager()->update(kFrame);
+        topUpArrows();
+    }
+
+    ZvPlayScene* scene() const { return scene_; }
+
+private:
+    void topUpArrows() {
+        int flying = 0;
+        for (ZvArrow* arrow : scene_->getArrows()) {
+            flying += arrow->getCurState() == ARROW_STATE_FLYING ? 1 : 0;
+        }
+        for (; flying < arrows_; ++flying) {
+            // Slow arrows over the field towards the far hills: they test every step.
+            ZvArrow* arrow = ZvArrow::createArrow();
+            arrow->setDelegate(scene_);
+            scene_->getMapLayer()->addChild(arrow);
+            const float x = 20.0f + static_cast<float>((next_ += 37) % 600);
+            arrow->shootOut(Vec2(320, 0), Vec2(x, 1100), 300.0f, 0.0f, false);
+            scene_->trackArrow(arrow);
+        }
+    }
+
+    int arrows_;
+    unsigned next_ = 0;
+    ZvPlayScene* scene_ = nullptr;
+};
+
+void BM_BattleFrame(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<int>(state.range(2)));
+    for (auto _ : state) {
+        field.step();
+    }
+    state.counters["roles"] = static_cast<double>(field.scene()->getRoles().size());
+    state.counters["arrows"] = static_cast<double>(field.scene()->getArrows().size());
+    lark::Director::getInstance()->reset();
+}
+
+}  // namespace
+
+// The fullest field the game allows, then growing fields up to the stress field.
+BENCHMARK(BM_BattleFrame)
+    ->Args({10, 30, 5})
+    ->Args({50, 50, 5})
+    ->Args({100, 100, 5})
+    ->Args({250, 250, 5})
+    ->Args({500, 500, 5})
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,100 @@
+// Whole runs of the game binary: autoplayed battles on the real content, headless and fast.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BattleEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        dir_ = fs::temp_directory_path() / ("meadow-e2e-" + std::to_string(seed()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    /// Runs the game with a fresh save of its own; returns its exit status.
+    int play(const std::string& name, const std::string& arguments) {
+        const fs::path save = dir_ / (name + "-save");
+        fs::create_directories(save);
+        const std::string command = std::string(MEADOW_GAME_BINARY) +
+                                    " --headless --fast --seed 7 --save-dir " + save.string() +
+                                    "/ --report " + report(name) + " " + arguments +
+                                    " > " + (dir_ / (name + ".log")).string() + " 2>&1";
+        return std::system(command.c_str());
+    }
+    std::string report(const std::string& name) const {
+        return (dir_ / (name + ".json")).string();
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    static rapidjson::Document readJson(const std::string& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        rapidjson::Document doc;
+        doc.Parse(text.str().c_str());
+        return doc;
+    }
+    static const rapidjson::Value& firstBattle(const rapidjson::Document& doc) {
+        static const rapidjson::Value none;
+        if (!doc.IsObject() || !doc.HasMember("battles") || !doc["battles"].IsArray() ||
+            doc["battles"].Empty()) {
+            return none;
+        }
+        return doc["battles"][0];
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(BattleEndToEndTest, AutoplayClearsTheFirstStageWithAFreshSave) {
+    ASSERT_EQ(play("stage0", "--start stage:0 --autoplay --frames 54000"), 0);
+    const rapidjson::Document doc = readJson(report("stage0"));
+    const rapidjson::Value& battle = firstBattle(doc);
+    ASSERT_TRUE(battle.IsObject()) << "no battle ended";
+    EXPECT_STREQ(battle["mode"].GetString(), "stage");
+    EXPECT_EQ(battle["stage_id"].GetInt(), 0);
+    EXPECT_STREQ(battle["result"].GetString(), "cleared");
+    EXPECT_GT(battle["kills"].GetInt(), 0);
+    EXPECT_GE(battle["shots"].GetInt(), battle["hits"].GetInt());
+    EXPECT_GT(battle["score"].GetInt(), 0);
+}
+
+TEST_F(BattleEndToEndTest, FreeModeEndsWhenTheHitPointsRunOut) {
+    // 30 simulated minutes: free mode must get hard enough by then.
+    ASSERT_EQ(play("free", "--start free --autoplay --frames 108000"), 0);
+    const rapidjson::Document doc = readJson(report("free"));
+    const rapidjson::Value& battle = firstBattle(doc);
+    ASSERT_TRUE(battle.IsObject()) << "the free run did not end";
+    EXPECT_STREQ(battle["mode"].GetString(), "free");
+    EXPECT_STREQ(battle["result"].GetString(), "failed");
+    EXPECT_EQ(battle["hp_left"].GetInt(), 0);
+    EXPECT_GT(battle["score"].GetInt(), 0);
+}
+
+TEST_F(BattleEndToEndTest, ARecordedBattleReplaysToTheSameReport) {
+    const std::string record = path("battle.rec");
+    ASSERT_EQ(play("recorded", "--start stage:0 --autoplay --frames 20000 --record " + record), 0);
+    ASSERT_EQ(play("replayed", "--start stage:0 --frames 20000 --replay " + record), 0);
+    const rapidjson::Document recorded = readJson(report("recorded"));
+    const rapidjson::Document replayed = readJson(report("replayed"));
+    ASSERT_TRUE(firstBattle(recorded).IsObject()) << "the recorded battle did not end";
+    ASSERT_TRUE(replayed.IsObject());
+    EXPECT_TRUE(recorded["battles"] == replayed["battles"]);
+    EXPECT_EQ(recorded["frames"].GetInt(), replayed["frames"].GetInt());
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// A headless world for scripted battles: the director on a headless device, the battle
+// fixtures as assets, a fresh player in a temporary save folder, and helpers that touch the
+// screen and let time pass.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Types.h"
+
+class ZvPlayScene;
+class ZvRoleObj;
+
+class BattleTestWorld {
+public:
+    BattleTestWorld();
+    ~BattleTestWorld();
+    BattleTestWorld(const BattleTestWorld&) = delete;
+    BattleTestWorld& operator=(const BattleTestWorld&) = delete;
+
+    /// Opens the battle of a story stage (or the free mode) and runs its first frame.
+    ZvPlayScene* startStage(int stageId);
+    ZvPlayScene* startFree();
+    ZvPlayScene* scene() const { return scene_; }
+
+    /// Runs whole frames of 1/60 s.
+    void runFrames(int frames);
+    void runSeconds(float seconds) { runFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    /// Runs until the curtain has gone and the bow is loaded (at most 10 s).
+    void waitUntilReady();
+
+    /// Touches at a point of the design space (y up), through the device's input.
+    void touchDown(const lark::Vec2& at);
+    void touchMove(const lark::Vec2& at);
+    void touchUp(const lark::Vec2& at);
+
+    /// Puts a role of the fixture's role data on the field at a ground point.
+    ZvRoleObj* addRole(int roleId, const lark::Vec2& at);
+
+private:
+    ZvPlayScene* open();
+
+    std::string saveDir_;
+    ZvPlayScene* scene_ = nullptr;
+};

@@ -1,0 +1,374 @@
+#include "battle/ZvPlayScene.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "BattleTestWorld.h"
+#include "app/SceneManager.h"
+#include "battle/ZvArrow.h"
+#include "battle/ZvPropsInScene.h"
+#include "engine/app/RunReport.h"
+#include "engine/scene/Sprite.h"
+#include "roles/ZvBuffInfo.h"
+#include "roles/ZvRoleObj.h"
+#include "save/ZvGameDatas.h"
+#include "scenes/ZvMainScene.h"
+
+using lark::Vec2;
+
+namespace {
+
+// Role data of the fixtures: 1 is a plain raider (40 hit points), 2 a post that never moves
+// and takes 5000.
+constexpr int kRaider = 1;
+constexpr int kPost = 2;
+
+ZvArrow* flyingArrow(ZvPlayScene* scene, int damage) {
+    ZvArrow* arrow = ZvArrow::createArrow();
+    scene->getMapLayer()->addChild(arrow);
+    arrow->setDamageVal(damage);
+    // Far beyond the horizon and without a delegate: it meets nothing on its own.
+    arrow->shootOut(Vec2(320, 0), Vec2(320, 1100), 2500.0f, 0.0f, false);
+    return arrow;
+}
+
+ZvDamageInfo blow(int damage) {
+    ZvDamageInfo info{};
+    info.damage = static_cast<int16_t>(damage);
+    return info;
+}
+
+const lark::ValueVector& reportedBattles() {
+    return lark::RunReport::getInstance().get("battles").asValueVector();
+}
+
+class ZvPlaySceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { lark::RunReport::getInstance().clear(); }
+    BattleTestWorld world;
+};
+
+// ---- waves ------------------------------------------------------------------------------------
+
+TEST_F(ZvPlaySceneTest, SpawnCapFollowsTheStageIdAndAFullFieldKeepsTheTimer) {
+    const std::pair<int, int> cases[] = {{1, 5}, {12, 6}, {20, 10}};
+    for (const auto& [stageId, cap] : cases) {
+        ZvPlayScene* scene = world.startStage(stageId);
+        ASSERT_EQ(scene->getMaxRolesOnField(), cap);
+        world.runSeconds(cap + 3.5f);  // an attempt every second: each brings one post
+        EXPECT_EQ(scene->getRoles().size(), static_cast<size_t>(cap)) << "stage " << stageId;
+        EXPECT_EQ(scene->getPendingSpawnCount(), 12u - cap) << "stage " << stageId;
+        EXPECT_GE(scene->getSpawnTimer(), 2.0f) << "a full field leaves the timer running";
+    }
+    EXPECT_EQ(world.startFree()->getMaxRolesOnField(), 10);
+}
+
+TEST_F(ZvPlaySceneTest, StoryStageIsClearedAtTheFirstAttemptAfterTheFieldEmpties) {
+    ZvPlayScene* scene = world.startStage(0);
+    world.runSeconds(1.5f);
+    ASSERT_EQ(scene->getRoles().size(), 1u);
+    ASSERT_EQ(scene->getPendingSpawnCount(), 0u);
+    ZvRoleObj* raider = scene->getRoles().front();
+    scene->roleGetDamage(raider, blow(1000), Vec2(0, 50), 0);
+
+    int frames = 0;
+    while (!scene->getRoles().empty() && frames++ < 600) {
+        world.runFrames(1);
+        EXPECT_EQ(scene->getGameOverCount(), 0) << "not over while the raider is on the field";
+    }
+    ASSERT_TRUE(scene->getRoles().empty());
+    EXPECT_EQ(scene->getKillCount(), 1);
+    world.runSeconds(3.1f);  // attempts come at most 3 s apart
+    EXPECT_EQ(scene->getCurState(), PLAY_STATE_OVER);
+    EXPECT_EQ(scene->getGameOverCount(), 1);
+    EXPECT_EQ(scene->getLastResult().result, STAGE_RESULT_CLEARED);
+
+    ASSERT_EQ(reportedBattles().size(), 1u);
+    const lark::ValueMap& entry = reportedBattles()[0].asValueMap();
+    EXPECT_EQ(entry.at("mode").asString(), "stage");
+    EXPECT_EQ(entry.at("result").asString(), "cleared");
+    EXPECT_EQ(entry.at("kills").asInt(), 1);
+    EXPECT_EQ(entry.at("hp_left").asInt(), scene->getPlayerHp());
+}
+
+TEST_F(ZvPlaySceneTest, TwoEndsInOneSecondCountOnce) {
+    ZvPlayScene* scene = world.startStage(0);
+    world.runSeconds(1.5f);
+    scene->roleGetDamage(scene->getRoles().front(), blow(1000), Vec2(0, 50), 0);
+    for (int i = 0; i < 600 && !scene->getRoles().empty(); ++i) {
+        world.runFrames(1);
+    }
+    // The field is empty and the player falls in the same second.
+    scene->playerUnderAttack(blow(scene->getPlayerHp() + 1));
+    world.runSeconds(4.0f);
+    EXPECT_EQ(scene->getGameOverCount(), 1);
+    EXPECT_EQ(scene->getLastResult().result, STAGE_RESULT_FAILED);
+    EXPECT_EQ(scene->getPlayerHp(), 0);
+    EXPECT_EQ(reportedBattles().size(), 1u);
+}
+
+TEST_F(ZvPlaySceneTest, ExactlyZeroHitPointsDoNotEndTheStage) {
+    ZvPlayScene* scene = world.startStage(1);
+    scene->playerUnderAttack(blow(scene->getPlayerHp()));
+    world.runFrames(3);
+    EXPECT_EQ(scene->getPlayerHp(), 0);
+    EXPECT_EQ(scene->getCurState(), PLAY_STATE_PLAYING);
+    scene->playerUnderAttack(blow(1));
+    world.runFrames(3);
+    EXPECT_EQ(scene->getCurState(), PLAY_STATE_OVER);
+}
+
+TEST_F(ZvPlaySceneTest, AStageTheCatalogLacksReturnsToTheMainMenu) {
+    world.startStage(99);
+    world.runFrames(3);
+    EXPECT_NE(dynamic_cast<ZvMainScene*>(SceneManager::getInstance()->getCurrentScene()), nullptr);
+}
+
+// ---- shooting ---------------------------------------------------------------------------------
+
+TEST_F(ZvPlaySceneTest, DrawnShotsDealDamageByTheirPower) {
+    // Strength 40: a full draw takes 2 s and a shot of 70 damage, half of it 45.
+    ZvGameDatas::getInstance()->setBaseStr(MyInt(40));
+    ZvGameDatas::getInstance()->updateCurPlayerStatus();
+    ZvPlayScene* scene = world.startStage(1);
+    ASSERT_FLOAT_EQ(scene->getAimFigures().drawTime, 2.0f);
+    const Vec2 finger(200, 380);
+
+    world.waitUntilReady();
+    world.touchDown(finger);
+    ASSERT_EQ(scene->getBowState(), BOW_STATE_DRAWN);
+    world.runFrames(59);  // one second of drawing, the touch's frame included
+    world.touchUp(finger);
+    world.runFrames(5);
+    ASSERT_EQ(scene->getArrows().size(), 1u);
+    EXPECT_EQ(scene->getArrows().back()->getDamageVal(), 45);
+
+    world.waitUntilReady();
+    world.touchDown(finger);
+    world.runSeconds(3.0f);
+    world.touchUp(finger);
+    world.runFrames(5);
+    ASSERT_EQ(scene->getShotCount(), 2);
+    EXPECT_EQ(scene->getArrows().back()->getDamageVal(), 70);
+    EXPECT_EQ(scene->getArrowsLeft(), 48);
+}
+
+TEST_F(ZvPlaySceneTest, TouchesUnderTheTitleCurtainDoNothing) {
+    ZvPlayScene* scene = world.startStage(1);
+    world.runSeconds(2.0f);  // the bow is loaded, but the curtain still covers the field
+    ASSERT_TRUE(scene->isCurtainShown());
+    world.touchDown(Vec2(200, 380));
+    world.touchUp(Vec2(200, 380));
+    world.runFrames(10);
+    EXPECT_EQ(scene->getShotCount(), 0);
+}
+
+TEST_F(ZvPlaySceneTest, ANearObstacleUnderTheAimBlocksTheShot) {
+    // Full accuracy keeps a wild shot within 50 points, well inside the fence.
+    ZvGameDatas::getInstance()->setBaseAccr(MyInt(100));
+    ZvGameDatas::getInstance()->updateCurPlayerStatus();
+    ZvPlayScene* scene = world.startStage(1);
+
+    scene->shootOnPos(Vec2(140, 140), 1.0f);
+    ZvArrow* blocked = scene->getArrows().back();
+    EXPECT_EQ(blocked->getCurState(), ARROW_STATE_FADING) << "stuck in the fence at once";
+    EXPECT_FLOAT_EQ(blocked->getCurPosZ(), 239.0f);
+    EXPECT_LE(blocked->getPosition().distance(Vec2(140, 140)), 50.0f);
+
+    scene->shootOnPos(Vec2(500, 140), 1.0f);
+    EXPECT_EQ(scene->getArrows().back()->getCurState(), ARROW_STATE_FLYING);
+}
+
+// ---- arrows -----------------------------------------------------------------------------------
+
+TEST_F(ZvPlaySceneTest, ArrowDepthGrowsInStepsAndLandsOrVanishes) {
+    ZvPlayScene* scene = world.startStage(1);
+    ZvArrow* arrow = ZvArrow::createArrow();
+    scene->getMapLayer()->addChild(arrow);
+    arrow->shootOut(Vec2(320, 0), Vec2(320, 1300.0f / 3.0f), 2500.0f, 0.0f, false);
+    EXPECT_FLOAT_EQ(arrow->getCurPosZ(), 250.0f) << "the first step is taken at once";
+    EXPECT_FLOAT_EQ(arrow->getFlightTime(), 0.52f);
+
+    std::vector<float> depths{arrow->getCurPosZ()};
+    for (int i = 0; i < 60 && arrow->getCurState() == ARROW_STATE_FLYING; ++i) {
+        world.runFrames(1);
+        if (arrow->getCurPosZ() != depths.back()) {
+            depths.push_back(arrow->getCurPosZ());
+        }
+    }
+    EXPECT_EQ(depths, (std::vector<float>{250, 500, 750, 1000, 1250, 1300}));
+    EXPECT_EQ(arrow->getCurState(), ARROW_STATE_FADING) << "short of the horizon it lands";
+
+    ZvArrow* far = ZvArrow::createArrow();
+    scene->getMapLayer()->addChild(far);
+    far->shootOut(Vec2(320, 0), Vec2(320, 700), 2500.0f, 0.0f, false);
+    world.runSeconds(1.0f);
+    EXPECT_EQ(far->getCurState(), ARROW_STATE_DONE) << "beyond the horizon it just vanishes";
+    far->removeArrow();
+    EXPECT_EQ(far->getCurState(), ARROW_STATE_DONE);
+}
+
+TEST_F(ZvPlaySceneTest, TheNearestTouchedObstacleTakesTheArrow) {
+    // Two walls across x 280..360: depth 1200 over y 300..500, depth 1000 over y 280..480; the
+    // deeper one comes first in the file. A blocked shot tests at its target at once.
+    struct Case {
+        float y;
+        float stuckAt;  // the arrow's depth afterwards
+        ARROW_STATES state;
+    };
+    const Case cases[] = {
+        {1300.0f / 3.0f, 999.0f, ARROW_STATE_FADING},  // both touched: the nearer wins
+        {350.0f, 999.0f, ARROW_STATE_FADING},          // only the nearer is within reach
+        {490.0f, 1199.0f, ARROW_STATE_FADING},         // only the far wall covers the point
+        {300.0f, 900.0f, ARROW_STATE_FADING},          // neither reached: it lands
+    };
+    ZvPlayScene* scene = world.startStage(1);
+    for (const Case& c : cases) {
+        ZvArrow* arrow = ZvArrow::createArrow();
+        arrow->setDelegate(scene);
+        scene->getMapLayer()->addChild(arrow);
+        arrow->shootOut(Vec2(340, 0), Vec2(340, c.y), 2500.0f, 0.0f, true);
+        EXPECT_FLOAT_EQ(arrow->getCurPosZ(), c.stuckAt) << "aim y " << c.y;
+        EXPECT_EQ(arrow->getCurState(), c.state) << "aim y " << c.y;
+    }
+}
+
+// ---- hits -------------------------------------------------------------------------------------
+
+TEST_F(ZvPlaySceneTest, HeadShotsDoubleTheDamageAndCount) {
+    ZvPlayScene* scene = world.startStage(1);
+    ZvRoleObj* bodyHit = world.addRole(kPost, Vec2(250, 300));
+    ZvRoleObj* headHit = world.addRole(kPost, Vec2(400, 300));
+    world.runFrames(1);
+    ASSERT_EQ(headHit->getCurState(), ROLE_STATE_ACTIVE);
+
+    scene->arrowOnRole(flyingArrow(scene, 100), bodyHit, 0);
+    scene->arrowOnRole(flyingArrow(scene, 100), headHit, 1);
+    // The damage is spread over 90 % to 110 %; a head hit doubles it, and the role scores what
+    // it lost twice over.
+    EXPECT_GE(bodyHit->getHitScore(), 90);
+    EXPECT_LE(bodyHit->getHitScore(), 110);
+    EXPECT_GE(headHit->getHitScore(), 2 * 180);
+    EXPECT_LE(headHit->getHitScore(), 2 * 220);
+    EXPECT_EQ(scene->getHeadShotCount(), 1);
+    EXPECT_EQ(scene->getHitCount(), 2);
+
+    scene->arrowOnRole(flyingArrow(scene, 100), bodyHit, 2);
+    EXPECT_EQ(scene->getHitCount(), 2) << "a shield hit is no hit";
+    EXPECT_LE(bodyHit->getHitScore(), 110);
+}
+
+TEST_F(ZvPlaySceneTest, BombRadiusShrinksWithDepth) {
+    // Radius 100: at y 300 the view scale is about 0.545, at y 600 about 0.228.
+    struct Case {
+        float y;
+        float dx;
+        bool hit;
+    };
+    const Case cases[] = {{300, 40, true}, {300, 70, false}, {600, 15, true}, {600, 30, false}};
+    ZvPlayScene* scene = world.startStage(1);
+    for (const Case& c : cases) {
+        ZvRoleObj* role = world.addRole(kPost, Vec2(200 + c.dx, c.y));
+        world.runFrames(1);
+        lark::Sprite* bomb = lark::Sprite::create();
+        bomb->setPosition(Vec2(200, c.y));
+        scene->getMapLayer()->addChild(bomb);
+        scene->onBombExplode(bomb, 100, 50);
+        EXPECT_EQ(role->getHitScore() > 0, c.hit) << "y " << c.y << " dx " << c.dx;
+        role->setCurPos(Vec2(-500, c.y));  // out of the way of the next blast
+    }
+}
+
+TEST_F(ZvPlaySceneTest, ATrapHoldsTheFirstRoleOnlyAndASlowingAreaStays) {
+    ZvPlayScene* scene = world.startStage(1);
+    scene->plantTrapTo(Vec2(320, 300), ZvPropsInScene::TYPE_TRAP, 40, 60, 5);
+    world.runSeconds(0.6f);  // a prop works once it has appeared
+    ZvRoleObj* first = world.addRole(kPost, Vec2(320, 300));
+    ZvRoleObj* second = world.addRole(kPost, Vec2(322, 300));
+    world.runFrames(2);
+    EXPECT_TRUE(scene->getProps().empty()) << "the trap is spent";
+    EXPECT_NE(first->getRoleBuff(BUFF_TYPE_TRAP), nullptr);
+    EXPECT_EQ(second->getRoleBuff(BUFF_TYPE_TRAP), nullptr);
+
+    scene->plantTrapTo(Vec2(320, 300), ZvPropsInScene::TYPE_SLOWDOWN, 110, 20, 50);
+    world.runSeconds(1.0f);
+    EXPECT_EQ(scene->getProps().size(), 1u) << "the area stays while roles stand in it";
+    EXPECT_NE(first->getRoleBuff(BUFF_TYPE_SLOWDOWN), nullptr);
+    EXPECT_NE(second->getRoleBuff(BUFF_TYPE_SLOWDOWN), nullptr);
+    world.runSeconds(20.0f);
+    EXPECT_TRUE(scene->getProps().empty()) << "it lasts its lifetime";
+}
+
+TEST_F(ZvPlaySceneTest, ABagItemDraggedOntoTheFieldIsUsedThereAndCancelledOverTheBag) {
+    ZvGameDatas::getInstance()->setInventorySlot(0, 103, 2);  // snare traps
+    ZvPlayScene* scene = world.startStage(1);
+    world.waitUntilReady();
+    Vec2 slot;
+    ASSERT_TRUE(scene->getBagSlotCentre(0, slot));
+
+    scene->expandBagBox();
+    world.runSeconds(0.6f);
+    ASSERT_TRUE(scene->getBagSlotCentre(0, slot));
+    world.touchDown(slot);
+    world.runSeconds(0.3f);
+    world.touchMove(slot + Vec2(-10, 0));
+    world.touchUp(slot + Vec2(-10, 0));
+    EXPECT_TRUE(scene->getProps().empty()) << "released over the bag: nothing used";
+
+    world.runSeconds(0.6f);
+    scene->expandBagBox();
+    world.runSeconds(0.6f);
+    ASSERT_TRUE(scene->getBagSlotCentre(0, slot));
+    world.touchDown(slot);
+    world.runSeconds(0.3f);
+    world.touchMove(Vec2(300, 400));
+    world.touchMove(Vec2(320, 300));
+    world.touchUp(Vec2(320, 300));
+    ASSERT_EQ(scene->getProps().size(), 1u);
+    EXPECT_EQ(scene->getProps().front()->getPosition(), Vec2(320, 300));
+    EXPECT_EQ(ZvGameDatas::getInstance()->getInventorySlot(0).count.getNum(), 1);
+}
+
+// ---- tutorials --------------------------------------------------------------------------------
+
+TEST_F(ZvPlaySceneTest, EachTutorialIsShownOnce) {
+    ZvGameDatas* datas = ZvGameDatas::getInstance();
+    datas->setIsTechAim(false);
+    datas->setIsTechProps(false);
+    ZvPlayScene* scene = world.startStage(1);
+    world.runSeconds(1.1f);
+    ASSERT_TRUE(scene->hasTechLayer()) << "the aim tutorial opens at the first tick";
+    EXPECT_TRUE(datas->getIsTechAim());
+    world.touchDown(Vec2(320, 600));
+    world.touchUp(Vec2(320, 600));
+    world.runSeconds(0.5f);
+    EXPECT_FALSE(scene->hasTechLayer());
+
+    scene->expandBagBox();
+    world.runSeconds(0.6f);
+    EXPECT_FALSE(scene->hasTechLayer()) << "an empty bag leaves the props tutorial pending";
+    EXPECT_FALSE(datas->getIsTechProps());
+
+    datas->setInventorySlot(0, 101, 1);
+    scene->updateBagItems();
+    scene->collapseBagBox();
+    world.runSeconds(0.6f);
+    scene->expandBagBox();
+    world.runSeconds(0.6f);
+    ASSERT_TRUE(scene->hasTechLayer()) << "the bag opened with an item in it";
+    EXPECT_TRUE(datas->getIsTechProps());
+    scene->backKeyPressed();
+    world.runSeconds(0.5f);
+    EXPECT_FALSE(scene->hasTechLayer());
+
+    scene->collapseBagBox();
+    world.runSeconds(0.6f);
+    scene->expandBagBox();
+    scene->restartGame();
+    world.runSeconds(4.0f);
+    EXPECT_FALSE(scene->hasTechLayer()) << "neither comes back";
+}
+
+}  // namespace
