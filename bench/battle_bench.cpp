@@ -13,6 +13,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "roles/ZvRoleModelReader.h"
 #include "engine/scene/Scheduler.h"
 #include "save/ZvGameDatas.h"
 
@@ -37,6 +38,11 @@ public:
         files->setAssetsRoot(kFixtures);
         files->setSearchPaths({"scene_imgs", "scenes"});
         files->setWritablePath(save);
+        ZvGameShared* shared = ZvGameShared::getInstance();
+        shared->setRoleModelLoader([shared] {
+            ZvRoleModelReader::releaseRoleModels(shared->getRoleModelMap());
+            ZvRoleModelReader::getRoleModelInfoDatas(shared->getRoleModelMap());
+        });
         ZvGameShared::loadGameDatas();
         ZvGameDatas* datas = ZvGameDatas::getInstance();
         datas->setIsTechAim(true);

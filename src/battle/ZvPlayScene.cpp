@@ -11,6 +11,7 @@
 #include "app/SceneManager.h"
 #include "app/ZvGameUtils.h"
 #include "battle/MyMath.h"
+#include "battle/ZvBattleButton.h"
 #include "battle/ZvPropsInScene.h"
 #include "data/StringTable.h"
 #include "engine/app/RunReport.h"
@@ -19,22 +20,24 @@
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerKeyboard.h"
-#include "engine/event/EventListenerTouch.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/event/EventKeyboard.h"
 #include "engine/event/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/text/LabelBMFont.h"
-#include "engine/ui/Menu.h"
-#include "engine/ui/MenuItem.h"
+#include "engine/ui/Button.h"
 #include "platform/ZvPlatforms.h"
 #include "platform/ZvSound.h"
 #include "roles/ZvBlendNode.h"
@@ -159,13 +162,10 @@ void ZvPlayScene::buildHud() {
 
     buildCounters();
 
-    auto* pauseItem = MenuItemSprite::create(frameSprite("ps_btn_pause.png"),
-                                             frameSprite("ps_btn_pause_on.png"),
-                                             [this](Ref* sender) { menuBtnPauseCallback(sender); });
-    pauseItem->setPosition(Vec2(winWidth_ - 50.0f, 50.0f));
-    Menu* menu = Menu::create(pauseItem, nullptr);
-    menu->setPosition(Vec2(0.0f, 0.0f));
-    addChild(menu, 101);
+    Button* pauseButton = ZvBattleButton::create(
+        "ps_btn_pause.png", "ps_btn_pause_on.png", [this](Ref* sender) { menuBtnPauseCallback(sender); });
+    pauseButton->setPosition(Vec2(winWidth_ - 50.0f, 50.0f));
+    addChild(pauseButton, 101);
 
     buildCurtain();
     bowOrigin_ = Vec2(winWidth_ / 2.0f, 0.0f);
@@ -674,7 +674,7 @@ void ZvPlayScene::roleHittedDown(Ref* sender) {
 
 void ZvPlayScene::handleDrop(ZvRoleObj* role, const ZvPropsItemGroup& drop) {
     if (!ZvGameDatas::getInstance()->addToInventory(drop)) {
-        const std::string text = StringTable::getRC("rs_txt_inventory_full");
+        const std::string text = StringTable::getInstance()->getRC("rs_txt_inventory_full");
         ZvGameShared::getInstance()->showToastInfos(text.c_str(), this, 1.5f);
         return;
     }
@@ -776,7 +776,7 @@ void ZvPlayScene::updatePlayerHpBar() {
 }
 
 void ZvPlayScene::playUnderAttackEff(float strength) {
-    ZvPlatforms::deviceVibrate(ZvBattleRules::hitVibration(strength));
+    ZvPlatforms::getInstance()->deviceVibrate(ZvBattleRules::hitVibration(strength));
     if (strength < flashLevel_) {
         return;  // a weaker hit during a stronger flash only vibrates
     }
@@ -1269,7 +1269,7 @@ void ZvPlayScene::arrowOnRole(ZvArrow* arrow, ZvRoleObj* role, int part) {
     if (head) {
         headShotCount_.setNum(headShotCount_.getNum() + 1);
         ZvSound::getInstance()->playGameSound("sounds/se_hitbody2");
-        ZvPlatforms::deviceVibrate(200);
+        ZvPlatforms::getInstance()->deviceVibrate(200);
     } else {
         ZvSound::getInstance()->playGameSound("sounds/se_hitbody1");
     }
@@ -1383,25 +1383,7 @@ void ZvPlayScene::playerUnderAttack(const ZvDamageInfo& info) {
 }
 
 ZvSceneObject* ZvPlayScene::getBlockedObj(const Vec2& from, const Vec2& to) {
-    ZvSceneObject* blocker = nullptr;
-    for (ZvSceneObject* object : sceneObjects_) {
-        if (object->getSoType() != SO_TYPE_BLEND_SHAPE) {
-            continue;
-        }
-        auto* shape = static_cast<ZvMapBlendShape*>(object);
-        const Vec2 at = shape->pos;
-        if (!(at.y < from.y)) {
-            continue;
-        }
-        const float half = shape->radius + shape->scale * 20.0f;
-        Vec2 cross;
-        if (MyMath::isSegCross(from, to, Vec2(at.x - half, at.y), Vec2(at.x + half, at.y),
-                               cross) == 1 &&
-            at.y > -1.0f) {
-            blocker = shape;
-        }
-    }
-    return blocker;
+    return ZvRoleObj::getBlockedObj(from, to, sceneObjects_.items());
 }
 
 // ---- the item bag ---------------------------------------------------------------------------
@@ -1413,14 +1395,11 @@ void ZvPlayScene::initItemBag() {
     bagBox_->setPosition(bagClosedPos_);
     addChild(bagBox_, 102);
 
-    bagToggle_ = MenuItemSprite::create(frameSprite("ps_btn_right.png"),
-                                        frameSprite("ps_btn_right_on.png"),
+    bagToggle_ = ZvBattleButton::create("ps_btn_right.png", "ps_btn_right_on.png",
                                         [this](Ref* sender) { menuBtnBagCallback(sender); });
     bagToggle_->setPosition(Vec2(20.0f, 190.0f));
     bagToggle_->setScaleX(-1.0f);
-    Menu* menu = Menu::create(bagToggle_, nullptr);
-    menu->setPosition(Vec2(0.0f, 0.0f));
-    bagBox_->addChild(menu, 1);
+    bagBox_->addChild(bagToggle_, 1);
 
     const float boxHeight = bagBox_->getContentSize().height;
     for (int j = 0; j < 3; ++j) {
@@ -1765,7 +1744,8 @@ void ZvPlayScene::onBombExplode(Sprite* bomb, int radius, int damage) {
     blast->setPosition(p);
     mapLayer_->addChild(blast, ZvGameShared::getSceneFgZ(c));
     blast->runAction(Sequence::create(
-        ZvGameUtils::createAnimat("pe_explode1_%d.png", 0, 5, 0.1f, 1), RemoveSelf::create(),
+        Animate::create(ZvGameUtils::createAnimat("pe_explode1_%d.png", 0, 5, 0.1f, 1)),
+        RemoveSelf::create(),
         nullptr));
 
     const Vec2 b = ZvGameShared::getXZbyXY(p);
@@ -1782,7 +1762,7 @@ void ZvPlayScene::onBombExplode(Sprite* bomb, int radius, int damage) {
         roleGetDamage(role, info, Vec2(0.0f, height + 20.0f), 2);
     }
     ZvSound::getInstance()->playGameSound("sounds/se_explode");
-    ZvPlatforms::deviceVibrate(300);
+    ZvPlatforms::getInstance()->deviceVibrate(300);
 }
 
 void ZvPlayScene::plantTrapTo(const Vec2& pos, int type, float radius, float lifetime, int value) {
@@ -1837,12 +1817,12 @@ void ZvPlayScene::loadSceneInfo(const char* file) {
         } else if (!value) {
             continue;  // an element without text changes nothing
         } else if (name == "gnd_line") {
-            horizon_ = std::strtof(value, nullptr);
+            horizon_ = static_cast<float>(ZvCatalogParser::toDouble(value));
             shared->groundY = horizon_;
         } else if (name == "def_sx") {
-            spawnRange_.x = std::strtof(value, nullptr);
+            spawnRange_.x = static_cast<float>(ZvCatalogParser::toDouble(value));
         } else if (name == "def_ex") {
-            spawnRange_.y = std::strtof(value, nullptr);
+            spawnRange_.y = static_cast<float>(ZvCatalogParser::toDouble(value));
         } else if (name == "bg_img") {
             bgImage_ = value;
         } else if (name == "sky_img") {
@@ -1883,8 +1863,10 @@ void ZvPlayScene::syncMapSheets() {
 
 namespace {
 
-int readInt(const tinyxml2::XMLElement* e) { return std::atoi(e->GetText()); }
-float readFloat(const tinyxml2::XMLElement* e) { return std::strtof(e->GetText(), nullptr); }
+int readInt(const tinyxml2::XMLElement* e) { return ZvCatalogParser::toInt(e->GetText()); }
+float readFloat(const tinyxml2::XMLElement* e) {
+    return static_cast<float>(ZvCatalogParser::toDouble(e->GetText()));
+}
 
 }  // namespace
 
@@ -1911,7 +1893,7 @@ void ZvPlayScene::parseSceneObjectNodeData(const tinyxml2::XMLElement* element) 
         if (!e->Attribute("t")) {
             continue;
         }
-        const int type = std::atoi(e->Attribute("t"));
+        const int type = ZvCatalogParser::toInt(e->Attribute("t"));
         ZvSceneObject* object = makeSceneObject(type);
         if (!object) {
             continue;
@@ -1919,7 +1901,9 @@ void ZvPlayScene::parseSceneObjectNodeData(const tinyxml2::XMLElement* element) 
         for (const tinyxml2::XMLElement* key = e->FirstChildElement(); key;
              key = key->NextSiblingElement()) {
             parseBaseItemInfo(key, object);
-            parseObjectKey(key, object);
+            if (type != SO_TYPE_BASE) {
+                object->parseObjectKey(key);
+            }
         }
         if (type != SO_TYPE_BASE) {
             sceneObjects_.pushBack(object);
@@ -1947,49 +1931,7 @@ ZvSceneObject* ZvPlayScene::makeSceneObject(int type) {
             return nullptr;
     }
     object->setDelegate(this);
-    object->setSoType(static_cast<soTypes>(type));
     return object;
-}
-
-void ZvPlayScene::parseObjectKey(const tinyxml2::XMLElement* e, ZvSceneObject* object) {
-    const std::string key = e->Name();
-    if (key == "blend" && object->getSoType() == SO_TYPE_BLEND_SHAPE) {
-        static_cast<ZvMapBlendShape*>(object)->setBlend(ZvBlendShapeInfo::getBlendShapeInfoData(e));
-        return;
-    }
-    if (!e->GetText()) {
-        return;
-    }
-    switch (object->getSoType()) {
-        case SO_TYPE_IMAGE: {
-            auto* image = static_cast<ZvMapImage*>(object);
-            if (key == "rotate") image->rotate = readFloat(e);
-            else if (key == "scale") image->scale = readFloat(e);
-            else if (key == "imgsrc") image->imgSrc = static_cast<int16_t>(readInt(e));
-            else if (key == "imgname") image->imgName = e->GetText();
-            break;
-        }
-        case SO_TYPE_ANIMAT: {
-            auto* animat = static_cast<ZvMapAnimat*>(object);
-            if (key == "rotate") animat->rotate = readFloat(e);
-            else if (key == "scale") animat->scale = readFloat(e);
-            else if (key == "imgsrc") animat->imgSrc = static_cast<int16_t>(readInt(e));
-            else if (key == "aniprefix") animat->aniPrefix = e->GetText();
-            else if (key == "startfrm") animat->startFrm = static_cast<int16_t>(readInt(e));
-            else if (key == "frmcount") animat->frmCount = static_cast<int16_t>(readInt(e));
-            else if (key == "frmdpf") animat->frmDpf = readFloat(e);
-            else if (key == "loops") animat->loops = readInt(e);
-            break;
-        }
-        case SO_TYPE_BLEND_SHAPE: {
-            auto* shape = static_cast<ZvMapBlendShape*>(object);
-            if (key == "radius") shape->radius = readFloat(e);
-            else if (key == "scale") shape->scale = readFloat(e);
-            break;
-        }
-        default:
-            break;
-    }
 }
 
 void ZvPlayScene::releaseSceneObjList() {

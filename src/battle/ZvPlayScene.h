@@ -28,8 +28,7 @@ class Layer;
 class LayerColor;
 class LabelAtlas;
 class LabelBMFont;
-class Menu;
-class MenuItemSprite;
+class Button;
 class ProgressTimer;
 class Scale9Sprite;
 class Sprite;
@@ -256,7 +255,6 @@ private:
     void reportOutcome(int result, const ZvStageScore& score);
     void syncMapSheets();
     ZvSceneObject* makeSceneObject(int type);
-    void parseObjectKey(const tinyxml2::XMLElement* e, ZvSceneObject* object);
     /// Saves and switches to the main menu; with `missingStage` a toast there says why.
     static void leaveForMainMenu(bool missingStage);
     lark::Sprite* makeTechPicture(const std::string& file);
@@ -365,7 +363,7 @@ private:
     lark::Vec2 propTarget_;
     float tipDescScale_ = 0.8f;
     lark::Sprite* bagBox_ = nullptr;
-    lark::MenuItemSprite* bagToggle_ = nullptr;
+    lark::Button* bagToggle_ = nullptr;
     lark::Sprite* selectionFrame_ = nullptr;
     lark::Node* tooltip_ = nullptr;
     lark::Scale9Sprite* tooltipBox_ = nullptr;

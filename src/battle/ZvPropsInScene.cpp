@@ -5,6 +5,7 @@
 #include "data/ZvGameShared.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "roles/ZvBuffInfo.h"
 #include "roles/ZvRoleObj.h"
 
@@ -12,12 +13,13 @@ using namespace lark;
 
 ZvPropsInScene* ZvPropsInScene::createProp(int type) {
     const char* frame = type == TYPE_SLOWDOWN ? "pe_trap_slowdown1_0.png" : "pe_trap1_n_0.png";
-    auto* prop = new ZvPropsInScene();
-    if (!prop->initWithSpriteFrameName(frame)) {
-        delete prop;
+    SpriteFrame* picture = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    if (!picture) {
         return nullptr;
     }
+    auto* prop = new ZvPropsInScene();
     prop->autorelease();
+    prop->setSpriteFrame(picture);
     prop->propType = type;
     prop->setFlippedX(ZvGameUtils::getRandomBool(50));
     prop->setCascadeOpacityEnabled(true);

@@ -1,5 +1,6 @@
 #include "scenes/ZvPauseScene.h"
 
+#include "battle/ZvBattleButton.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
@@ -10,21 +11,18 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/Button.h"
 #include "platform/ZvSound.h"
 
 using namespace lark;
 
 namespace {
 
-MenuItem* makeButton(const char* normal, const char* pressed, const Vec2& at,
-                     std::function<void(Ref*)> callback) {
-    MenuItem* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(normal),
-                                            Sprite::createWithSpriteFrameName(pressed),
-                                            std::move(callback));
-    item->setPosition(at);
-    return item;
+Button* makeButton(const char* normal, const char* pressed, const Vec2& at,
+                   std::function<void(Ref*)> callback) {
+    Button* button = ZvBattleButton::create(normal, pressed, std::move(callback));
+    button->setPosition(at);
+    return button;
 }
 
 // Where each choice's button sits in the dialog, indexed by the choice.
@@ -75,9 +73,9 @@ bool ZvPauseScene::init() {
     buttons_[PAUSE_CHOICE_MENU] =
         makeButton("ps_btn_menu.png", "ps_btn_menu_on.png", kButtonSpots[PAUSE_CHOICE_MENU],
                    [this](Ref* sender) { menuBackToMenuCallback(sender); });
-    Menu* menu = Menu::create(buttons_[0], buttons_[1], buttons_[2], nullptr);
-    menu->setPosition(Vec2(0.0f, 0.0f));
-    dialog_->addChild(menu, 1);
+    for (Button* button : buttons_) {
+        dialog_->addChild(button, 1);
+    }
 
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     keyListener_ = EventListenerKeyboard::create();

@@ -7,7 +7,7 @@
 namespace lark {
 class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
-class MenuItem;
+class Button;
 }  // namespace lark
 
 enum PAUSE_CHOICES {
@@ -55,7 +55,7 @@ private:
     ZvPauseSceneDelegate* delegate_ = nullptr;
     bool hiding_ = false;
     lark::Node* dialog_ = nullptr;
-    lark::MenuItem* buttons_[3] = {nullptr, nullptr, nullptr};
+    lark::Button* buttons_[3] = {nullptr, nullptr, nullptr};
     lark::EventListenerKeyboard* opener_ = nullptr;
     lark::EventListenerKeyboard* keyListener_ = nullptr;
     lark::EventListenerTouchOneByOne* touchListener_ = nullptr;

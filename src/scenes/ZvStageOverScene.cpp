@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/ZvGameShared.h"
+#include "battle/ZvBattleButton.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
@@ -15,8 +16,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelBMFont.h"
-#include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/Button.h"
 #include "platform/ZvSound.h"
 #include "save/ZvGameDatas.h"
 
@@ -29,13 +29,11 @@ constexpr float kDropHeight = 1136.0f;
 // Where each choice's button sits in the dialog, indexed by the choice.
 const Vec2 kButtonSpots[3] = {{0.0f, -315.0f}, {180.0f, -315.0f}, {-180.0f, -315.0f}};
 
-MenuItem* makeButton(const char* normal, const char* pressed, const Vec2& at,
-                     std::function<void(Ref*)> callback) {
-    MenuItem* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(normal),
-                                            Sprite::createWithSpriteFrameName(pressed),
-                                            std::move(callback));
-    item->setPosition(at);
-    return item;
+Button* makeButton(const char* normal, const char* pressed, const Vec2& at,
+                   std::function<void(Ref*)> callback) {
+    Button* button = ZvBattleButton::create(normal, pressed, std::move(callback));
+    button->setPosition(at);
+    return button;
 }
 
 }  // namespace
@@ -96,9 +94,9 @@ bool ZvStageOverScene::init() {
     buttons_[RESULT_CHOICE_MENU] =
         makeButton("go_btn_menu.png", "go_btn_menu_on.png", kButtonSpots[RESULT_CHOICE_MENU],
                    [this](Ref* sender) { menuBackToMenuCallback(sender); });
-    Menu* menu = Menu::create(buttons_[0], buttons_[1], buttons_[2], nullptr);
-    menu->setPosition(Vec2(0.0f, 0.0f));
-    dialog_->addChild(menu, 1);
+    for (Button* button : buttons_) {
+        dialog_->addChild(button, 1);
+    }
 
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     keyListener_ = EventListenerKeyboard::create();

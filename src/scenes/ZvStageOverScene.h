@@ -8,7 +8,7 @@ namespace lark {
 class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class LabelBMFont;
-class MenuItem;
+class Button;
 }  // namespace lark
 
 enum STAGE_RESULTS {
@@ -77,7 +77,7 @@ private:
     lark::Node* dialog_ = nullptr;
     lark::LabelBMFont* title_ = nullptr;
     lark::LabelBMFont* figures_ = nullptr;
-    lark::MenuItem* buttons_[3] = {nullptr, nullptr, nullptr};
+    lark::Button* buttons_[3] = {nullptr, nullptr, nullptr};
     lark::EventListenerKeyboard* opener_ = nullptr;
     lark::EventListenerKeyboard* keyListener_ = nullptr;
     lark::EventListenerTouchOneByOne* touchListener_ = nullptr;

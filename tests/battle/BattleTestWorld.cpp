@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/scene/Director.h"
+#include "roles/ZvRoleModelReader.h"
 #include "save/ZvGameDatas.h"
 
 using namespace lark;
@@ -40,6 +41,11 @@ BattleTestWorld::BattleTestWorld() {
     files->setAssetsRoot(std::string(MEADOW_TEST_FIXTURES) + "/battle");
     files->setSearchPaths({"scene_imgs", "scenes"});
     files->setWritablePath(saveDir_);
+    ZvGameShared* shared = ZvGameShared::getInstance();
+    shared->setRoleModelLoader([shared] {
+        ZvRoleModelReader::releaseRoleModels(shared->getRoleModelMap());
+        ZvRoleModelReader::getRoleModelInfoDatas(shared->getRoleModelMap());
+    });
     ZvGameShared::loadGameDatas();
     ZvGameDatas::destroyInstance();
     ZvGameDatas* datas = ZvGameDatas::getInstance();
