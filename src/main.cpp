@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/GameOptions.h"
 #include "app/ZvGameUtils.h"
+#include "battle/ZvAutoPlayer.h"
 #include "engine/app/RecordingBackend.h"
 #include "engine/app/ReplayBackend.h"
 #include "engine/app/RunReport.h"
@@ -55,6 +56,10 @@ std::unique_ptr<lark::Backend> openDevice(const GameOptions& options,
     std::unique_ptr<lark::Backend> device =
         options.headless ? std::make_unique<lark::HeadlessBackend>(config.size)
                          : lark::createWindowBackend(config);
+    // The automatic player's touches join the device's input below the recorder.
+    if (options.autoplay) {
+        device = std::make_unique<ZvAutoPlayer>(std::move(device));
+    }
     // Replaying while recording writes the replayed input again: a record of a record.
     if (!options.replayPath.empty()) {
         auto replayer =

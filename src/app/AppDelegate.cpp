@@ -4,6 +4,7 @@
 #include "app/SplashScene.h"
 #include "app/ZvGameUtils.h"
 #include "data/ZvGameShared.h"
+#include "battle/ZvBattleLauncher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -46,7 +47,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     lark::FileUtils::getInstance()->setSearchPaths({"scene_imgs", "scenes"});
     loadCatalogAndProgress();
 
-    director->runWithScene(SplashScene::scene());
+    if (!ZvBattleLauncher::startBattle(options.start)) {
+        director->runWithScene(SplashScene::scene());
+    }
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "battle/ZvBattleLauncher.h"
+
 void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
     cli.add_flag("--headless", o.headless, "No window, no GPU, no audio device");
     cli.add_flag("--fast", o.fast, "Fixed 1/60 s steps with no waiting");
@@ -17,6 +19,18 @@ void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
     cli.add_option("--record", o.recordPath, "Record touches and keys to FILE");
     cli.add_option("--replay", o.replayPath, "Play back touches and keys from FILE")
         ->check(CLI::ExistingFile);
+    cli.add_option("--start", o.start, "Open a battle at once: free or stage:N")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                int mode = 0;
+                int stage = 0;
+                return ZvBattleLauncher::parseStart(text, mode, stage)
+                           ? std::string()
+                           : "expected free or stage:N, got " + text;
+            },
+            "free|stage:N"));
+    cli.add_flag("--autoplay", o.autoplay, "The battles play themselves, with the real controls")
+        ->excludes("--replay");
     cli.add_option("--window", o.window, "Window size WxH in pixels");
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     cli.add_option("--screenshot", o.screenshots, "Write frame FRAME as a PNG: FRAME:PATH")

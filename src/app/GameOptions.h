@@ -24,6 +24,8 @@ struct GameOptions {
     bool fullscreen = false;
     std::vector<std::string> screenshots;  ///< "FRAME:PATH", repeatable
     std::string store;  ///< "sandbox" = a desktop store that grants purchases; empty = none
+    std::string start;      ///< "free" or "stage:N": open that battle, skipping the menus
+    bool autoplay = false;  ///< the automatic player plays the battles
 
     /// Declares every option on `cli`, bound to the fields of `options`.
     static void registerOptions(CLI::App& cli, GameOptions& options);

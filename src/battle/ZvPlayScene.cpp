@@ -606,8 +606,8 @@ bool ZvPlayScene::fillFreeLevelWave() {
     if (groups.empty()) {
         return false;
     }
-    const int pick = ZvGameUtils::getRandomInt(0, 0x7fffffff) % static_cast<int>(groups.size());
-    fillPendingSpawns(groups[static_cast<size_t>(pick)]->enemyList);
+    const size_t pick = static_cast<size_t>(lrand48()) % groups.size();
+    fillPendingSpawns(groups[pick]->enemyList);
     return true;
 }
 
