@@ -13,8 +13,8 @@
 #include "engine/action/ActionManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "roles/ZvRoleModelReader.h"
 #include "engine/scene/Scheduler.h"
+#include "roles/ZvRoleModelReader.h"
 #include "save/ZvGameDatas.h"
 
 using lark::Vec2;
@@ -27,7 +27,7 @@ constexpr int kStandingRole = 2;
 constexpr float kFrame = 1.0f / 60.0f;
 
 class Field {
-public:
+  public:
     Field(int roles, int arrows, int props) : arrows_(arrows) {
         lark::Director* director = lark::Director::getInstance();
         director->reset();
@@ -38,11 +38,7 @@ public:
         files->setAssetsRoot(kFixtures);
         files->setSearchPaths({"scene_imgs", "scenes"});
         files->setWritablePath(save);
-        ZvGameShared* shared = ZvGameShared::getInstance();
-        shared->setRoleModelLoader([shared] {
-            ZvRoleModelReader::releaseRoleModels(shared->getRoleModelMap());
-            ZvRoleModelReader::getRoleModelInfoDatas(shared->getRoleModelMap());
-        });
+        ZvRoleModelReader::installCatalogLoader();
         ZvGameShared::loadGameDatas();
         ZvGameDatas* datas = ZvGameDatas::getInstance();
         datas->setIsTechAim(true);
@@ -75,7 +71,7 @@ public:
 
     ZvPlayScene* scene() const { return scene_; }
 
-private:
+  private:
     void topUpArrows() {
         int flying = 0;
         for (ZvArrow* arrow : scene_->getArrows()) {

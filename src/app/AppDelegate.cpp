@@ -3,12 +3,13 @@
 #include "app/GameOptions.h"
 #include "app/SplashScene.h"
 #include "app/ZvGameUtils.h"
-#include "data/ZvGameShared.h"
 #include "battle/ZvBattleLauncher.h"
+#include "data/ZvGameShared.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "platform/ZvPlatforms.h"
+#include "roles/ZvRoleModelReader.h"
 #include "save/ZvGameDatas.h"
 
 void AppDelegate::initGLContextAttrs() {
@@ -55,6 +56,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::loadCatalogAndProgress() {
     ZvGameShared::getInstance();
+    ZvRoleModelReader::installCatalogLoader();
     ZvGameShared::loadGameDatas();
     ZvGameDatas* datas = ZvGameDatas::getInstance();
     datas->setLaunchCount(datas->getLaunchCount() + 1);

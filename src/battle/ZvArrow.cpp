@@ -22,7 +22,9 @@ ZvArrow* ZvArrow::createArrow() {
     return arrow;
 }
 
-bool ZvArrow::initArrow() { return Sprite::init(); }
+bool ZvArrow::initArrow() {
+    return Sprite::init();
+}
 
 void ZvArrow::setCurPos(const Vec2& pos) {
     curPos_ = pos;
@@ -80,7 +82,9 @@ void ZvArrow::scheduleNextStep() {
                                CallFunc::create([this] { checkCollid(); }), nullptr));
 }
 
-void ZvArrow::flyDown() { showFrame("ps_ar_fly_down_0.png"); }
+void ZvArrow::flyDown() {
+    showFrame("ps_ar_fly_down_0.png");
+}
 
 void ZvArrow::flyOver() {
     checkCollid();
@@ -144,7 +148,9 @@ void ZvArrow::voidShootOnTag(Node* node, const Vec2& p) {
     removeArrow();
 }
 
-void ZvArrow::shootOnTag() { removeArrow(); }
+void ZvArrow::shootOnTag() {
+    removeArrow();
+}
 
 void ZvArrow::arrowFadeOut() {
     stopAllActions();

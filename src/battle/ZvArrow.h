@@ -16,13 +16,13 @@ enum ARROW_STATES {
 
 /// Receives an arrow's hit tests (the battle scene).
 class ZvArrowDelegate {
-public:
+  public:
     virtual ~ZvArrowDelegate() = default;
     virtual void checkArrowCollid(lark::Ref* arrow) { (void)arrow; }
 };
 
 class ZvArrow : public lark::Sprite {
-public:
+  public:
     static ZvArrow* createArrow();
 
     virtual ARROW_STATES getCurState() const { return curState_; }
@@ -61,11 +61,11 @@ public:
     bool isZinArea(int depth) const { return static_cast<float>(depth) <= curPosZ_; }
     void updateViewOrder(bool reorder);
 
-protected:
+  protected:
     ZvArrow() = default;
     bool initArrow();
 
-private:
+  private:
     bool isFlying() const { return curState_ == ARROW_STATE_FLYING; }
     void showFrame(const char* frameName);
     void scheduleNextStep();

@@ -189,8 +189,8 @@ bool ZvAutoPlayer::aimPointOf(ZvPlayScene* scene, ZvRoleObj* role, Vec2& point) 
     constexpr int kSteps = 16;
     for (int i = 0; i <= kSteps; ++i) {
         for (int j = 0; j <= kSteps; ++j) {
-            const Vec2 local = from + Vec2(w * static_cast<float>(i) / kSteps,
-                                           h * static_cast<float>(j) / kSteps);
+            const Vec2 local =
+                from + Vec2(w * static_cast<float>(i) / kSteps, h * static_cast<float>(j) / kSteps);
             const int tag = role->checkCollide(local);
             if (tag == 1) {
                 head += local;
@@ -211,8 +211,8 @@ bool ZvAutoPlayer::aimPointOf(ZvPlayScene* scene, ZvRoleObj* role, Vec2& point) 
     const float headSpan =
         std::min(headMax.x - headMin.x, headMax.y - headMin.y) * role->getScale() / 2.0f;
     const bool useHead = heads >= 3 && headSpan >= std::max(f.spreadNarrow, 4.0f) * 1.2f;
-    const Vec2 local = useHead ? head / static_cast<float>(heads)
-                               : body / static_cast<float>(std::max(bodies, 1));
+    const Vec2 local =
+        useHead ? head / static_cast<float>(heads) : body / static_cast<float>(std::max(bodies, 1));
     point = role->convertToWorldSpace(bodies == 0 && !useHead ? head / heads : local);
     return true;
 }
@@ -370,7 +370,8 @@ void ZvAutoPlayer::continueBagUse(ZvPlayScene* scene) {
             return;
         case Plan::BagDragging: {
             constexpr int kSteps = 12;
-            const Vec2 step = (bagTarget_ - fingerAt_) / static_cast<float>(kSteps - planFrames_ + 1);
+            const Vec2 step =
+                (bagTarget_ - fingerAt_) / static_cast<float>(kSteps - planFrames_ + 1);
             touchMove(fingerAt_ + step);
             if (planFrames_ >= kSteps) {
                 touchMove(bagTarget_);

@@ -12,7 +12,7 @@ class ZvPlayScene;
 class ZvRoleObj;
 
 class ZvAutoPlayer : public lark::ForwardingBackend {
-public:
+  public:
     explicit ZvAutoPlayer(std::unique_ptr<lark::Backend> device);
 
     bool pollEvent(lark::InputEvent& event) override;
@@ -22,7 +22,7 @@ public:
     /// True once a battle has ended and the player has left it.
     bool hasLeftBattle() const { return leftBattle_; }
 
-private:
+  private:
     enum class Plan { Idle, Aiming, BagOpening, BagHolding, BagDragging };
 
     void playBattle(ZvPlayScene* scene);

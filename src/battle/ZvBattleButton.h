@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 
 class ZvBattleButton {
-public:
+  public:
     static lark::Button* create(const std::string& normal, const std::string& pressed,
                                 std::function<void(lark::Ref*)> onClick);
 };

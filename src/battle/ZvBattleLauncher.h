@@ -5,7 +5,7 @@
 #include <string>
 
 class ZvBattleLauncher {
-public:
+  public:
     /// Reads "free" or "stage:N" (N ≥ 0); false for anything else.
     static bool parseStart(const std::string& text, int& mode, int& stageId);
     /// Opens the battle that `start` names; false (and nothing done) when it names none.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-float ZvBattleRules::statRatio(float x) { return std::clamp(x / 100.0f, 0.0f, 1.0f); }
+float ZvBattleRules::statRatio(float x) {
+    return std::clamp(x / 100.0f, 0.0f, 1.0f);
+}
 
 ZvAimFigures ZvBattleRules::aimFigures(float strength, float accuracy, float control) {
     const float str = 1.0f - statRatio(strength);
@@ -130,7 +132,8 @@ lark::Vec2 ZvBattleRules::missileLanding(float g, int side, int a, int b, float 
     // The player's body on the screen enters twice, so the landings centre on the right edge
     // and only those short of it reach the player (see missileHitsPlayer).
     const lark::Vec2 body(width / 2.0f, 150.0f);
-    lark::Vec2 v(body.x + static_cast<float>(side * a), body.y + static_cast<float>(b) - g * 150.0f);
+    lark::Vec2 v(body.x + static_cast<float>(side * a),
+                 body.y + static_cast<float>(b) - g * 150.0f);
     v.y *= 1.5f;
     lark::Vec2 landing = body + v;
     landing.y = std::min(landing.y, 300.0f);

@@ -9,12 +9,12 @@
 
 /// The player's aiming figures, fixed when a stage starts from the three attributes.
 struct ZvAimFigures {
-    float drawTime = 3.0f;      ///< seconds to full power
-    float steadyTime = 3.0f;    ///< seconds for the aim mark to close
-    float spreadWide = 150.0f;  ///< scatter radius of a wild aim, points
-    float spreadNarrow = 10.0f; ///< scatter radius left at perfect steadiness, points
-    float reloadDelay = 1.4f;   ///< seconds between a shot and the next load
-    float loadTime = 1.6f;      ///< seconds the load animation takes
+    float drawTime = 3.0f;       ///< seconds to full power
+    float steadyTime = 3.0f;     ///< seconds for the aim mark to close
+    float spreadWide = 150.0f;   ///< scatter radius of a wild aim, points
+    float spreadNarrow = 10.0f;  ///< scatter radius left at perfect steadiness, points
+    float reloadDelay = 1.4f;    ///< seconds between a shot and the next load
+    float loadTime = 1.6f;       ///< seconds the load animation takes
 };
 
 /// How the aim mark looks for a given steadiness.
@@ -22,14 +22,14 @@ struct ZvAimMarkPose {
     uint8_t opacity = 0;
     float scale = 1.0f;
     float rotation = 0.0f;
-    float spread = 200.0f; ///< distance of each of the four pieces from the centre
+    float spread = 200.0f;  ///< distance of each of the four pieces from the centre
 };
 
 /// The figures handed to the result screen.
 struct ZvStageScore {
     int score = 0;
-    int hitRatio = 0;  ///< hits per shot × 10000
-    int scoreBase = 0; ///< the reference the stars are measured against
+    int hitRatio = 0;   ///< hits per shot × 10000
+    int scoreBase = 0;  ///< the reference the stars are measured against
 };
 
 /// One node an arrow could touch at a depth step: its depth and the tag it reports (< 0: none).
@@ -40,12 +40,12 @@ struct ZvTouchCandidate {
 
 /// A candidate found by `ZvBattleRules::pickNearestTouch`.
 struct ZvTouchPick {
-    int index = -1; ///< position in the candidate list, -1 when nothing was touched
+    int index = -1;  ///< position in the candidate list, -1 when nothing was touched
     int tag = -1;
 };
 
 class ZvBattleRules {
-public:
+  public:
     static constexpr float kWidth = 640.0f;
     static constexpr int kBagSlots = 21;
 

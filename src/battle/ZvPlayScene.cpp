@@ -14,18 +14,18 @@
 #include "battle/ZvBattleButton.h"
 #include "battle/ZvPropsInScene.h"
 #include "data/StringTable.h"
-#include "engine/app/RunReport.h"
-#include "engine/base/Value.h"
 #include "data/ZvGameShared.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
+#include "engine/app/RunReport.h"
+#include "engine/base/Value.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventKeyboard.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
-#include "engine/event/EventKeyboard.h"
 #include "engine/event/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ProgressTimer.h"
@@ -104,8 +104,8 @@ ZvPlayScene::~ZvPlayScene() {
     releaseAllRoleInScene();
     releaseSceneObjList();
     releaseAllArrowsInScene();
-    for (EventListener* listener : {static_cast<EventListener*>(keyListener_),
-                                    static_cast<EventListener*>(touchListener_)}) {
+    for (EventListener* listener :
+         {static_cast<EventListener*>(keyListener_), static_cast<EventListener*>(touchListener_)}) {
         if (listener) {
             Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
             listener->release();
@@ -162,8 +162,9 @@ void ZvPlayScene::buildHud() {
 
     buildCounters();
 
-    Button* pauseButton = ZvBattleButton::create(
-        "ps_btn_pause.png", "ps_btn_pause_on.png", [this](Ref* sender) { menuBtnPauseCallback(sender); });
+    Button* pauseButton =
+        ZvBattleButton::create("ps_btn_pause.png", "ps_btn_pause_on.png",
+                               [this](Ref* sender) { menuBtnPauseCallback(sender); });
     pauseButton->setPosition(Vec2(winWidth_ - 50.0f, 50.0f));
     addChild(pauseButton, 101);
 
@@ -496,8 +497,8 @@ void ZvPlayScene::initStageDatas() {
     curtain_->stopAllActions();
     curtain_->setVisible(true);
     curtain_->setOpacity(255);
-    curtain_->runAction(Sequence::create(DelayTime::create(2.0f), FadeOut::create(0.8f),
-                                         Hide::create(), nullptr));
+    curtain_->runAction(
+        Sequence::create(DelayTime::create(2.0f), FadeOut::create(0.8f), Hide::create(), nullptr));
     gameStart();
 }
 
@@ -518,8 +519,8 @@ void ZvPlayScene::startMap() {
     propAimMark_ = frameSprite("ps_prop_aim_mark.png");
     propAimMark_->setAnchorPoint(Vec2(0.5f, 0.62f));
     propAimer_->addChild(propAimMark_);
-    propAimMark_->runAction(RepeatForever::create(Sequence::create(
-        ScaleTo::create(0.5f, 0.8f), ScaleTo::create(0.5f, 1.0f), nullptr)));
+    propAimMark_->runAction(RepeatForever::create(
+        Sequence::create(ScaleTo::create(0.5f, 0.8f), ScaleTo::create(0.5f, 1.0f), nullptr)));
     propAimMark_->pause();
 
     for (ZvSceneObject* object : sceneObjects_) {
@@ -568,7 +569,9 @@ void ZvPlayScene::restartGame() {
                                          CallFunc::create([this] { initStageDatas(); }), nullptr));
 }
 
-bool ZvPlayScene::isCurtainShown() const { return curtain_ && curtain_->isVisible(); }
+bool ZvPlayScene::isCurtainShown() const {
+    return curtain_ && curtain_->isVisible();
+}
 
 // ---- waves ----------------------------------------------------------------------------------
 
@@ -614,8 +617,8 @@ bool ZvPlayScene::fillFreeLevelWave() {
 void ZvPlayScene::spawnEntry(ZvEnemyDirectInfo* entry) {
     Vec2 position = entry->pos;
     if (!entry->hasPos) {
-        position.x = static_cast<float>(ZvGameUtils::getRandomInt(
-            static_cast<int>(spawnRange_.x), static_cast<int>(spawnRange_.y)));
+        position.x = static_cast<float>(ZvGameUtils::getRandomInt(static_cast<int>(spawnRange_.x),
+                                                                  static_cast<int>(spawnRange_.y)));
         position.y = horizon_ + 30.0f;
     }
     putRoleOnField(entry->roleId, position);
@@ -647,7 +650,9 @@ void ZvPlayScene::releaseAllRoleInScene() {
     roles_.clear();
 }
 
-void ZvPlayScene::releaseAllArrowsInScene() { arrows_.clear(); }
+void ZvPlayScene::releaseAllArrowsInScene() {
+    arrows_.clear();
+}
 
 // ---- kills and HUD --------------------------------------------------------------------------
 
@@ -722,12 +727,12 @@ void ZvPlayScene::updateArrowNum() {
         arrowIcon_->runAction(
             Sequence::create(ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.05f, 1.0f), nullptr));
     } else {
-        arrowIcon_->runAction(RepeatForever::create(Sequence::create(
-            Spawn::create(ScaleTo::create(0.5f, 1.1f), TintTo::create(0.5f, 255, 199, 199),
-                          nullptr),
-            Spawn::create(ScaleTo::create(0.5f, 1.0f), TintTo::create(0.5f, 255, 255, 255),
-                          nullptr),
-            nullptr)));
+        arrowIcon_->runAction(RepeatForever::create(
+            Sequence::create(Spawn::create(ScaleTo::create(0.5f, 1.1f),
+                                           TintTo::create(0.5f, 255, 199, 199), nullptr),
+                             Spawn::create(ScaleTo::create(0.5f, 1.0f),
+                                           TintTo::create(0.5f, 255, 255, 255), nullptr),
+                             nullptr)));
     }
     shownArrows_ = value;
 }
@@ -995,7 +1000,9 @@ void ZvPlayScene::onTouchEnded(Touch*, Event*) {
     }
 }
 
-Node* ZvPlayScene::getControlWheel() const { return controlWheel_; }
+Node* ZvPlayScene::getControlWheel() const {
+    return controlWheel_;
+}
 
 float ZvPlayScene::getWheelReach() const {
     return controlWheel_->getContentSize().width / 2.0f - wheelBall_->getContentSize().width / 2.0f;
@@ -1045,20 +1052,19 @@ void ZvPlayScene::onUpdateCtl(float dt) {
 }
 
 void ZvPlayScene::updateAimMoveSpeed() {
-    aimSpeed_ = ZvBattleRules::aimSpeed(
-        static_cast<int>(ZvGameDatas::getInstance()->getHandlingRatio()));
+    aimSpeed_ =
+        ZvBattleRules::aimSpeed(static_cast<int>(ZvGameDatas::getInstance()->getHandlingRatio()));
 }
 
 void ZvPlayScene::moveAimFocusTo(const Vec2& p) {
     aimFocus_ = Vec2(p.x, std::max(p.y, 100.0f));
-    const float angle =
-        std::clamp(90.0f - MyMath::getOriginAngle(aimFocus_ - Vec2(winWidth_ / 2.0f, -45.0f)),
-                   -45.0f, 50.0f);
+    const float angle = std::clamp(
+        90.0f - MyMath::getOriginAngle(aimFocus_ - Vec2(winWidth_ / 2.0f, -45.0f)), -45.0f, 50.0f);
     bow_->setRotation(angle);
     const float c = aimFocus_.y / winHeight_;
-    bow_->setPosition(Vec2(winWidth_ / 2.0f + (aimFocus_.x - winWidth_ / 2.0f) * (1.0f - c) * 0.3f -
-                               50.0f,
-                           c * 50.0f - 45.0f + (angle / 90.0f) * 100.0f));
+    bow_->setPosition(
+        Vec2(winWidth_ / 2.0f + (aimFocus_.x - winWidth_ / 2.0f) * (1.0f - c) * 0.3f - 50.0f,
+             c * 50.0f - 45.0f + (angle / 90.0f) * 100.0f));
     wheelMark_->setVisible(bowState_ != BOW_STATE_DRAWN);
     aimMark_->setPosition(aimFocus_);
     wheelMark_->setPosition(aimFocus_);
@@ -1105,15 +1111,15 @@ void ZvPlayScene::actLoadArrow() {
     const float a = figures_.loadTime;
     bowState_ = BOW_STATE_LOADING;
     bowBody_->stopAllActions();
-    bowBody_->runAction(Sequence::create(DelayTime::create(0.3f * a),
-                                         RotateTo::create(0.4f * a, 30.0f),
-                                         RotateTo::create(0.3f * a, 25.0f),
-                                         CallFunc::create([this] { actLoadArrowDone(); }), nullptr));
+    bowBody_->runAction(
+        Sequence::create(DelayTime::create(0.3f * a), RotateTo::create(0.4f * a, 30.0f),
+                         RotateTo::create(0.3f * a, 25.0f),
+                         CallFunc::create([this] { actLoadArrowDone(); }), nullptr));
     nockedArrow_->stopAllActions();
-    nockedArrow_->runAction(Sequence::create(
-        Spawn::create(RotateTo::create(0.7f * a, -10.0f), MoveTo::create(0.7f * a, Vec2(127, -65)),
-                      nullptr),
-        MoveTo::create(0.3f * a, Vec2(130.0f, -70.0f)), nullptr));
+    nockedArrow_->runAction(
+        Sequence::create(Spawn::create(RotateTo::create(0.7f * a, -10.0f),
+                                       MoveTo::create(0.7f * a, Vec2(127, -65)), nullptr),
+                         MoveTo::create(0.3f * a, Vec2(130.0f, -70.0f)), nullptr));
     bowString_->stopAllActions();
     bowString_->runAction(
         Sequence::create(DelayTime::create(0.7f * a), RotateTo::create(0.3f * a, -5.0f), nullptr));
@@ -1166,11 +1172,9 @@ void ZvPlayScene::actShootTagDone() {
     const Vec2 target = aimFocus_;
     shootOnPos(target, power);
     if (ZvGameDatas::getInstance()->getPlayerStatus()->doubleShot && arrowsLeft_.getNum() > 0) {
-        runAction(Sequence::create(DelayTime::create(0.1f),
-                                   CallFunc::create([this, target, power] {
-                                       shootOnPos(target, power);
-                                   }),
-                                   nullptr));
+        runAction(Sequence::create(
+            DelayTime::create(0.1f),
+            CallFunc::create([this, target, power] { shootOnPos(target, power); }), nullptr));
     }
     resetPlayerBow();
     nockedArrow_->runAction(Sequence::create(DelayTime::create(figures_.reloadDelay),
@@ -1178,7 +1182,9 @@ void ZvPlayScene::actShootTagDone() {
                                              nullptr));
 }
 
-Vec2 ZvPlayScene::getShotStart() const { return bow_->convertToWorldSpace(Vec2(65.0f, 200.0f)); }
+Vec2 ZvPlayScene::getShotStart() const {
+    return bow_->convertToWorldSpace(Vec2(65.0f, 200.0f));
+}
 
 void ZvPlayScene::shootOnPos(const Vec2& target, float power) {
     const float theta = static_cast<float>(ZvGameUtils::getRandomInt(0, 360));
@@ -1194,7 +1200,8 @@ void ZvPlayScene::shootOnPos(const Vec2& target, float power) {
 
     bool blocked = false;
     for (ZvBlendNode* node : collidables_) {
-        if (node->depthZ <= kNearBlockDepth && node->checkCollide(node->convertToNodeSpace(aim)) >= 0) {
+        if (node->depthZ <= kNearBlockDepth &&
+            node->checkCollide(node->convertToNodeSpace(aim)) >= 0) {
             blocked = true;
             break;
         }
@@ -1264,8 +1271,8 @@ void ZvPlayScene::arrowOnRole(ZvArrow* arrow, ZvRoleObj* role, int part) {
         return;
     }
     const bool head = part == 1;
-    const int damage =
-        ZvBattleRules::arrowHitDamage(arrow->getDamageVal(), ZvGameUtils::getRandomInt(0, 20), head);
+    const int damage = ZvBattleRules::arrowHitDamage(arrow->getDamageVal(),
+                                                     ZvGameUtils::getRandomInt(0, 20), head);
     if (head) {
         headShotCount_.setNum(headShotCount_.getNum() + 1);
         ZvSound::getInstance()->playGameSound("sounds/se_hitbody2");
@@ -1344,10 +1351,10 @@ void ZvPlayScene::roleShootAtt(Ref* sender, const Vec2& offset) {
 
     const bool reaches = ZvBattleRules::missileHitsPlayer(landing, winWidth_);
     role->retain();  // the blow lands after the flight; the role may have left by then
-    auto* flightAction = EaseIn::create(
-        Spawn::create(ScaleTo::create(flight, 1.0f), JumpTo::create(flight, landing, 50.0f, 1),
-                      nullptr),
-        1.0f);
+    auto* flightAction =
+        EaseIn::create(Spawn::create(ScaleTo::create(flight, 1.0f),
+                                     JumpTo::create(flight, landing, 50.0f, 1), nullptr),
+                       1.0f);
     missile->runAction(Sequence::create(flightAction, RemoveSelf::create(),
                                         CallFunc::create([this, role, reaches] {
                                             if (reaches) {
@@ -1373,8 +1380,8 @@ void ZvPlayScene::roleBulletHitted(ZvRoleObj* role) {
 void ZvPlayScene::playerUnderAttack(const ZvDamageInfo& info) {
     int hp = playerHp_.getNum() - info.damage;
     if (hp < 0) {
-        runAction(Sequence::create(
-            CallFunc::create([this] { showGameOver(STAGE_RESULT_FAILED); }), nullptr));
+        runAction(Sequence::create(CallFunc::create([this] { showGameOver(STAGE_RESULT_FAILED); }),
+                                   nullptr));
         hp = 0;
     }
     playerHp_.setNum(hp);
@@ -1437,7 +1444,9 @@ void ZvPlayScene::initItemBag() {
     updateBagItems();
 }
 
-Node* ZvPlayScene::getBagBox() const { return bagBox_; }
+Node* ZvPlayScene::getBagBox() const {
+    return bagBox_;
+}
 
 void ZvPlayScene::updateBagItems() {
     selectedIcon_ = nullptr;
@@ -1574,8 +1583,8 @@ void ZvPlayScene::hidePropsTips() {
         return;
     }
     tooltip_->stopAllActions();
-    tooltip_->runAction(Sequence::create(DelayTime::create(0.5f), FadeOut::create(0.3f),
-                                         Hide::create(), nullptr));
+    tooltip_->runAction(
+        Sequence::create(DelayTime::create(0.5f), FadeOut::create(0.3f), Hide::create(), nullptr));
 }
 
 void ZvPlayScene::onBagTouchBegan() {
@@ -1715,15 +1724,14 @@ void ZvPlayScene::throwBombTo(const Vec2& target, int radius, int damage) {
     const float endScale =
         ZvGameShared::getViewScale(static_cast<int>(ZvGameShared::getZbyY(target.y)));
     const float flight = static_cast<float>(
-        MyMath::GetPtToPtLen(ZvGameShared::getXZbyXY(o), ZvGameShared::getXZbyXY(target)) /
-        2000.0);
+        MyMath::GetPtToPtLen(ZvGameShared::getXZbyXY(o), ZvGameShared::getXZbyXY(target)) / 2000.0);
     ZvSound::getInstance()->playGameSound("sounds/se_move");
     // A throw shorter than 0.7 s reaches its end scale in its first step.
     const float firstStep = std::min(0.7f, flight);
-    auto* scaling = Sequence::create(
-        ScaleTo::create(firstStep, startScale + (endScale - startScale) * 0.7f),
-        CallFunc::create([this, bomb] { updateElementViewInScene(bomb); }),
-        ScaleTo::create(std::max(flight - 0.7f, 0.0f), endScale), nullptr);
+    auto* scaling =
+        Sequence::create(ScaleTo::create(firstStep, startScale + (endScale - startScale) * 0.7f),
+                         CallFunc::create([this, bomb] { updateElementViewInScene(bomb); }),
+                         ScaleTo::create(std::max(flight - 0.7f, 0.0f), endScale), nullptr);
     bomb->runAction(Sequence::create(
         Spawn::create(JumpTo::create(flight, target, 200.0f, 1), scaling, nullptr),
         CallFunc::create([this, bomb, radius, damage] { onBombExplode(bomb, radius, damage); }),
@@ -1745,8 +1753,7 @@ void ZvPlayScene::onBombExplode(Sprite* bomb, int radius, int damage) {
     mapLayer_->addChild(blast, ZvGameShared::getSceneFgZ(c));
     blast->runAction(Sequence::create(
         Animate::create(ZvGameUtils::createAnimat("pe_explode1_%d.png", 0, 5, 0.1f, 1)),
-        RemoveSelf::create(),
-        nullptr));
+        RemoveSelf::create(), nullptr));
 
     const Vec2 b = ZvGameShared::getXZbyXY(p);
     const std::vector<ZvRoleObj*> roles = roles_.items();
@@ -1786,12 +1793,14 @@ void ZvPlayScene::plantTrapTo(const Vec2& pos, int type, float radius, float lif
     prop->setOpacity(0);
     prop->setScale(0.0f);
     ZvSound::getInstance()->playGameSound("sounds/se_move");
-    prop->runAction(Sequence::create(
-        Spawn::create(FadeIn::create(0.5f), ScaleTo::create(0.5f, f * v), nullptr),
-        CallFunc::create([this, prop] { enablePis(prop); }), nullptr));
+    prop->runAction(
+        Sequence::create(Spawn::create(FadeIn::create(0.5f), ScaleTo::create(0.5f, f * v), nullptr),
+                         CallFunc::create([this, prop] { enablePis(prop); }), nullptr));
 }
 
-void ZvPlayScene::enablePis(ZvPropsInScene* prop) { prop->enabled = 1; }
+void ZvPlayScene::enablePis(ZvPropsInScene* prop) {
+    prop->enabled = 1;
+}
 
 // ---- the map --------------------------------------------------------------------------------
 
@@ -1809,7 +1818,8 @@ void ZvPlayScene::loadSceneInfo(const char* file) {
         return;
     }
     ZvGameShared* shared = ZvGameShared::getInstance();
-    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e;
+         e = e->NextSiblingElement()) {
         const std::string name = e->Name();
         const char* value = e->GetText();
         if (name == "scene_objs") {
@@ -1863,7 +1873,9 @@ void ZvPlayScene::syncMapSheets() {
 
 namespace {
 
-int readInt(const tinyxml2::XMLElement* e) { return ZvCatalogParser::toInt(e->GetText()); }
+int readInt(const tinyxml2::XMLElement* e) {
+    return ZvCatalogParser::toInt(e->GetText());
+}
 float readFloat(const tinyxml2::XMLElement* e) {
     return static_cast<float>(ZvCatalogParser::toDouble(e->GetText()));
 }
@@ -1969,8 +1981,8 @@ void ZvPlayScene::onCloudsMove(float dt) {
 }
 
 void ZvPlayScene::updateElementViewInScene(Node* node) {
-    node->setLocalZOrder(ZvGameShared::getSceneFgZ(
-        static_cast<int>(ZvGameShared::getZbyY(node->getPositionY()))));
+    node->setLocalZOrder(
+        ZvGameShared::getSceneFgZ(static_cast<int>(ZvGameShared::getZbyY(node->getPositionY()))));
 }
 
 // ---- tutorials ------------------------------------------------------------------------------
@@ -2030,7 +2042,8 @@ Sprite* ZvPlayScene::makeTechPicture(const std::string& file) {
 
 void ZvPlayScene::showTechAimOp() {
     openTechLayer();
-    Sprite* text = makeTechPicture(ZvGameShared::getInstance()->getResNameML("helps/help_txt_aim_oprate"));
+    Sprite* text =
+        makeTechPicture(ZvGameShared::getInstance()->getResNameML("helps/help_txt_aim_oprate"));
     text->setPosition(Vec2(winWidth_ / 2.0f, 200.0f));
     techLayer_->addChild(text);
     Sprite* wheel = makeTechPicture("helps/help_aim_wheel.png");
@@ -2062,7 +2075,8 @@ void ZvPlayScene::showTechAimOp() {
 
 void ZvPlayScene::showTechPropsOp(const Vec2& slotPos) {
     openTechLayer();
-    Sprite* text = makeTechPicture(ZvGameShared::getInstance()->getResNameML("helps/help_txt_use_props"));
+    Sprite* text =
+        makeTechPicture(ZvGameShared::getInstance()->getResNameML("helps/help_txt_use_props"));
     text->setPosition(Vec2(220.0f, 300.0f));
     techLayer_->addChild(text);
     Sprite* pointer = makeTechPicture("helps/help_arrow01.png");
@@ -2078,11 +2092,11 @@ void ZvPlayScene::showTechPropsOp(const Vec2& slotPos) {
     hand->setOpacity(0);
     hand->setScale(1.5f);
     pointer->addChild(hand);
-    hand->runAction(RepeatForever::create(Sequence::create(
-        Spawn::create(ScaleTo::create(0.3f, 1.0f), FadeIn::create(0.3f), nullptr),
-        EaseOut::create(MoveTo::create(1.0f, s + Vec2(-size.width, 0.0f)), 2.0f),
-        Spawn::create(ScaleTo::create(0.3f, 1.5f), FadeOut::create(0.3f), nullptr),
-        MoveTo::create(0.5f, s), nullptr)));
+    hand->runAction(RepeatForever::create(
+        Sequence::create(Spawn::create(ScaleTo::create(0.3f, 1.0f), FadeIn::create(0.3f), nullptr),
+                         EaseOut::create(MoveTo::create(1.0f, s + Vec2(-size.width, 0.0f)), 2.0f),
+                         Spawn::create(ScaleTo::create(0.3f, 1.5f), FadeOut::create(0.3f), nullptr),
+                         MoveTo::create(0.5f, s), nullptr)));
     text->runAction(RepeatForever::create(
         Sequence::create(FadeTo::create(1.0f, 133), FadeTo::create(1.0f, 255), nullptr)));
 }

@@ -62,7 +62,7 @@ class ZvPlayScene : public BaseScene,
                     public ZvRoleObjDelegate,
                     public ZvArrowDelegate,
                     public ZvStageOverSceneDelegate {
-public:
+  public:
     static BaseScene* createPlayScene();
     static ZvPlayScene* create(void* data);
 
@@ -224,10 +224,10 @@ public:
 
     ~ZvPlayScene() override;
 
-protected:
+  protected:
     ZvPlayScene() = default;
 
-private:
+  private:
     void buildHud();
     void buildBow();
     void buildWheel();

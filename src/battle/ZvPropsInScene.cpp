@@ -37,9 +37,8 @@ bool ZvPropsInScene::checkTriger(ZvRoleObj* role) const {
     const Vec2 a = ZvGameShared::getXZbyXY(getPosition());
     const Vec2 r = ZvGameShared::getXZbyXY(role->getCurPos());
     const float v = ZvGameShared::getViewScale(static_cast<int>(r.y));
-    const float extra = propType == TYPE_SLOWDOWN
-                            ? 1.0f
-                            : role->getBodyModel()->radius * role->getScale();
+    const float extra =
+        propType == TYPE_SLOWDOWN ? 1.0f : role->getBodyModel()->radius * role->getScale();
     return v * radius + extra >= static_cast<float>(MyMath::GetPtToPtLen(r, a));
 }
 
@@ -75,10 +74,10 @@ void ZvPropsInScene::playTrapSpark() {
     spark->setScale(0.2f);
     spark->setOpacity(0);
     addChild(spark);
-    spark->runAction(Sequence::create(
-        Spawn::create(ScaleTo::create(0.2f, 1.3f), FadeIn::create(0.2f), nullptr),
-        Spawn::create(ScaleTo::create(0.2f, 1.0f), FadeOut::create(0.2f), nullptr),
-        RemoveSelf::create(), nullptr));
+    spark->runAction(
+        Sequence::create(Spawn::create(ScaleTo::create(0.2f, 1.3f), FadeIn::create(0.2f), nullptr),
+                         Spawn::create(ScaleTo::create(0.2f, 1.0f), FadeOut::create(0.2f), nullptr),
+                         RemoveSelf::create(), nullptr));
 }
 
 void ZvPropsInScene::onRemove() {

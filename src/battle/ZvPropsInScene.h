@@ -9,7 +9,7 @@
 class ZvRoleObj;
 
 class ZvPropsInScene : public lark::Sprite {
-public:
+  public:
     static constexpr int TYPE_TRAP = 0;
     static constexpr int TYPE_SLOWDOWN = 1;
 
@@ -30,9 +30,9 @@ public:
     float elapsed = 0.0f;
     float radius = 0.0f;
 
-protected:
+  protected:
     ZvPropsInScene() = default;
 
-private:
+  private:
     void playTrapSpark();
 };

@@ -41,8 +41,8 @@ ZvPauseScene* ZvPauseScene::create() {
 }
 
 ZvPauseScene::~ZvPauseScene() {
-    for (EventListener* listener : {static_cast<EventListener*>(keyListener_),
-                                    static_cast<EventListener*>(touchListener_)}) {
+    for (EventListener* listener :
+         {static_cast<EventListener*>(keyListener_), static_cast<EventListener*>(touchListener_)}) {
         if (listener) {
             Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
             listener->release();
@@ -119,9 +119,8 @@ void ZvPauseScene::hidePauseScene() {
     }
     hiding_ = true;
     dialog_->stopAllActions();
-    dialog_->runAction(Sequence::create(ScaleTo::create(0.2f, 0.0f),
-                                        CallFunc::create([this] { hidePauseSceneOver(); }),
-                                        nullptr));
+    dialog_->runAction(Sequence::create(
+        ScaleTo::create(0.2f, 0.0f), CallFunc::create([this] { hidePauseSceneOver(); }), nullptr));
 }
 
 void ZvPauseScene::hidePauseSceneOver() {
@@ -145,10 +144,18 @@ void ZvPauseScene::choose(int value, bool withSound) {
     hidePauseScene();
 }
 
-void ZvPauseScene::menuContinueCallback(Ref*) { choose(PAUSE_CHOICE_CONTINUE, true); }
-void ZvPauseScene::menuReplayCallback(Ref*) { choose(PAUSE_CHOICE_REPLAY, true); }
-void ZvPauseScene::menuBackToMenuCallback(Ref*) { choose(PAUSE_CHOICE_MENU, true); }
-void ZvPauseScene::backKeyPressed() { choose(PAUSE_CHOICE_CONTINUE, false); }
+void ZvPauseScene::menuContinueCallback(Ref*) {
+    choose(PAUSE_CHOICE_CONTINUE, true);
+}
+void ZvPauseScene::menuReplayCallback(Ref*) {
+    choose(PAUSE_CHOICE_REPLAY, true);
+}
+void ZvPauseScene::menuBackToMenuCallback(Ref*) {
+    choose(PAUSE_CHOICE_MENU, true);
+}
+void ZvPauseScene::backKeyPressed() {
+    choose(PAUSE_CHOICE_CONTINUE, false);
+}
 
 Vec2 ZvPauseScene::getButtonPosition(int which) const {
     return dialog_->convertToWorldSpace(kButtonSpots[which]);

@@ -18,13 +18,13 @@ enum PAUSE_CHOICES {
 
 /// Hears the pause overlay close; `choice` tells what the player chose.
 class ZvPauseSceneDelegate {
-public:
+  public:
     virtual ~ZvPauseSceneDelegate() = default;
     virtual void pauseSceneDismissed() {}
 };
 
 class ZvPauseScene : public lark::Layer {
-public:
+  public:
     static ZvPauseScene* create();
     bool init() override;
 
@@ -46,10 +46,10 @@ public:
 
     ~ZvPauseScene() override;
 
-protected:
+  protected:
     ZvPauseScene() = default;
 
-private:
+  private:
     void choose(int value, bool withSound);
 
     ZvPauseSceneDelegate* delegate_ = nullptr;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "data/ZvGameShared.h"
 #include "battle/ZvBattleButton.h"
+#include "data/ZvGameShared.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
@@ -49,8 +49,8 @@ ZvStageOverScene* ZvStageOverScene::create() {
 }
 
 ZvStageOverScene::~ZvStageOverScene() {
-    for (EventListener* listener : {static_cast<EventListener*>(keyListener_),
-                                    static_cast<EventListener*>(touchListener_)}) {
+    for (EventListener* listener :
+         {static_cast<EventListener*>(keyListener_), static_cast<EventListener*>(touchListener_)}) {
         if (listener) {
             Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
             listener->release();
@@ -59,7 +59,8 @@ ZvStageOverScene::~ZvStageOverScene() {
 }
 
 int ZvStageOverScene::starsFor(int score, int scoreBase) {
-    const float r = scoreBase > 0 ? static_cast<float>(score) / static_cast<float>(scoreBase) : 0.0f;
+    const float r =
+        scoreBase > 0 ? static_cast<float>(score) / static_cast<float>(scoreBase) : 0.0f;
     if (r > 0.65f) {
         return 3;
     }
@@ -212,10 +213,18 @@ void ZvStageOverScene::choose(int value, bool withSound) {
     hideStageOverScene();
 }
 
-void ZvStageOverScene::menuNextCallback(Ref*) { choose(RESULT_CHOICE_NEXT, true); }
-void ZvStageOverScene::menuReplayCallback(Ref*) { choose(RESULT_CHOICE_REPLAY, true); }
-void ZvStageOverScene::menuBackToMenuCallback(Ref*) { choose(RESULT_CHOICE_MENU, true); }
-void ZvStageOverScene::backKeyPressed() { choose(RESULT_CHOICE_REPLAY, false); }
+void ZvStageOverScene::menuNextCallback(Ref*) {
+    choose(RESULT_CHOICE_NEXT, true);
+}
+void ZvStageOverScene::menuReplayCallback(Ref*) {
+    choose(RESULT_CHOICE_REPLAY, true);
+}
+void ZvStageOverScene::menuBackToMenuCallback(Ref*) {
+    choose(RESULT_CHOICE_MENU, true);
+}
+void ZvStageOverScene::backKeyPressed() {
+    choose(RESULT_CHOICE_REPLAY, false);
+}
 
 Vec2 ZvStageOverScene::getButtonPosition(int which) const {
     return dialog_->convertToWorldSpace(kButtonSpots[which]);

@@ -33,13 +33,13 @@ struct StageOverResultInfo {
 
 /// Hears the result overlay close; `choice` tells what the player chose.
 class ZvStageOverSceneDelegate {
-public:
+  public:
     virtual ~ZvStageOverSceneDelegate() = default;
     virtual void stageOverSceneDismissed() {}
 };
 
 class ZvStageOverScene : public lark::Layer {
-public:
+  public:
     static ZvStageOverScene* create();
     bool init() override;
 
@@ -64,10 +64,10 @@ public:
 
     ~ZvStageOverScene() override;
 
-protected:
+  protected:
     ZvStageOverScene() = default;
 
-private:
+  private:
     /// Writes the result into the stage records or the free-mode best; returns the best score.
     int recordResult(const StageOverResultInfo& info, bool& nextOpen);
     void choose(int value, bool withSound);

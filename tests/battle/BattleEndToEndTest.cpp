@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class BattleEndToEndTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device seed;
         dir_ = fs::temp_directory_path() / ("meadow-e2e-" + std::to_string(seed()));
@@ -31,13 +31,11 @@ protected:
         fs::create_directories(save);
         const std::string command = std::string(MEADOW_GAME_BINARY) +
                                     " --headless --fast --seed 7 --save-dir " + save.string() +
-                                    "/ --report " + report(name) + " " + arguments +
-                                    " > " + (dir_ / (name + ".log")).string() + " 2>&1";
+                                    "/ --report " + report(name) + " " + arguments + " > " +
+                                    (dir_ / (name + ".log")).string() + " 2>&1";
         return std::system(command.c_str());
     }
-    std::string report(const std::string& name) const {
-        return (dir_ / (name + ".json")).string();
-    }
+    std::string report(const std::string& name) const { return (dir_ / (name + ".json")).string(); }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     static rapidjson::Document readJson(const std::string& file) {

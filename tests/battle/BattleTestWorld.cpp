@@ -34,18 +34,16 @@ BattleTestWorld::BattleTestWorld() {
     Director::getInstance()->reset();
     Director::getInstance()->setDesignResolutionSize(640.0f, 1136.0f);
     std::random_device seed;
-    saveDir_ = (std::filesystem::temp_directory_path() /
-                ("meadow-battle-" + std::to_string(seed()))).string() + "/";
+    saveDir_ =
+        (std::filesystem::temp_directory_path() / ("meadow-battle-" + std::to_string(seed())))
+            .string() +
+        "/";
     std::filesystem::create_directories(saveDir_);
     FileUtils* files = FileUtils::getInstance();
     files->setAssetsRoot(std::string(MEADOW_TEST_FIXTURES) + "/battle");
     files->setSearchPaths({"scene_imgs", "scenes"});
     files->setWritablePath(saveDir_);
-    ZvGameShared* shared = ZvGameShared::getInstance();
-    shared->setRoleModelLoader([shared] {
-        ZvRoleModelReader::releaseRoleModels(shared->getRoleModelMap());
-        ZvRoleModelReader::getRoleModelInfoDatas(shared->getRoleModelMap());
-    });
+    ZvRoleModelReader::installCatalogLoader();
     ZvGameShared::loadGameDatas();
     ZvGameDatas::destroyInstance();
     ZvGameDatas* datas = ZvGameDatas::getInstance();
@@ -89,8 +87,8 @@ void BattleTestWorld::runFrames(int frames) {
 }
 
 void BattleTestWorld::waitUntilReady() {
-    for (int i = 0; i < 600 && (scene_->isCurtainShown() || scene_->getBowState() != BOW_STATE_LOADED);
-         ++i) {
+    for (int i = 0;
+         i < 600 && (scene_->isCurtainShown() || scene_->getBowState() != BOW_STATE_LOADED); ++i) {
         runFrames(1);
     }
 }

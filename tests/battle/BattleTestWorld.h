@@ -11,7 +11,7 @@ class ZvPlayScene;
 class ZvRoleObj;
 
 class BattleTestWorld {
-public:
+  public:
     BattleTestWorld();
     ~BattleTestWorld();
     BattleTestWorld(const BattleTestWorld&) = delete;
@@ -36,7 +36,7 @@ public:
     /// Puts a role of the fixture's role data on the field at a ground point.
     ZvRoleObj* addRole(int roleId, const lark::Vec2& at);
 
-private:
+  private:
     ZvPlayScene* open();
 
     std::string saveDir_;

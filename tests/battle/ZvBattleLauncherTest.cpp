@@ -14,8 +14,8 @@ TEST(ZvBattleLauncher, ReadsFreeAndStageStarts) {
     EXPECT_TRUE(ZvBattleLauncher::parseStart("stage:12", mode, stage));
     EXPECT_EQ(mode, GAME_MODE_STAGE);
     EXPECT_EQ(stage, 12);
-    for (const char* bad : {"", "stage", "stage:", "stage:-1", "stage:3x", "Free", "level:2",
-                            " stage:1"}) {
+    for (const char* bad :
+         {"", "stage", "stage:", "stage:-1", "stage:3x", "Free", "level:2", " stage:1"}) {
         EXPECT_FALSE(ZvBattleLauncher::parseStart(bad, mode, stage)) << '"' << bad << '"';
     }
 }

@@ -12,7 +12,7 @@ TEST(ZvBattleRules, SpawnCapFollowsStageId) {
         int stageId;
         int cap;
     };
-    const Case cases[] = {{false, 0, 5},  {false, 9, 5},  {false, 11, 5}, {false, 12, 6},
+    const Case cases[] = {{false, 0, 5},  {false, 9, 5},   {false, 11, 5}, {false, 12, 6},
                           {false, 13, 6}, {false, 20, 10}, {true, 0, 10},  {true, 30, 10}};
     for (const Case& c : cases) {
         EXPECT_EQ(ZvBattleRules::maxRolesOnField(c.freeMode, c.stageId), c.cap)

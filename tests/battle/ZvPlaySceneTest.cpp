@@ -45,7 +45,7 @@ const lark::ValueVector& reportedBattles() {
 }
 
 class ZvPlaySceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { lark::RunReport::getInstance().clear(); }
     BattleTestWorld world;
 };
