@@ -53,35 +53,30 @@ Vec2 ZvAutoPlayer::toWindow(const Vec2& p) const {
     return Vec2(sx != 0.0f ? (p.x - origin.x) / sx : p.x, sy != 0.0f ? (p.y - origin.y) / sy : p.y);
 }
 
-void ZvAutoPlayer::touchDown(const Vec2& p) {
+void ZvAutoPlayer::pushTouch(InputEvent::Kind kind, const Vec2& p) {
     InputEvent e;
-    e.kind = InputEvent::Kind::TouchBegan;
+    e.kind = kind;
     e.windowPoint = toWindow(p);
     queued_.push_back(e);
-    fingerDown_ = true;
     fingerAt_ = p;
+}
+
+void ZvAutoPlayer::touchDown(const Vec2& p) {
+    pushTouch(InputEvent::Kind::TouchBegan, p);
+    fingerDown_ = true;
 }
 
 void ZvAutoPlayer::touchMove(const Vec2& p) {
-    if (!fingerDown_) {
-        return;
+    if (fingerDown_) {
+        pushTouch(InputEvent::Kind::TouchMoved, p);
     }
-    InputEvent e;
-    e.kind = InputEvent::Kind::TouchMoved;
-    e.windowPoint = toWindow(p);
-    queued_.push_back(e);
-    fingerAt_ = p;
 }
 
 void ZvAutoPlayer::touchUp() {
-    if (!fingerDown_) {
-        return;
+    if (fingerDown_) {
+        pushTouch(InputEvent::Kind::TouchEnded, fingerAt_);
+        fingerDown_ = false;
     }
-    InputEvent e;
-    e.kind = InputEvent::Kind::TouchEnded;
-    e.windowPoint = toWindow(fingerAt_);
-    queued_.push_back(e);
-    fingerDown_ = false;
 }
 
 void ZvAutoPlayer::tap(const Vec2& p) {

@@ -36,6 +36,7 @@ class ZvAutoPlayer : public lark::ForwardingBackend {
     bool groupCentre(ZvPlayScene* scene, lark::Vec2& centre) const;
     bool readyToRelease(ZvPlayScene* scene, float miss, ZvRoleObj* target) const;
 
+    void pushTouch(lark::InputEvent::Kind kind, const lark::Vec2& designPoint);
     void touchDown(const lark::Vec2& designPoint);
     void touchMove(const lark::Vec2& designPoint);
     void touchUp();

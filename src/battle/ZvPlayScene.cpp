@@ -70,6 +70,17 @@ Sprite* frameSprite(const char* name) {
     return sprite ? sprite : Sprite::create();
 }
 
+// A bar filling from the left, full at first.
+ProgressTimer* barFill(const char* frame) {
+    ProgressTimer* fill = ProgressTimer::create(frameSprite(frame));
+    fill->setType(ProgressTimer::Type::BAR);
+    fill->setMidpoint(Vec2(0.0f, 0.5f));
+    fill->setBarChangeRate(Vec2(1.0f, 0.0f));
+    fill->setAnchorPoint(Vec2(0.0f, 0.0f));
+    fill->setPercentage(100.0f);
+    return fill;
+}
+
 LabelAtlas* digitLabel(const std::string& text) {
     return LabelAtlas::create(text, "numFnt18x24.png", 20, 24, '0');
 }
@@ -247,12 +258,7 @@ void ZvPlayScene::buildBars() {
     hpBar->setAnchorPoint(Vec2(0.0f, 0.0f));
     hpBar->setPosition(Vec2(40.0f, 32.0f));
     addChild(hpBar, 101);
-    hpFill_ = ProgressTimer::create(frameSprite("ps_hpbar_fg.png"));
-    hpFill_->setType(ProgressTimer::Type::BAR);
-    hpFill_->setMidpoint(Vec2(0.0f, 0.5f));
-    hpFill_->setBarChangeRate(Vec2(1.0f, 0.0f));
-    hpFill_->setAnchorPoint(Vec2(0.0f, 0.0f));
-    hpFill_->setPercentage(100.0f);
+    hpFill_ = barFill("ps_hpbar_fg.png");
     hpFill_->setPosition(Vec2(26.0f, 5.0f));
     hpBar->addChild(hpFill_);
     Sprite* hpIcon = frameSprite("ps_hpbar_icon.png");
@@ -263,12 +269,7 @@ void ZvPlayScene::buildBars() {
     expBar->setAnchorPoint(Vec2(0.0f, 0.0f));
     expBar->setPosition(Vec2(12.0f, 4.0f));
     addChild(expBar, 101);
-    expFill_ = ProgressTimer::create(frameSprite("ps_expbar_fg.png"));
-    expFill_->setType(ProgressTimer::Type::BAR);
-    expFill_->setMidpoint(Vec2(0.0f, 0.5f));
-    expFill_->setBarChangeRate(Vec2(1.0f, 0.0f));
-    expFill_->setAnchorPoint(Vec2(0.0f, 0.0f));
-    expFill_->setPercentage(100.0f);
+    expFill_ = barFill("ps_expbar_fg.png");
     expBar->addChild(expFill_);
     levelCaption_ = frameSprite("ps_txt_level.png");
     levelCaption_->setAnchorPoint(Vec2(0.0f, 0.0f));

@@ -2,13 +2,7 @@
 // A plain form of the page: it shows the three choices and reports the one taken.
 #pragma once
 
-#include "engine/scene/Layer.h"
-
-namespace lark {
-class EventListenerKeyboard;
-class EventListenerTouchOneByOne;
-class Button;
-}  // namespace lark
+#include "battle/ZvBattleOverlay.h"
 
 enum PAUSE_CHOICES {
     PAUSE_CHOICE_CONTINUE = 0,
@@ -18,13 +12,13 @@ enum PAUSE_CHOICES {
 
 /// Hears the pause overlay close; `choice` tells what the player chose.
 class ZvPauseSceneDelegate {
-  public:
+public:
     virtual ~ZvPauseSceneDelegate() = default;
     virtual void pauseSceneDismissed() {}
 };
 
-class ZvPauseScene : public lark::Layer {
-  public:
+class ZvPauseScene : public ZvBattleOverlay {
+public:
     static ZvPauseScene* create();
     bool init() override;
 
@@ -38,25 +32,17 @@ class ZvPauseScene : public lark::Layer {
     void menuContinueCallback(lark::Ref* sender);
     void menuReplayCallback(lark::Ref* sender);
     void menuBackToMenuCallback(lark::Ref* sender);
-    void backKeyPressed();
+    void backKeyPressed() override;
     /// Window position of a choice's button (the autoplay presses it).
     lark::Vec2 getButtonPosition(int choice) const;
 
     int choice = PAUSE_CHOICE_CONTINUE;
 
-    ~ZvPauseScene() override;
-
-  protected:
+protected:
     ZvPauseScene() = default;
 
-  private:
+private:
     void choose(int value, bool withSound);
 
     ZvPauseSceneDelegate* delegate_ = nullptr;
-    bool hiding_ = false;
-    lark::Node* dialog_ = nullptr;
-    lark::Button* buttons_[3] = {nullptr, nullptr, nullptr};
-    lark::EventListenerKeyboard* opener_ = nullptr;
-    lark::EventListenerKeyboard* keyListener_ = nullptr;
-    lark::EventListenerTouchOneByOne* touchListener_ = nullptr;
 };

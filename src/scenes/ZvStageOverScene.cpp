@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "battle/ZvBattleButton.h"
 #include "data/ZvGameShared.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventKeyboard.h"
-#include "engine/event/EventListenerKeyboard.h"
-#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/scene/Sprite.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/ui/Button.h"
 #include "platform/ZvSound.h"
@@ -29,13 +22,6 @@ constexpr float kDropHeight = 1136.0f;
 // Where each choice's button sits in the dialog, indexed by the choice.
 const Vec2 kButtonSpots[3] = {{0.0f, -315.0f}, {180.0f, -315.0f}, {-180.0f, -315.0f}};
 
-Button* makeButton(const char* normal, const char* pressed, const Vec2& at,
-                   std::function<void(Ref*)> callback) {
-    Button* button = ZvBattleButton::create(normal, pressed, std::move(callback));
-    button->setPosition(at);
-    return button;
-}
-
 }  // namespace
 
 ZvStageOverScene* ZvStageOverScene::create() {
@@ -48,16 +34,6 @@ ZvStageOverScene* ZvStageOverScene::create() {
     return scene;
 }
 
-ZvStageOverScene::~ZvStageOverScene() {
-    for (EventListener* listener :
-         {static_cast<EventListener*>(keyListener_), static_cast<EventListener*>(touchListener_)}) {
-        if (listener) {
-            Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
-            listener->release();
-        }
-    }
-}
-
 int ZvStageOverScene::starsFor(int score, int scoreBase) {
     const float r =
         scoreBase > 0 ? static_cast<float>(score) / static_cast<float>(scoreBase) : 0.0f;
@@ -68,17 +44,9 @@ int ZvStageOverScene::starsFor(int score, int scoreBase) {
 }
 
 bool ZvStageOverScene::init() {
-    if (!Layer::init()) {
+    if (!initOverlay(Size(610.0f, 630.0f))) {
         return false;
     }
-    const Size win = Director::getInstance()->getWinSize();
-    addChild(LayerColor::create(Color4B{0, 0, 0, 133}), 0);
-    dialog_ = Node::create();
-    dialog_->setContentSize(Size(610.0f, 630.0f));
-    dialog_->setPosition(Vec2(win.width / 2.0f, win.height / 2.0f));
-    addChild(dialog_, 1);
-    dialog_->addChild(Sprite::createWithSpriteFrameName("cm_dlgbg01.png"), 0);
-
     title_ = LabelBMFont::create("", "fntHK28_01.fnt");
     title_->setPosition(Vec2(0.0f, 220.0f));
     dialog_->addChild(title_, 1);
@@ -86,35 +54,13 @@ bool ZvStageOverScene::init() {
     figures_->setPosition(Vec2(0.0f, 40.0f));
     dialog_->addChild(figures_, 1);
 
-    buttons_[RESULT_CHOICE_REPLAY] =
-        makeButton("go_btn_replay.png", "go_btn_replay_on.png", kButtonSpots[RESULT_CHOICE_REPLAY],
-                   [this](Ref* sender) { menuReplayCallback(sender); });
-    buttons_[RESULT_CHOICE_NEXT] =
-        makeButton("go_btn_next.png", "go_btn_next_on.png", kButtonSpots[RESULT_CHOICE_NEXT],
-                   [this](Ref* sender) { menuNextCallback(sender); });
-    buttons_[RESULT_CHOICE_MENU] =
-        makeButton("go_btn_menu.png", "go_btn_menu_on.png", kButtonSpots[RESULT_CHOICE_MENU],
-                   [this](Ref* sender) { menuBackToMenuCallback(sender); });
-    for (Button* button : buttons_) {
-        dialog_->addChild(button, 1);
-    }
-
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    keyListener_ = EventListenerKeyboard::create();
-    keyListener_->retain();
-    keyListener_->onKeyReleased = [this](int keyCode, Event*) {
-        if (keyCode == KEY_CODE_BACK) {
-            backKeyPressed();
-        }
-    };
-    keyListener_->setEnabled(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener_, this);
-    touchListener_ = EventListenerTouchOneByOne::create();
-    touchListener_->retain();
-    touchListener_->onTouchBegan = [](Touch*, Event*) { return true; };
-    touchListener_->setEnabled(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener_, this);
-    setVisible(false);
+    addButton("go_btn_replay.png", "go_btn_replay_on.png", kButtonSpots[RESULT_CHOICE_REPLAY],
+              [this](Ref* sender) { menuReplayCallback(sender); });
+    nextButton_ =
+        addButton("go_btn_next.png", "go_btn_next_on.png", kButtonSpots[RESULT_CHOICE_NEXT],
+                  [this](Ref* sender) { menuNextCallback(sender); });
+    addButton("go_btn_menu.png", "go_btn_menu_on.png", kButtonSpots[RESULT_CHOICE_MENU],
+              [this](Ref* sender) { menuBackToMenuCallback(sender); });
     return true;
 }
 
@@ -149,14 +95,7 @@ int ZvStageOverScene::recordResult(const StageOverResultInfo& info, bool& nextOp
 void ZvStageOverScene::showStageOverScene(const StageOverResultInfo& info,
                                           EventListenerKeyboard* opener) {
     choice = RESULT_CHOICE_REPLAY;
-    setVisible(true);
-    touchListener_->setEnabled(true);
-    touchListener_->setSwallowTouches(true);
-    opener_ = opener;
-    if (opener_) {
-        opener_->setEnabled(false);
-    }
-    keyListener_->setEnabled(true);
+    openOverlay(opener);
 
     bool nextOpen = false;
     const int best = recordResult(info, nextOpen);
@@ -167,7 +106,7 @@ void ZvStageOverScene::showStageOverScene(const StageOverResultInfo& info,
     std::snprintf(text, sizeof text, "Score %d\nBest %d\nHits %d.%02d%%\nHead shots %d", info.score,
                   best, info.hitRatio / 100, info.hitRatio % 100, info.headShots);
     figures_->setString(text);
-    buttons_[RESULT_CHOICE_NEXT]->setVisible(nextOpen);
+    nextButton_->setVisible(nextOpen);
     ZvSound::getInstance()->playGameSound(cleared && !freeMode ? "sounds/se_victory"
                                                                : "sounds/se_failed");
 
@@ -176,7 +115,6 @@ void ZvStageOverScene::showStageOverScene(const StageOverResultInfo& info,
     dialog_->stopAllActions();
     dialog_->setPosition(home + Vec2(0.0f, kDropHeight));
     dialog_->runAction(EaseBackOut::create(MoveTo::create(0.2f, home)));
-    hiding_ = false;
     ZvGameDatas::getInstance()->FlushGameData();
 }
 
@@ -193,13 +131,7 @@ void ZvStageOverScene::hideStageOverScene() {
 }
 
 void ZvStageOverScene::hideStageOverSceneOver() {
-    if (opener_) {
-        opener_->setEnabled(true);
-    }
-    setVisible(false);
-    touchListener_->setEnabled(false);
-    touchListener_->setSwallowTouches(false);
-    keyListener_->setEnabled(false);
+    closeOverlay();
     if (delegate_) {
         delegate_->stageOverSceneDismissed();
     }

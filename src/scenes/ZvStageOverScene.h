@@ -2,13 +2,10 @@
 // the score and offers replay, next stage and main menu. A plain form of the page.
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "battle/ZvBattleOverlay.h"
 
 namespace lark {
-class EventListenerKeyboard;
-class EventListenerTouchOneByOne;
 class LabelBMFont;
-class Button;
 }  // namespace lark
 
 enum STAGE_RESULTS {
@@ -38,7 +35,7 @@ class ZvStageOverSceneDelegate {
     virtual void stageOverSceneDismissed() {}
 };
 
-class ZvStageOverScene : public lark::Layer {
+class ZvStageOverScene : public ZvBattleOverlay {
   public:
     static ZvStageOverScene* create();
     bool init() override;
@@ -53,7 +50,7 @@ class ZvStageOverScene : public lark::Layer {
     void menuNextCallback(lark::Ref* sender);
     void menuReplayCallback(lark::Ref* sender);
     void menuBackToMenuCallback(lark::Ref* sender);
-    void backKeyPressed();
+    void backKeyPressed() override;
     /// Window position of a choice's button (the autoplay presses it).
     lark::Vec2 getButtonPosition(int choice) const;
     /// Stars earned for a cleared stage: 3 above 65 % of the base, 2 above 40 %, else 1.
@@ -61,8 +58,6 @@ class ZvStageOverScene : public lark::Layer {
 
     int choice = RESULT_CHOICE_REPLAY;
     int stars = 0;
-
-    ~ZvStageOverScene() override;
 
   protected:
     ZvStageOverScene() = default;
@@ -73,12 +68,7 @@ class ZvStageOverScene : public lark::Layer {
     void choose(int value, bool withSound);
 
     ZvStageOverSceneDelegate* delegate_ = nullptr;
-    bool hiding_ = false;
-    lark::Node* dialog_ = nullptr;
     lark::LabelBMFont* title_ = nullptr;
     lark::LabelBMFont* figures_ = nullptr;
-    lark::Button* buttons_[3] = {nullptr, nullptr, nullptr};
-    lark::EventListenerKeyboard* opener_ = nullptr;
-    lark::EventListenerKeyboard* keyListener_ = nullptr;
-    lark::EventListenerTouchOneByOne* touchListener_ = nullptr;
+    lark::Button* nextButton_ = nullptr;
 };
