@@ -231,26 +231,22 @@ void ZvPlayScene::buildWheel() {
 }
 
 void ZvPlayScene::buildCounters() {
-    arrowIcon_ = frameSprite("ps_arrow_icon30.png");
-    arrowIcon_->setAnchorPoint(Vec2(0.0f, 0.0f));
+    arrowIcon_ = hudCounter("ps_arrow_icon30.png", Vec2(15.0f, 80.0f), arrowCount_);
     arrowIcon_->setCascadeColorEnabled(true);
-    arrowIcon_->setCascadeOpacityEnabled(true);
-    arrowIcon_->setPosition(Vec2(15.0f, 80.0f));
-    addChild(arrowIcon_, 101);
-    arrowCount_ = digitLabel("0");
-    arrowCount_->setAnchorPoint(Vec2(0.0f, 0.0f));
-    arrowCount_->setPosition(Vec2(arrowIcon_->getContentSize().width + 3.0f, 0.0f));
-    arrowIcon_->addChild(arrowCount_);
+    enemyIcon_ = hudCounter("ps_enemy_icon30.png", Vec2(15.0f, 120.0f), enemyCount_);
+}
 
-    enemyIcon_ = frameSprite("ps_enemy_icon30.png");
-    enemyIcon_->setAnchorPoint(Vec2(0.0f, 0.0f));
-    enemyIcon_->setCascadeOpacityEnabled(true);
-    enemyIcon_->setPosition(Vec2(15.0f, 120.0f));
-    addChild(enemyIcon_, 101);
-    enemyCount_ = digitLabel("0");
-    enemyCount_->setAnchorPoint(Vec2(0.0f, 0.0f));
-    enemyCount_->setPosition(Vec2(enemyIcon_->getContentSize().width + 3.0f, 0.0f));
-    enemyIcon_->addChild(enemyCount_);
+Sprite* ZvPlayScene::hudCounter(const char* iconFrame, const Vec2& at, LabelAtlas*& count) {
+    Sprite* icon = frameSprite(iconFrame);
+    icon->setAnchorPoint(Vec2(0.0f, 0.0f));
+    icon->setCascadeOpacityEnabled(true);
+    icon->setPosition(at);
+    addChild(icon, 101);
+    count = digitLabel("0");
+    count->setAnchorPoint(Vec2(0.0f, 0.0f));
+    count->setPosition(Vec2(icon->getContentSize().width + 3.0f, 0.0f));
+    icon->addChild(count);
+    return icon;
 }
 
 void ZvPlayScene::buildBars() {
@@ -1313,7 +1309,15 @@ void ZvPlayScene::roleGetDamage(ZvRoleObj* role, const ZvDamageInfo& info, const
 
 void ZvPlayScene::roleAttack(Ref* sender, const Vec2&) {
     auto* role = static_cast<ZvRoleObj*>(sender);
-    if (!role || !role->getRoleData()) {
+    if (!role) {
+        return;
+    }
+    takeBlowFrom(role);
+    ZvSound::getInstance()->playGameSound("sounds/se_hitbody1");
+}
+
+void ZvPlayScene::takeBlowFrom(ZvRoleObj* role) {
+    if (!role->getRoleData()) {
         return;
     }
     ZvDamageInfo info{};
@@ -1321,7 +1325,6 @@ void ZvPlayScene::roleAttack(Ref* sender, const Vec2&) {
         ZvBattleRules::enemyDamage(role->getRoleData()->att_val, ZvGameUtils::getRandomInt(0, 20)));
     info.attacker = role;
     playerUnderAttack(info);
-    ZvSound::getInstance()->playGameSound("sounds/se_hitbody1");
 }
 
 void ZvPlayScene::roleShootAtt(Ref* sender, const Vec2& offset) {
@@ -1351,31 +1354,23 @@ void ZvPlayScene::roleShootAtt(Ref* sender, const Vec2& offset) {
         MyMath::GetPtToPtLen(ZvGameShared::getXZbyXY(start), Vec2(landing.x, 0.0f)) / 2500.0);
 
     const bool reaches = ZvBattleRules::missileHitsPlayer(landing, winWidth_);
-    role->retain();  // the blow lands after the flight; the role may have left by then
+    // The blow lands after the flight; the missile keeps the role alive until then.
+    missile->setUserObject(role);
     auto* flightAction =
         EaseIn::create(Spawn::create(ScaleTo::create(flight, 1.0f),
                                      JumpTo::create(flight, landing, 50.0f, 1), nullptr),
                        1.0f);
-    missile->runAction(Sequence::create(flightAction, RemoveSelf::create(),
-                                        CallFunc::create([this, role, reaches] {
+    missile->runAction(Sequence::create(flightAction, CallFunc::create([this, role, reaches] {
                                             if (reaches) {
                                                 roleBulletHitted(role);
                                             }
-                                            role->release();
                                         }),
-                                        nullptr));
+                                        RemoveSelf::create(), nullptr));
     ZvSound::getInstance()->playGameSound("sounds/se_shootout");
 }
 
 void ZvPlayScene::roleBulletHitted(ZvRoleObj* role) {
-    if (!role->getRoleData()) {
-        return;
-    }
-    ZvDamageInfo info{};
-    info.damage = static_cast<int16_t>(
-        ZvBattleRules::enemyDamage(role->getRoleData()->att_val, ZvGameUtils::getRandomInt(0, 20)));
-    info.attacker = role;
-    playerUnderAttack(info);
+    takeBlowFrom(role);
 }
 
 void ZvPlayScene::playerUnderAttack(const ZvDamageInfo& info) {

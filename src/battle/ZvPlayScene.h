@@ -142,6 +142,8 @@ class ZvPlayScene : public BaseScene,
                        int part);
     void roleBulletHitted(ZvRoleObj* role);
     void playerUnderAttack(const ZvDamageInfo& info);
+    /// A role's blow or missile reaches the player for its attack value, spread ±10 %.
+    void takeBlowFrom(ZvRoleObj* role);
 
     // ---- item bag and props -----------------------------------------------------------------
     void initItemBag();
@@ -232,6 +234,8 @@ class ZvPlayScene : public BaseScene,
     void buildBow();
     void buildWheel();
     void buildCounters();
+    /// An icon of the HUD with its digit counter beside it.
+    lark::Sprite* hudCounter(const char* iconFrame, const lark::Vec2& at, lark::LabelAtlas*& count);
     void buildBars();
     void buildCurtain();
     void registerListeners();
