@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "../support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

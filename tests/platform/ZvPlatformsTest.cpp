@@ -7,13 +7,13 @@
 #include <sstream>
 #include <thread>
 
-#include "../support/TempFolder.h"
 #include "data/ZvGameShared.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Director.h"
 #include "platform/ZvDesktopHost.h"
 #include "save/ZvGameDatas.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

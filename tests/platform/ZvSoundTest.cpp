@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/TempFolder.h"
 #include "engine/platform/FileUtils.h"
 #include "save/ZvGameDatas.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

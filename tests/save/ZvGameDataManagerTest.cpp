@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "../support/TempFolder.h"
 #include "net/ZvZipUtility.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <climits>
 #include <cstring>
 
-#include "../support/TempFolder.h"
 #include "data/ZvCatalog.h"
 #include "data/ZvGameShared.h"
 #include "save/ZvGameDataManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
