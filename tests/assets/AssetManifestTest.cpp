@@ -337,7 +337,7 @@ TEST(AssetManifestTest, HintTablesHoldTheSameHandfulOfHintsInBothLanguages) {
     }
 }
 
-TEST(AssetManifestTest, TextFontHasAGlyphForEveryCharacterOfTheTables) {
+TEST(AssetManifestTest, TextFontHasAGlyphForEveryCharacterOfTheTextsAndData) {
     const auto font = lark::BMFontConfiguration::parse(readFile(kAssets / "fntHK28_01.fnt"), kAssets.string() + "/");
     ASSERT_GT(font.getGlyphCount(), 95u);
     EXPECT_GT(font.getLineHeight(), 24.0f);
@@ -350,11 +350,19 @@ TEST(AssetManifestTest, TextFontHasAGlyphForEveryCharacterOfTheTables) {
         }
     }
     EXPECT_GT(wanted.size(), 150u) << "the Chinese tables bring their own characters";
+    // Item, store and stage names come from the data files.
+    for (const auto& item : fs::directory_iterator(kAssets)) {
+        if (item.path().extension() != ".dat") continue;
+        for (uint32_t cp : codePoints(readFile(item.path()))) {
+            if (cp >= 0x80) wanted.insert(cp);
+        }
+    }
     std::string absent;
     for (uint32_t cp : wanted) {
         if (!font.findGlyph(cp)) absent += " U+" + std::to_string(cp);
     }
-    EXPECT_TRUE(absent.empty()) << "no glyph for" << absent;
+    EXPECT_TRUE(absent.empty()) << "no glyph for" << absent
+                                << " (tools/make_assets.sh --no-sounds rebuilds the font from the texts)";
 }
 
 TEST(AssetManifestTest, DigitAtlasesHoldSeventeenCellsFromZero) {
