@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "net/ZvZipUtility.h"
+#include "save/DateTime.h"
 #include "save/ZvDurableFile.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::string formatDouble(double value) {
 
 ZvGameDataManager* ZvGameDataManager::create() {
     return create(lark::FileUtils::getInstance()->getWritablePath(),
-                  [] { return std::time(nullptr); });
+                  [] { return DateTime().getTime(); });
 }
 
 ZvGameDataManager* ZvGameDataManager::create(const std::string& directory, Clock clock) {
