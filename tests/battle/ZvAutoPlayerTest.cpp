@@ -1,0 +1,36 @@
+#include "battle/ZvAutoPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "BattleTestWorld.h"
+#include "battle/ZvPlayScene.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/scene/Director.h"
+#include "roles/ZvRoleObj.h"
+#include "save/ZvGameDatas.h"
+
+namespace {
+
+// Stage 21 of the fixtures: two posts standing side by side, right of the walls.
+constexpr int kTwoPosts = 21;
+
+TEST(ZvAutoPlayer, ShootsTheFieldAndThrowsABombOntoAGroup) {
+    BattleTestWorld world;
+    ZvGameDatas::getInstance()->setInventorySlot(0, 101, 1);  // one bomb
+    lark::Director::getInstance()->setBackend(
+        std::make_unique<ZvAutoPlayer>(std::make_unique<lark::HeadlessBackend>()));
+    ZvPlayScene* scene = world.startStage(kTwoPosts);
+    world.runSeconds(25.0f);
+
+    ASSERT_EQ(scene->getRoles().size(), 2u);
+    EXPECT_GE(scene->getShotCount(), 3);
+    EXPECT_GE(scene->getHitCount(), 2) << "a steady aim at standing posts mostly hits";
+    EXPECT_EQ(ZvGameDatas::getInstance()->getInventorySlot(0).itemId, 0) << "the bomb was used";
+    for (ZvRoleObj* post : scene->getRoles()) {
+        EXPECT_GT(post->getHitScore(), 0);
+    }
+}
+
+}  // namespace
