@@ -15,11 +15,11 @@ class EventListenerTouchOneByOne;
 }  // namespace lark
 
 class ZvBattleOverlay : public lark::Layer {
-public:
+  public:
     virtual void backKeyPressed() = 0;
     ~ZvBattleOverlay() override;
 
-protected:
+  protected:
     ZvBattleOverlay() = default;
     /// Builds the dim layer, the dialog of `dialogSize` and the listeners; hidden until opened.
     bool initOverlay(const lark::Size& dialogSize);
@@ -34,7 +34,7 @@ protected:
     lark::Node* dialog_ = nullptr;
     bool hiding_ = false;
 
-private:
+  private:
     lark::EventListenerKeyboard* opener_ = nullptr;
     lark::EventListenerKeyboard* keyListener_ = nullptr;
     lark::EventListenerTouchOneByOne* touchListener_ = nullptr;

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-float ZvBattleRules::statRatio(float x) {
-    return std::clamp(x / 100.0f, 0.0f, 1.0f);
-}
+#include "app/ZvGameUtils.h"
 
 ZvAimFigures ZvBattleRules::aimFigures(float strength, float accuracy, float control) {
-    const float str = 1.0f - statRatio(strength);
-    const float accr = 1.0f - statRatio(accuracy);
-    const float ctrl = 1.0f - statRatio(control);
+    const float str = 1.0f - ZvGameUtils::getStatRatio(strength);
+    const float accr = 1.0f - ZvGameUtils::getStatRatio(accuracy);
+    const float ctrl = 1.0f - ZvGameUtils::getStatRatio(control);
     ZvAimFigures f;
     f.drawTime = str * 2.5f + 0.5f;
     f.steadyTime = accr * 2.5f + 0.5f;
@@ -35,7 +33,7 @@ float ZvBattleRules::drawPower(float aimTime, float drawTime) {
 
 float ZvBattleRules::steadiness(float aimTime, float steadyTime, float accuracy) {
     float b = steadyTime > 0.0f ? aimTime / steadyTime : 1.0f;
-    const float ceiling = statRatio(accuracy) * 0.1f + 0.9f;
+    const float ceiling = ZvGameUtils::getStatRatio(accuracy) * 0.1f + 0.9f;
     if (b > ceiling) {
         b = ceiling + (1.0f - ceiling) * std::sin((b - ceiling) / 0.3f);
     }
@@ -69,8 +67,8 @@ float ZvBattleRules::wheelSpeed(float aimSpeed, float distance, float maxDistanc
     return aimSpeed * std::pow(push, 1.5f);
 }
 
-float ZvBattleRules::aimSpeed(int handlingRatio) {
-    return statRatio(static_cast<float>(handlingRatio)) * 300.0f + 50.0f;
+float ZvBattleRules::aimSpeed(float handlingRatio) {
+    return ZvGameUtils::getStatRatio(handlingRatio) * 300.0f + 50.0f;
 }
 
 int ZvBattleRules::arrowHitDamage(int damageVal, int roll, bool head) {

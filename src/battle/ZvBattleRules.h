@@ -49,9 +49,6 @@ class ZvBattleRules {
     static constexpr float kWidth = 640.0f;
     static constexpr int kBagSlots = 21;
 
-    /// x / 100 clamped to [0, 1]: how far an attribute has come towards its useful maximum.
-    static float statRatio(float x);
-
     static ZvAimFigures aimFigures(float strength, float accuracy, float control);
     /// Most roles allowed on the field at once.
     static int maxRolesOnField(bool freeMode, int stageId);
@@ -68,7 +65,7 @@ class ZvBattleRules {
     /// Speed of the aim focus for a push of `distance` out of `maxDistance` at `aimSpeed`.
     static float wheelSpeed(float aimSpeed, float distance, float maxDistance);
     /// Points per second of the aim focus at full push for the handling setting (0..100).
-    static float aimSpeed(int handlingRatio);
+    static float aimSpeed(float handlingRatio);
 
     /// Damage of an arrow hit after the random spread `roll` (0..20) and the head doubling.
     static int arrowHitDamage(int damageVal, int roll, bool head);

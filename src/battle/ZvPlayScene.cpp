@@ -783,7 +783,7 @@ void ZvPlayScene::playUnderAttackEff(float strength) {
         return;  // a weaker hit during a stronger flash only vibrates
     }
     flashLevel_ = strength;
-    const float q = ZvBattleRules::statRatio(strength);
+    const float q = ZvGameUtils::getStatRatio(strength);
     redFlash_->stopAllActions();
     redFlash_->setVisible(true);
     redFlash_->setOpacity(0);
@@ -1049,8 +1049,7 @@ void ZvPlayScene::onUpdateCtl(float dt) {
 }
 
 void ZvPlayScene::updateAimMoveSpeed() {
-    aimSpeed_ =
-        ZvBattleRules::aimSpeed(static_cast<int>(ZvGameDatas::getInstance()->getHandlingRatio()));
+    aimSpeed_ = ZvBattleRules::aimSpeed(ZvGameDatas::getInstance()->getHandlingRatio());
 }
 
 void ZvPlayScene::moveAimFocusTo(const Vec2& p) {

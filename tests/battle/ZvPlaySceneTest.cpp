@@ -126,6 +126,66 @@ TEST_F(ZvPlaySceneTest, AStageTheCatalogLacksReturnsToTheMainMenu) {
     EXPECT_NE(dynamic_cast<ZvMainScene*>(SceneManager::getInstance()->getCurrentScene()), nullptr);
 }
 
+TEST_F(ZvPlaySceneTest, AFreeRunClimbsItsLevelsAndEndsWhenNoGroupIsLeft) {
+    // The fixtures have free-mode groups for levels 1 and 2 only: one raider each.
+    ZvPlayScene* scene = world.startFree();
+    std::vector<int> levels{scene->getFreeLevel()};
+    for (int frame = 0; frame < 60 * 60 && scene->getCurState() == PLAY_STATE_PLAYING; ++frame) {
+        world.runFrames(1);
+        for (ZvRoleObj* role : scene->getRoles()) {
+            if (role->getCurState() == ROLE_STATE_ACTIVE) {
+                scene->roleGetDamage(role, blow(1000), Vec2(0, 50), 0);
+            }
+        }
+        if (scene->getFreeLevel() != levels.back()) {
+            levels.push_back(scene->getFreeLevel());
+        }
+    }
+    EXPECT_EQ(levels, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(scene->getCurState(), PLAY_STATE_OVER);
+    EXPECT_EQ(scene->getLastResult().result, STAGE_RESULT_CLEARED);
+    EXPECT_EQ(scene->getKillCount(), 2);
+    EXPECT_EQ(reportedBattles()[0].asValueMap().at("mode").asString(), "free");
+}
+
+TEST_F(ZvPlaySceneTest, ARestartAfterTheResultStartsTheStageAfresh) {
+    ZvPlayScene* scene = world.startStage(1);
+    world.runSeconds(4.0f);
+    scene->shootOnPos(Vec2(500, 500), 1.0f);
+    scene->playerUnderAttack(blow(scene->getPlayerHp() + 1));
+    world.runFrames(2);
+    ASSERT_EQ(scene->getCurState(), PLAY_STATE_OVER);
+    ASSERT_FALSE(scene->getRoles().empty());
+
+    scene->stageOverSceneDismissed();  // the result overlay closed with replay
+    world.runSeconds(0.6f);            // the curtain closes, then the stage is set up again
+    EXPECT_EQ(scene->getCurState(), PLAY_STATE_PLAYING);
+    EXPECT_TRUE(scene->getRoles().empty());
+    EXPECT_TRUE(scene->getArrows().empty());
+    EXPECT_EQ(scene->getShotCount(), 0);
+    EXPECT_EQ(scene->getKillScore(), 0);
+    EXPECT_EQ(scene->getArrowsLeft(), 50);
+    EXPECT_EQ(scene->getPlayerHp(), ZvGameDatas::getInstance()->getPlayerStatus()->hpVal.getNum());
+    EXPECT_EQ(scene->getPendingSpawnCount(), 12u);
+}
+
+TEST_F(ZvPlaySceneTest, ThePauseOverlayStopsTheClockUntilItCloses) {
+    ZvPlayScene* scene = world.startStage(1);
+    world.runSeconds(3.5f);
+    const size_t roles = scene->getRoles().size();
+    scene->backKeyPressed();
+    ASSERT_NE(scene->getPauseScene(), nullptr);
+    EXPECT_TRUE(scene->getPauseScene()->isVisible());
+    world.runSeconds(3.0f);
+    EXPECT_EQ(scene->getRoles().size(), roles) << "no spawn attempt while paused";
+
+    scene->getPauseScene()->backKeyPressed();  // the back key continues the battle
+    world.runSeconds(0.3f);
+    EXPECT_FALSE(scene->getPauseScene()->isVisible());
+    world.runSeconds(1.5f);
+    EXPECT_GT(scene->getRoles().size(), roles);
+}
+
 // ---- shooting ---------------------------------------------------------------------------------
 
 TEST_F(ZvPlaySceneTest, DrawnShotsDealDamageByTheirPower) {
