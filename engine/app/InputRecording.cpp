@@ -74,6 +74,18 @@ std::string InputRecording::formatLine(const RecordedEvent& recorded) {
     return line;
 }
 
+std::string InputRecording::formatFrameSizeLine(const Size& frameSize) {
+    return "# frame_size " + formatFloat(frameSize.width) + " " + formatFloat(frameSize.height);
+}
+
+std::optional<Size> InputRecording::parseFrameSizeLine(const std::string& line) {
+    float w = 0, h = 0;
+    if (std::sscanf(line.c_str(), "# frame_size %f %f", &w, &h) != 2 || w <= 0 || h <= 0) {
+        return std::nullopt;
+    }
+    return Size(w, h);
+}
+
 std::optional<RecordedEvent> InputRecording::parseLine(const std::string& line) {
     if (line.empty() || line[0] == '#') {
         return std::nullopt;

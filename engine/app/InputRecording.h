@@ -20,6 +20,9 @@ class InputRecording {
     static constexpr const char* HEADER = "# meadow-archer input record v1";
 
     static std::string formatLine(const RecordedEvent& recorded);
+    /// "# frame_size W H": the surface the points were measured on (a comment to old readers).
+    static std::string formatFrameSizeLine(const Size& frameSize);
+    static std::optional<Size> parseFrameSizeLine(const std::string& line);
     /// Null for comments, blank lines and lines that are not an event.
     static std::optional<RecordedEvent> parseLine(const std::string& line);
 };

@@ -7,7 +7,8 @@ namespace lark {
 
 RecordingBackend::RecordingBackend(std::unique_ptr<Backend> device, const std::string& path)
     : ForwardingBackend(std::move(device)), out_(path, std::ios::trunc) {
-    out_ << InputRecording::HEADER << "\n";
+    out_ << InputRecording::HEADER << "\n"
+         << InputRecording::formatFrameSizeLine(getDevice().getFrameSize()) << "\n";
     out_.flush();
 }
 

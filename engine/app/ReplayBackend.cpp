@@ -14,8 +14,20 @@ ReplayBackend::ReplayBackend(std::unique_ptr<Backend> device, const std::string&
     while (std::getline(in, line)) {
         if (auto recorded = InputRecording::parseLine(line)) {
             pending_.push_back(*recorded);
+        } else if (auto size = InputRecording::parseFrameSizeLine(line)) {
+            recordedFrameSize_ = *size;
         }
     }
+}
+
+Vec2 ReplayBackend::toDevicePoint(const Vec2& recorded) const {
+    if (!recordedFrameSize_) {
+        return recorded;
+    }
+    // A record made in a window replays on any surface: points keep their place on screen.
+    Size device = getFrameSize();
+    return Vec2(recorded.x * device.width / recordedFrameSize_->width,
+                recorded.y * device.height / recordedFrameSize_->height);
 }
 
 bool ReplayBackend::pollEvent(InputEvent& event) {
@@ -31,6 +43,7 @@ bool ReplayBackend::pollEvent(InputEvent& event) {
         return false;
     }
     event = pending_.front().event;
+    event.windowPoint = toDevicePoint(event.windowPoint);
     pending_.pop_front();
     return true;
 }

@@ -1,10 +1,11 @@
 // Wraps the device and feeds recorded input in its place ("--replay FILE"): each event comes
 // back in the frame it was recorded in. The device's own input is dropped, except a window
-// being closed.
+// being closed. Points recorded on a surface of another size are scaled to this one.
 #pragma once
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/ForwardingBackend.h"
@@ -22,7 +23,10 @@ class ReplayBackend : public ForwardingBackend {
     bool pollEvent(InputEvent& event) override;
 
   private:
+    Vec2 toDevicePoint(const Vec2& recorded) const;
+
     std::deque<RecordedEvent> pending_;
+    std::optional<Size> recordedFrameSize_;
     bool loaded_ = false;
 };
 

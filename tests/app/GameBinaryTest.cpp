@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,9 +17,10 @@ namespace fs = std::filesystem;
 class GameBinaryTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Unique per process: other checkouts on this machine run the same tests at once.
         dir = fs::temp_directory_path() /
-              ("meadow-binary-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("meadow-binary-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

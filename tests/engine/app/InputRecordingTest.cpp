@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +35,8 @@ TEST(InputRecording, UnreadableLinesAreSkipped) {
 
 TEST(InputRecording, WhatIsRecordedComesBackInTheSameFrames) {
     namespace fs = std::filesystem;
-    fs::path file = fs::temp_directory_path() / "lark-record-test.txt";
+    fs::path file =
+        fs::temp_directory_path() / ("lark-record-" + std::to_string(getpid()) + ".txt");
     lark::Director* director = lark::Director::getInstance();
     director->reset();
 
@@ -88,6 +91,23 @@ TEST(InputRecording, WhatIsRecordedComesBackInTheSameFrames) {
     EXPECT_EQ(seen[3].second.kind, Kind::KeyReleased);
     EXPECT_EQ(seen[3].second.keyCode, 6);
     director->reset();
+    fs::remove(file);
+}
+
+TEST(InputRecording, PointsRecordedOnAnotherSurfaceKeepTheirPlaceOnScreen) {
+    namespace fs = std::filesystem;
+    fs::path file =
+        fs::temp_directory_path() / ("lark-record-scaled-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(file) << InputRecording::HEADER << "\n"
+                        << InputRecording::formatFrameSizeLine(lark::Size(540, 960)) << "\n"
+                        << "0 touch_began 0 270 480\n";
+    lark::Director::getInstance()->reset();
+    lark::ReplayBackend replay(std::make_unique<lark::HeadlessBackend>(lark::Size(640, 1136)),
+                               file);
+    InputEvent e;
+    ASSERT_TRUE(replay.pollEvent(e));
+    EXPECT_FLOAT_EQ(e.windowPoint.x, 320);
+    EXPECT_FLOAT_EQ(e.windowPoint.y, 568);
     fs::remove(file);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -36,7 +38,8 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheRoot) {
 }
 
 TEST_F(FileUtilsTest, WritableFolderRoundTripRenameAndRemove) {
-    fs::path folder = fs::temp_directory_path() / "lark-files-test" / "nested";
+    fs::path folder =
+        fs::temp_directory_path() / ("lark-files-test-" + std::to_string(getpid())) / "nested";
     fs::remove_all(folder.parent_path());
     files->setWritablePath(folder.string());
     ASSERT_TRUE(fs::is_directory(folder));
