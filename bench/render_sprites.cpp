@@ -66,6 +66,14 @@ lark::Rect cellOf(size_t i) {
                       kCell, kCell);
 }
 
+/// The first frames compile shaders and fill caches in the driver; they are not measured.
+template <typename Frame>
+void warmUp(Frame& drawFrame) {
+    for (int i = 0; i < 20; ++i) {
+        drawFrame();
+    }
+}
+
 std::unique_ptr<lark::SdlBackend> openWindow() {
     lark::WindowConfig config;
     config.size = lark::Size(540, 960);
@@ -95,7 +103,7 @@ void BM_EngineSprites(benchmark::State& state) {
     }
     director->runWithScene(scene);
     unsigned frame = 0;
-    for (auto _ : state) {
+    auto drawFrame = [&] {
         for (size_t i = 0; i < count; ++i) {
             const Motion m = motionOf(i, frame);
             sprites[i]->setPosition(m.x, m.y);
@@ -104,6 +112,10 @@ void BM_EngineSprites(benchmark::State& state) {
         director->stepFrame();
         glFinish();
         ++frame;
+    };
+    warmUp(drawFrame);
+    for (auto _ : state) {
+        drawFrame();
     }
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -189,7 +201,7 @@ void BM_PlainBatch(benchmark::State& state) {
     std::vector<PlainVertex> vertices(count * 4);
 
     unsigned frame = 0;
-    for (auto _ : state) {
+    auto drawFrame = [&] {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
@@ -246,6 +258,10 @@ void BM_PlainBatch(benchmark::State& state) {
         window->endFrame();
         glFinish();
         ++frame;
+    };
+    warmUp(drawFrame);
+    for (auto _ : state) {
+        drawFrame();
     }
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -342,8 +358,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             auto fps = run.counters.find("fps");
-            if (fps != run.counters.end() && run.run_type == Run::RT_Iteration) {
-                fps_[run.benchmark_name()] = fps->second.value;
+            if (fps == run.counters.end()) {
+                continue;
+            }
+            // With --benchmark_repetitions the median stands for the run; else the one run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median) {
+                fps_[run.run_name.str()] = fps->second.value;
             }
         }
     }
