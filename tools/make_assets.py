@@ -152,7 +152,23 @@ def check_manifest():
     return missing
 
 
+# What the tools draw with; all from Debian packages (see tools/README.md).
+NEEDED = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf": "fonts-dejavu-core",
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc": "fonts-wqy-microhei",
+    "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf": "fonts-comfortaa",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf": "fonts-liberation2",
+}
+
+
+def missing_packages():
+    return sorted({pkg for path, pkg in NEEDED.items() if not os.path.exists(path)})
+
+
 def main(argv):
+    if "--check" not in argv and missing_packages():
+        print("install first: apt-get install " + " ".join(missing_packages()))
+        return 2
     if "--check" not in argv:
         print("sheets")
         packed = build_sheets()
