@@ -22,9 +22,14 @@ def bow_body(w=120, h=300):
         x = 22 + 70 * math.sin(t * math.pi * 0.62) + 18 * t ** 3
         y = h - 10 - t * (h - 42)
         pts.append((x, y))
-    L.line(pts, WOOD_DARK, 20)
-    L.line([(x - 3, y - 2) for x, y in pts], WOOD, 14)
-    L.line([(x - 5, y - 3) for x, y in pts[4:36]], lighter(WOOD, 0.35), 4)
+    L.line(pts, WOOD_DARK, 24)
+    L.line([(x - 3, y - 2) for x, y in pts], WOOD, 17)
+    L.line([(x - 6, y - 3) for x, y in pts[4:36]], lighter(WOOD, 0.35), 4)
+    # gold bands where the limb bends
+    for k in (14, 27):
+        x, y = pts[k]
+        L.circle(x, y, 11, GOLD_DARK)
+        L.circle(x - 1, y - 1, 8.5, GOLD)
     # grip wrap and the tip nock
     L.rrect(8, h - 64, 34, 58, 10, BERRY_DARK)
     L.rrect(10, h - 62, 30, 50, 9, BERRY)

@@ -230,11 +230,12 @@ def stat_bar_bg(w=290, h=70):
 def stat_icon(kind, s=48):
     L = Layer(s, s)
     c = s / 2
-    if kind == "str":  # a flexed bow
-        L.arc(c + 8, c, s * 0.36, 120, 240, WOOD, 7)
-        L.line([(c - 6, c - s * 0.3), (c + 10, c), (c - 6, c + s * 0.3)], CREAM, 2.5)
-        L.line([(c - 14, c), (c + 18, c)], WOOD_DARK, 3)
-        L.poly([(c + 22, c), (c + 14, c - 6), (c + 14, c + 6)], GREY)
+    if kind == "str":  # draw power: a lightning bolt on a berry disc
+        L.circle(c, c, s * 0.42, BERRY_DARK)
+        L.circle(c, c - 1.5, s * 0.4, BERRY)
+        L.poly([(c + 4, c - 17), (c - 10, c + 3), (c - 1, c + 3), (c - 5, c + 18), (c + 10, c - 4),
+                (c + 1, c - 4)], GOLD)
+        L.poly([(c + 4, c - 17), (c - 10, c + 3), (c - 1, c + 3), (c + 1, c - 4)], GOLD_LIGHT)
     elif kind == "accr":  # a target with an arrow in the bull
         L.circle(c, c, s * 0.42, BERRY)
         L.circle(c, c, s * 0.3, WHITE)
