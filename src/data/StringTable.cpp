@@ -4,6 +4,7 @@
 
 #include "app/ZvGameUtils.h"
 #include "data/ZvLanguage.h"
+#include "data/ZvSafeFormat.h"
 #include "engine/platform/FileUtils.h"
 #include "save/ZvGameDatas.h"
 
@@ -53,6 +54,10 @@ std::string StringTable::valueOf(const lark::ValueMap& table, const std::string&
 std::string StringTable::getRC(const std::string& key) {
     followPlayerLanguage();
     return valueOf(resources_, key);
+}
+
+std::string StringTable::getFormattedRC(const std::string& key, std::initializer_list<int> values) {
+    return ZvSafeFormat::formatInts(getRC(key), values);
 }
 
 std::string StringTable::getString(const std::string& key) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "engine/base/Value.h"
@@ -19,6 +20,9 @@ class StringTable {
 
     /// The resource string for `key`, or "".
     std::string getRC(const std::string& key);
+    /// The resource string for `key` filled with integers ("rs_txt_confirm_sell", ...); the text
+    /// unfilled when its conversions are not exactly these integers.
+    std::string getFormattedRC(const std::string& key, std::initializer_list<int> values);
     /// The string-table entry for `key`, or "".
     std::string getString(const std::string& key);
     /// One string-table entry picked at random, or "" when the table is empty.

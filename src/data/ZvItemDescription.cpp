@@ -4,7 +4,6 @@
 
 #include "data/StringTable.h"
 #include "data/ZvCatalog.h"
-#include "data/ZvSafeFormat.h"
 #include "data/ZvToastBoard.h"
 #include "engine/text/LabelBMFont.h"
 
@@ -61,9 +60,10 @@ void ZvItemDescription::fill(const ZvCatalog& catalog, StringTable& texts, int i
         if (!effect) {
             continue;  // "dbl" and the usable items' words have no description
         }
-        std::string format = texts.getRC(effect->key);
-        lark::LabelBMFont* label = topLeftLabel(
-            effect->formatted ? ZvSafeFormat::formatInts(format, {command->value1}) : format, 0.0f);
+        lark::LabelBMFont* label =
+            topLeftLabel(effect->formatted ? texts.getFormattedRC(effect->key, {command->value1})
+                                           : texts.getRC(effect->key),
+                         0.0f);
         label->setColor(effect->color);
         label->setPosition(at);
         node->addChild(label);

@@ -31,6 +31,8 @@ TEST(StringTableTest, FollowsThePlayersLanguageAtTheNextRead) {
     EXPECT_EQ(table.getRC("rs_stat_str"), "Strength +%d");
     EXPECT_EQ(table.getRC("rs_count"), "12");
     EXPECT_EQ(table.getRC("rs_missing"), "");
+    EXPECT_EQ(table.getFormattedRC("rs_stat_str", {7}), "Strength +7");
+    EXPECT_EQ(table.getFormattedRC("rs_stat_str", {7, 8}), "Strength +%d");
     EXPECT_EQ(loaded, (std::vector<std::string>{"Rc.plist", "St.plist"}));
 
     language = LANGUAGE_CHINESE;
