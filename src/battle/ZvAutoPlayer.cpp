@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/SceneManager.h"
 #include "battle/ZvPlayScene.h"
 #include "data/ZvGameShared.h"
 #include "engine/scene/Director.h"
+#include "roles/ZvBlendNode.h"
 #include "roles/ZvRoleObj.h"
 
 using namespace lark;
@@ -157,19 +159,36 @@ void ZvAutoPlayer::playBattle(ZvPlayScene* scene) {
 
 // ---- aiming ---------------------------------------------------------------------------------
 
-ZvRoleObj* ZvAutoPlayer::chooseTarget(ZvPlayScene* scene) const {
+bool ZvAutoPlayer::chooseTarget(ZvPlayScene* scene, ZvRoleObj*& target, Vec2& point) const {
     const float horizon = scene->getHorizon();
-    ZvRoleObj* nearest = nullptr;
+    std::vector<ZvRoleObj*> field;
     for (ZvRoleObj* role : scene->getRoles()) {
         // Beyond the horizon no arrow can reach a role: its depth lies past every aim point.
-        if (role->getCurState() != ROLE_STATE_ACTIVE || role->getCurPos().y >= horizon - 4.0f) {
-            continue;
-        }
-        if (!nearest || role->getCurPos().y < nearest->getCurPos().y) {
-            nearest = role;
+        if (role->getCurState() == ROLE_STATE_ACTIVE && role->getCurPos().y < horizon - 4.0f) {
+            field.push_back(role);
         }
     }
-    return nearest;
+    // The nearest threat first; one hidden behind cover waits for a later shot.
+    std::stable_sort(field.begin(), field.end(), [](ZvRoleObj* a, ZvRoleObj* b) {
+        return a->getCurPos().y < b->getCurPos().y;
+    });
+    for (ZvRoleObj* role : field) {
+        if (aimPointOf(scene, role, point)) {
+            target = role;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ZvAutoPlayer::isCovered(ZvPlayScene* scene, ZvRoleObj* role, const Vec2& point) const {
+    for (ZvBlendNode* node : scene->getCollidables()) {
+        if (node->nodeKind != 1 && node->depthZ < role->depthZ &&
+            node->checkCollide(node->convertToNodeSpace(point)) >= 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ZvAutoPlayer::aimPointOf(ZvPlayScene* scene, ZvRoleObj* role, Vec2& point) const {
@@ -187,6 +206,9 @@ bool ZvAutoPlayer::aimPointOf(ZvPlayScene* scene, ZvRoleObj* role, Vec2& point) 
             const Vec2 local =
                 from + Vec2(w * static_cast<float>(i) / kSteps, h * static_cast<float>(j) / kSteps);
             const int tag = role->checkCollide(local);
+            if (tag >= 0 && isCovered(scene, role, role->convertToWorldSpace(local))) {
+                continue;
+            }
             if (tag == 1) {
                 head += local;
                 ++heads;
@@ -229,11 +251,10 @@ bool ZvAutoPlayer::readyToRelease(ZvPlayScene* scene, float miss, ZvRoleObj* tar
 }
 
 void ZvAutoPlayer::aim(ZvPlayScene* scene) {
-    ZvRoleObj* target = chooseTarget(scene);
+    ZvRoleObj* target = nullptr;
     Vec2 goal = scene->getAimFocus();
-    bool haveGoal = false;
-    if (target && aimPointOf(scene, target, goal)) {
-        haveGoal = true;
+    const bool haveGoal = chooseTarget(scene, target, goal);
+    if (haveGoal) {
         const Vec2 at = target->getPosition();
         if (target == lastTarget_) {
             const Vec2 v = (at - lastTargetPos_) / kFrame;

@@ -30,7 +30,10 @@ class ZvAutoPlayer : public lark::ForwardingBackend {
     void aim(ZvPlayScene* scene);
     bool startBagUse(ZvPlayScene* scene);
     void continueBagUse(ZvPlayScene* scene);
-    ZvRoleObj* chooseTarget(ZvPlayScene* scene) const;
+    /// The nearest threat that can be hit, and where to aim at it.
+    bool chooseTarget(ZvPlayScene* scene, ZvRoleObj*& target, lark::Vec2& point) const;
+    /// Whether an obstacle in front of `role` covers `point` (window coordinates).
+    bool isCovered(ZvPlayScene* scene, ZvRoleObj* role, const lark::Vec2& point) const;
     /// Where to aim at `role` on the screen: its head when the aim can hold it, else its body.
     bool aimPointOf(ZvPlayScene* scene, ZvRoleObj* role, lark::Vec2& point) const;
     bool groupCentre(ZvPlayScene* scene, lark::Vec2& centre) const;
