@@ -387,7 +387,12 @@ def bgm_game2():
 MUSIC = {"bgm_home": bgm_home, "bgm_game1": bgm_game1, "bgm_game2": bgm_game2}
 
 
+# Peak level of each file: interface sounds sit below the battle's hits, music below both.
+PEAKS = {"se_click": 0.6, "se_flip": 0.55, "se_move": 0.55, "se_getcoins": 0.7}
+
+
 def make_all(out_dir):
     os.makedirs(out_dir, exist_ok=True)
     for name, fn in list(EFFECTS.items()) + list(MUSIC.items()):
-        write_wav(os.path.join(out_dir, name + ".wav"), fn(), peak=0.89 if name.startswith("se") else 0.7)
+        peak = PEAKS.get(name, 0.89 if name.startswith("se") else 0.7)
+        write_wav(os.path.join(out_dir, name + ".wav"), fn(), peak=peak)
