@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/ZvAssetValidator.h"
 #include "app/GameOptions.h"
 #include "app/ZvGameUtils.h"
 #include "battle/ZvAutoPlayer.h"
@@ -90,6 +91,9 @@ int main(int argc, char** argv) {
     CLI::App cli{"Meadow Archer: hold the meadow against the raiders."};
     GameOptions::registerOptions(cli, options);
     CLI11_PARSE(cli, argc, argv);
+    if (options.validateAssets) {
+        return ZvAssetValidator::runFromCommandLine(options.assetsDir);
+    }
 
     // The headless device is the tall phone the game is designed on; a window starts smaller
     // so it fits a desktop screen, with the same proportions.

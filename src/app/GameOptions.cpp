@@ -35,6 +35,8 @@ void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     cli.add_option("--screenshot", o.screenshots, "Write frame FRAME as a PNG: FRAME:PATH")
         ->take_all();
+    cli.add_flag("--validate-assets", o.validateAssets,
+                 "Check every data file, model and scene file; print each problem and exit");
     cli.add_option("--store", o.store, "Purchases on the desktop: sandbox (a pretend store)")
         ->check(CLI::IsMember({"sandbox"}));
 }

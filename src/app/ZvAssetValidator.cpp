@@ -1,0 +1,710 @@
+#include "app/ZvAssetValidator.h"
+
+#include <tinyxml2.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "data/ZvCatalog.h"
+#include "data/ZvCatalogParser.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+#include "roles/ZvBlendShapeFrame.h"
+#include "roles/ZvBlendShapeInfo.h"
+#include "roles/ZvCollideBall.h"
+#include "roles/ZvCollidePlg.h"
+#include "roles/ZvFrameEventInfo.h"
+#include "roles/ZvRoleActionInfo.h"
+#include "roles/ZvRoleModelInfo.h"
+#include "roles/ZvRoleModelReader.h"
+
+namespace {
+
+// The design space the battle is laid out in.
+constexpr float kFieldWidth = 640.0f;
+constexpr float kFieldTop = 1136.0f;
+// How far a hit shape may reach past the edge of its frame picture.
+constexpr float kShapeSlack = 8.0f;
+
+// The actions a role asks its model for; every role of the cast has the first eight.
+const char* const kBaseActions[] = {"sd", "sl", "rd", "rl", "id", "il", "dd", "dl"};
+const std::set<std::string> kKnownActions = {"sd", "sl", "rd", "rl", "id",
+                                             "il", "dd", "dl", "at", "st"};
+const std::set<std::string> kEquipWords = {"att", "arr", "acc", "tec", "psn", "frz", "dbl"};
+const std::set<std::string> kBattleWords = {"bmb", "fix", "slw"};
+
+std::string frameName(const std::string& prefix, int number) {
+    return prefix + std::to_string(number) + ".png";
+}
+
+std::vector<std::string> sheetNames(const std::string& text, char separator, size_t minLength) {
+    std::vector<std::string> names;
+    for (const std::string& piece : ZvCatalogParser::split(text, separator)) {
+        if (piece.size() > minLength) {
+            names.push_back(piece);
+        }
+    }
+    return names;
+}
+
+float polygonArea(const std::vector<lark::Vec2>& pts) {
+    float twice = 0.0f;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const lark::Vec2& a = pts[i];
+        const lark::Vec2& b = pts[(i + 1) % pts.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twice) * 0.5f;
+}
+
+const tinyxml2::XMLElement* child(const tinyxml2::XMLElement* e, const char* name) {
+    return e ? e->FirstChildElement(name) : nullptr;
+}
+
+std::string text(const tinyxml2::XMLElement* e, const char* name) {
+    const tinyxml2::XMLElement* c = child(e, name);
+    return c ? ZvCatalogParser::getNodeText(c) : std::string();
+}
+
+}  // namespace
+
+void ZvAssetValidator::problem(const std::string& where, const std::string& what) {
+    problems_.push_back(where + ": " + what);
+}
+
+std::vector<std::string> ZvAssetValidator::run(const std::string& assetsRoot) {
+    problems_.clear();
+    checkedScenes_.clear();
+    modelActions_.clear();
+    lark::FileUtils* files = lark::FileUtils::getInstance();
+    const std::string oldRoot = files->getAssetsRoot();
+    const std::vector<std::string> oldPaths = files->getSearchPaths();
+    files->setAssetsRoot(assetsRoot);
+    files->setSearchPaths({"scene_imgs", "scenes"});
+    loadedSheets_.clear();
+
+    ZvCatalog catalog;
+    const struct {
+        const char* file;
+        bool (ZvCatalog::*load)();
+    } dataFiles[] = {{"pl.dat", &ZvCatalog::loadPropsItemFile},
+                     {"sl.dat", &ZvCatalog::loadStoreItemFile},
+                     {"rd.dat", &ZvCatalog::loadRoleDataFile},
+                     {"md.dat", &ZvCatalog::loadStageFile},
+                     {"fm.dat", &ZvCatalog::loadFreeModeFile}};
+    for (const auto& data : dataFiles) {
+        if (!(catalog.*data.load)()) {
+            problem(data.file, "missing, or not an XML document with a root element");
+        }
+    }
+    if (!ZvRoleModelReader::loadRoleModels(files->getStringFromFile("el.dat"),
+                                           catalog.getRoleModelMap())) {
+        problem("el.dat", "missing, or not an XML document with a root element");
+    }
+
+    for (const auto& [id, model] : catalog.getRoleModelMap()) {
+        checkModel(model);
+    }
+    checkItems(catalog);
+    checkStore(catalog);
+    checkRoleData(catalog);
+    checkStages(catalog);
+    checkFreeMode(catalog);
+
+    ZvRoleModelReader::releaseRoleModels(catalog.getRoleModelMap());
+    // Sheets are cached by name: drop ours so that a check of another folder loads its own.
+    for (const std::string& plist : loadedSheets_) {
+        lark::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(plist);
+    }
+    loadedSheets_.clear();
+    lark::TextureCache::getInstance()->removeUnusedTextures();
+    files->setAssetsRoot(oldRoot);
+    files->setSearchPaths(oldPaths);
+    return problems_;
+}
+
+int ZvAssetValidator::runFromCommandLine(const std::string& assetsRoot) {
+    ZvAssetValidator validator;
+    std::vector<std::string> found = validator.run(assetsRoot);
+    for (const std::string& line : found) {
+        std::printf("%s\n", line.c_str());
+    }
+    if (found.empty()) {
+        std::printf("assets: every data file, model and scene file checks out\n");
+        return 0;
+    }
+    std::printf("assets: %zu problem%s\n", found.size(), found.size() == 1 ? "" : "s");
+    return 1;
+}
+
+// ---- sheets and pictures ------------------------------------------------------------------
+
+std::set<std::string> ZvAssetValidator::loadSheets(const std::string& where,
+                                                   const std::vector<std::string>& names) {
+    lark::FileUtils* files = lark::FileUtils::getInstance();
+    std::set<std::string> loaded;
+    for (const std::string& name : names) {
+        const std::string plist = name + ".plist";
+        if (!files->isFileExist(plist)) {
+            problem(where, "sprite sheet \"" + plist + "\" not found");
+            continue;
+        }
+        lark::ValueMap atlas = files->getValueMapFromFile(plist);
+        auto meta = atlas.find("metadata");
+        std::string texture = name.substr(name.rfind('/') + 1) + ".png";
+        if (meta != atlas.end() && meta->second.getType() == lark::Value::Type::MAP) {
+            auto tex = meta->second.asValueMap().find("textureFileName");
+            if (tex != meta->second.asValueMap().end()) {
+                texture = tex->second.asString();
+            }
+        }
+        const std::string path = files->fullPathForFilename(plist);
+        const std::string picture = path.substr(0, path.rfind('/') + 1) + texture;
+        if (!files->isFileExist(picture)) {
+            problem(where, "picture \"" + texture + "\" of sheet \"" + plist + "\" not found");
+        }
+        lark::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+        loadedSheets_.insert(plist);
+        loaded.insert(plist);
+    }
+    return loaded;
+}
+
+bool ZvAssetValidator::hasFrame(const std::string& name) const {
+    return lark::SpriteFrameCache::getInstance()->getSpriteFrameByName(name) != nullptr;
+}
+
+void ZvAssetValidator::checkPicture(const std::string& where, const std::string& file) {
+    if (file.empty()) {
+        problem(where, "no picture named");
+    } else if (!lark::FileUtils::getInstance()->isFileExist(file)) {
+        problem(where, "picture \"" + file + "\" not found");
+    } else if (!lark::TextureCache::getInstance()->addImage(file)) {
+        problem(where, "picture \"" + file + "\" cannot be read");
+    }
+}
+
+// ---- blends -------------------------------------------------------------------------------
+
+void ZvAssetValidator::checkBlend(const std::string& where, const ZvBlendShapeInfo* blend,
+                                  bool isRole) {
+    if (!blend) {
+        problem(where, "no blend");
+        return;
+    }
+    if (blend->framesCount < 1) {
+        problem(where, "no frames (frames_count is 0)");
+        return;
+    }
+    if (blend->startFrame != 0) {
+        // hit tests use the frame number as the index into the frame list
+        problem(where, "start_frame is " + std::to_string(blend->startFrame) +
+                           "; hit shapes are looked up by frame number, so it must be 0");
+    }
+    if (blend->frames.size() != blend->framesCount) {
+        problem(where, std::to_string(blend->framesCount) + " frames but " +
+                           std::to_string(blend->frames.size()) + " frame shape lists");
+    }
+    if (blend->dpf <= 0.0f) {
+        problem(where, "dpf must be above 0");
+    }
+    lark::FileUtils* files = lark::FileUtils::getInstance();
+    const int first = blend->startFrame;
+    const int last = first + blend->framesCount - 1;
+    for (int k = first; k <= last; ++k) {
+        const std::string name = frameName(blend->imgPrefix, k);
+        lark::Size size;
+        if (blend->imgSrc == 1) {
+            if (!files->isFileExist(name)) {
+                problem(where, "frame picture \"" + name + "\" not found");
+                continue;
+            }
+            if (lark::Texture2D* tex = lark::TextureCache::getInstance()->addImage(name)) {
+                size = tex->getContentSize();
+            }
+        } else if (lark::SpriteFrame* frame =
+                       lark::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
+            size = frame->getOriginalSize();
+        } else {
+            problem(where, "frame \"" + name + "\" is in none of the loaded sheets");
+            continue;
+        }
+        const size_t index = size_t(k);
+        if (index >= blend->frames.size()) {
+            continue;
+        }
+        const std::string at = where + " frame " + std::to_string(k);
+        // the picture of the frame, in the owner's space: shapes must stay on it
+        const float left = blend->offset.x - size.width * 0.5f - kShapeSlack;
+        const float right = blend->offset.x + size.width * 0.5f + kShapeSlack;
+        const float bottom = blend->offset.y - size.height * 0.5f - kShapeSlack;
+        const float top = blend->offset.y + size.height * 0.5f + kShapeSlack;
+        auto onPicture = [&](const lark::Vec2& p) {
+            return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top;
+        };
+        bool body = false, head = false;
+        const ZvBlendShapeFrame* shapes = blend->frames.at(index);
+        for (const ZvCollideShape* shape : shapes->shapes) {
+            if (shape->shapeKind == SHAPE_KIND_POLYGON) {
+                const auto* plg = static_cast<const ZvCollidePlg*>(shape);
+                if (plg->pointCount < 3 || polygonArea(plg->points) < 1.0f) {
+                    problem(at, "polygon (tag " + std::to_string(shape->tag) +
+                                    ") has fewer than 3 points or no area");
+                }
+                for (const lark::Vec2& p : plg->points) {
+                    if (!onPicture(p)) {
+                        problem(at, "polygon (tag " + std::to_string(shape->tag) +
+                                        ") reaches off the frame picture");
+                        break;
+                    }
+                }
+            } else {
+                const auto* ball = static_cast<const ZvCollideBall*>(shape);
+                if (ball->radius <= 0.0f) {
+                    problem(at, "ball (tag " + std::to_string(shape->tag) + ") has no radius");
+                }
+                if (!onPicture(ball->center)) {
+                    problem(at, "ball (tag " + std::to_string(shape->tag) +
+                                    ") sits off the frame picture");
+                }
+            }
+            if (shape->tag < 0) {
+                problem(at, "shape with a negative tag");
+            }
+            body = body || (shape->tag == 0 && shape->shapeKind == SHAPE_KIND_POLYGON);
+            head = head || (shape->tag == 1 && shape->shapeKind == SHAPE_KIND_BALL);
+        }
+        if (isRole && !body) {
+            problem(at, "no body polygon (tag 0)");
+        }
+        if (isRole && !head) {
+            problem(at, "no head ball (tag 1)");
+        }
+        if (!isRole && shapes->shapes.empty()) {
+            problem(at, "no hit shape: arrows would fly through the obstacle");
+        }
+    }
+    for (const ZvFrameEventInfo* event : blend->events) {
+        if (event->frameIndex < 1 || event->frameIndex >= int(blend->framesCount)) {
+            // frame 0 is only reported when a loop comes back to it, after the action ended
+            problem(where, "event \"" + event->eventCmd + "\" on frame " +
+                               std::to_string(event->frameIndex) + ", which never fires it");
+        }
+        if (event->eventCmd != "att" && event->eventCmd != "shoot") {
+            problem(where, "unknown frame event \"" + event->eventCmd + "\"");
+        }
+    }
+    for (const auto& [frame, seconds] : blend->getSpecialDelays()) {
+        if (frame < first || frame > last || seconds <= 0.0f) {
+            problem(where, "sp_delay entry " + std::to_string(frame) + "," +
+                               std::to_string(seconds) + " is outside the frames or not above 0");
+        }
+    }
+}
+
+// ---- role models --------------------------------------------------------------------------
+
+void ZvAssetValidator::checkModel(const ZvRoleModelInfo* model) {
+    const std::string where = "el.dat model " + std::to_string(model->npcId);
+    std::vector<std::string> sheets = sheetNames(model->resName, ',', 3);
+    if (sheets.empty()) {
+        problem(where, "res_name names no sprite sheet");
+    }
+    loadSheets(where, sheets);
+    if (model->radius <= 0.0f) {
+        problem(where, "radius must be above 0");
+    }
+    if (model->height <= 0.0f) {
+        problem(where, "height must be above 0");
+    }
+    std::set<std::string>& names = modelActions_[model->npcId];
+    for (const ZvRoleActionInfo* action : model->actions) {
+        const std::string at = where + " action \"" + action->actionName + "\"";
+        if (!kKnownActions.count(action->actionName)) {
+            problem(at, "is not an action roles ask for");
+        }
+        if (!names.insert(action->actionName).second) {
+            problem(at, "appears twice; only the first is used");
+        }
+        checkBlend(at, action->blend, true);
+        if (!action->blend) {
+            continue;
+        }
+        auto fires = [&](const char* cmd) {
+            for (const ZvFrameEventInfo* e : action->blend->events) {
+                if (e->eventCmd == cmd) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (action->actionName == "at" && !fires("att")) {
+            problem(at, "melee attack without an \"att\" frame event: its blows never land");
+        }
+        if (action->actionName == "st" && !fires("shoot")) {
+            problem(at, "shot without a \"shoot\" frame event: it never fires");
+        }
+    }
+    if (!names.count("sd")) {
+        problem(where, "no \"sd\" action, the one every other action falls back to");
+    }
+    if (names.count("st")) {
+        if (model->bulletTex.empty()) {
+            problem(where, "shoots (\"st\") but has no bullet_tex");
+        } else if (!hasFrame(model->bulletTex)) {
+            problem(where, "bullet_tex \"" + model->bulletTex + "\" is in none of its sheets");
+        }
+    }
+}
+
+// ---- catalog ------------------------------------------------------------------------------
+
+void ZvAssetValidator::checkRoleData(ZvCatalog& catalog) {
+    if (catalog.getRoleDataMap().empty()) {
+        problem("rd.dat", "no role data");
+    }
+    for (const auto& [id, role] : catalog.getRoleDataMap()) {
+        const std::string where = "rd.dat role " + std::to_string(id);
+        if (role->max_hp <= 0) {
+            problem(where, "max_hp must be above 0");
+        }
+        if (role->speed_val <= 0) {
+            problem(where, "speed_val must be above 0");
+        }
+        auto model = modelActions_.find(role->role_model);
+        if (!catalog.getRoleModelInfo(role->role_model) || model == modelActions_.end()) {
+            problem(where, "role_model " + std::to_string(role->role_model) + " is not in el.dat");
+        } else {
+            for (const char* action : kBaseActions) {
+                if (!model->second.count(action)) {
+                    problem(where, std::string("its model has no \"") + action + "\" action");
+                }
+            }
+            const bool fights = model->second.count("at") || model->second.count("st");
+            if (role->role_policy != 2 && !fights) {
+                problem(where,
+                        "walks up to the player but its model has neither \"at\" nor \"st\"");
+            }
+            if (fights && role->att_speed <= 0.0f) {
+                problem(where, "attacks but att_speed is not above 0");
+            }
+        }
+        if (role->color.r == 0 && role->color.g == 0 && role->color.b == 0) {
+            problem(where, "color is black (an absent colour tints the role black)");
+        }
+        for (const auto& entry : ZvCatalogParser::splitEntries(role->re_item)) {
+            if (entry.size() < 4) {
+                problem(where, "drop entry needs itemId,min,max,chance");
+                continue;
+            }
+            const int item = ZvCatalogParser::toInt(entry[0]);
+            const int lo = ZvCatalogParser::toInt(entry[1]);
+            const int hi = ZvCatalogParser::toInt(entry[2]);
+            const int chance = ZvCatalogParser::toInt(entry[3]);
+            if (item > 0 && !catalog.getPropsInfo(item)) {
+                problem(where, "drops item " + std::to_string(item) + ", which pl.dat lacks");
+            }
+            if (lo > hi || hi < 1 || chance < 1 || chance > 100) {
+                problem(where, "drop entry for item " + std::to_string(item) +
+                                   " has min > max, nothing to drop or a chance outside 1..100");
+            }
+        }
+    }
+}
+
+void ZvAssetValidator::checkEnemyList(ZvCatalog& catalog, const std::string& where,
+                                      const std::string& list) {
+    size_t pieces = 0;
+    for (const std::string& piece : ZvCatalogParser::split(list, '|')) {
+        pieces += piece.empty() ? 0 : 1;
+    }
+    ZvRefList<ZvEnemyDirectInfo> entries;
+    ZvCatalogParser::getEnemyInfoListByStr(entries, list);
+    if (entries.empty()) {
+        problem(where, "enemy list is empty");
+    } else if (entries.size() < pieces) {
+        problem(where, "enemy list stops at entry " + std::to_string(entries.size() + 1) + " of " +
+                           std::to_string(pieces) + " (an entry without a comma)");
+    }
+    for (const ZvEnemyDirectInfo* e : entries) {
+        if (!catalog.getRoleDataInfo(e->roleId)) {
+            problem(where, "role " + std::to_string(e->roleId) + " is not in rd.dat");
+        }
+        if (e->delay < 0.0f) {
+            problem(where, "negative delay after role " + std::to_string(e->roleId));
+        }
+        if (e->hasPos && (e->pos.x < 0.0f || e->pos.x > kFieldWidth || e->pos.y < 0.0f)) {
+            problem(where,
+                    "entry point of role " + std::to_string(e->roleId) + " is off the field");
+        }
+    }
+}
+
+void ZvAssetValidator::checkStages(ZvCatalog& catalog) {
+    const auto& stages = catalog.getStageList();
+    if (stages.empty()) {
+        problem("md.dat", "no stages");
+    }
+    for (size_t i = 0; i < stages.size(); ++i) {
+        const ZvStageInfo* stage = stages.at(i);
+        const std::string where = "md.dat stage " + std::to_string(stage->stage_id);
+        if (stage->stage_id != int(i)) {
+            problem(where, "is record " + std::to_string(i) +
+                               "; stages must be numbered 0, 1, 2, ... in file order");
+        }
+        if (stage->enemyGroups.size() < 2) {
+            problem(where, "needs two or more alternative enemy lists");
+        }
+        for (size_t g = 0; g < stage->enemyGroups.size(); ++g) {
+            checkEnemyList(catalog, where + " list " + std::to_string(g + 1),
+                           stage->enemyGroups[g]);
+        }
+        if (stage->map_file.empty()) {
+            problem(where, "no map_file");
+        } else {
+            checkScene(stage->map_file);
+        }
+    }
+}
+
+void ZvAssetValidator::checkFreeMode(ZvCatalog& catalog) {
+    if (catalog.getFreeModeStageList().empty()) {
+        problem("fm.dat", "no free-mode stage");
+    }
+    for (const ZvStageInfo* stage : catalog.getFreeModeStageList()) {
+        if (stage->map_file.empty()) {
+            problem("fm.dat stage " + std::to_string(stage->stage_id), "no map_file");
+        } else {
+            checkScene(stage->map_file);
+        }
+    }
+    std::set<int> levels;
+    int n = 0;
+    for (const ZvEnemyDirectGroup* group : catalog.getFreeModeGroupList()) {
+        ++n;
+        levels.insert(group->level);
+        if (group->level < 1 || group->level > 9) {
+            problem("fm.dat group " + std::to_string(n),
+                    "level " + std::to_string(group->level) + " is never played (levels are 1..9)");
+        }
+        checkEnemyList(catalog, "fm.dat group " + std::to_string(n), group->enemyList);
+    }
+    for (int level = 1; level <= 9; ++level) {
+        if (!levels.count(level)) {
+            problem("fm.dat", "no enemy group for level " + std::to_string(level) +
+                                  ": the free run would end there");
+        }
+    }
+}
+
+void ZvAssetValidator::checkItems(ZvCatalog& catalog) {
+    if (catalog.getPropsItemMap().empty()) {
+        problem("pl.dat", "no items");
+    }
+    for (const auto& [id, item] : catalog.getPropsItemMap()) {
+        const std::string where = "pl.dat item " + std::to_string(id);
+        if (id <= 0) {
+            problem(where, "item ids start at 1 (0 stands for coins)");
+        }
+        if (item->name.empty() || item->name_cn.empty()) {
+            problem(where, "needs a name in English and in Chinese");
+        }
+        if (item->info.empty() || item->info_cn.empty()) {
+            problem(where, "needs a description in English and in Chinese");
+        }
+        checkPicture(where + " icon", item->icon.empty() ? "" : "items_tex/" + item->icon);
+        if (item->sell_p <= 0) {
+            problem(where, "sell_p must be above 0");
+        }
+        ZvRefList<ZvPropsCmdItem> cmds;
+        ZvCatalogParser::getItemCmdList(item->effect, cmds);
+        if (cmds.empty()) {
+            problem(where, "no effect");
+        }
+        if (item->type == 1) {
+            if (item->sub_t != 0 && item->sub_t != 1) {
+                problem(where, "equipment with sub_t " + std::to_string(item->sub_t) +
+                                   " fits no slot (0 or 1)");
+            }
+            for (const ZvPropsCmdItem* c : cmds) {
+                if (!kEquipWords.count(c->cmd)) {
+                    problem(where, "equipment effect \"" + c->cmd + "\" does nothing");
+                }
+            }
+        } else if (item->use_t == 1) {
+            for (const ZvPropsCmdItem* c : cmds) {
+                if (!kBattleWords.count(c->cmd)) {
+                    problem(where, "battle item effect \"" + c->cmd + "\" does nothing");
+                } else if (c->value1 <= 0 || c->value2 <= 0 ||
+                           (c->cmd == "slw" && c->value3 <= 0)) {
+                    problem(where, "battle item effect \"" + c->cmd + "\" needs values above 0");
+                }
+            }
+        } else if (item->use_t == 2) {
+            bool reset = false;
+            for (const ZvPropsCmdItem* c : cmds) {
+                reset = reset || c->cmd == "rst_sp";
+            }
+            if (!reset) {
+                problem(where, "used from the inventory but has no \"rst_sp\"");
+            }
+        } else {
+            problem(where, "neither equipment nor usable: it can only be sold");
+        }
+    }
+}
+
+void ZvAssetValidator::checkStore(ZvCatalog& catalog) {
+    if (catalog.getStoreItemList().empty()) {
+        problem("sl.dat", "no offers");
+    }
+    std::set<int> ids;
+    for (const ZvStoreItemInfo* offer : catalog.getStoreItemList()) {
+        const std::string where = "sl.dat offer " + std::to_string(offer->store_id);
+        if (!ids.insert(offer->store_id).second) {
+            problem(where, "store_id used twice; lookups find the first");
+        }
+        if (offer->item_count <= 0) {
+            problem(where, "item_count must be above 0");
+        }
+        const ZvPropsItemInfo* item = catalog.getPropsInfo(offer->item_id);
+        if (offer->item_id != 0 && !item) {
+            problem(where, "sells item " + std::to_string(offer->item_id) + ", which pl.dat lacks");
+        }
+        if (offer->info_src != 0) {
+            checkPicture(where + " icon", offer->icon.empty() ? "" : "items_tex/" + offer->icon);
+            if (offer->name.empty() || offer->name_cn.empty()) {
+                problem(where, "shows its own texts but has no name in English and Chinese");
+            }
+        } else if (offer->item_id == 0) {
+            problem(where, "sells coins but info_src is 0, so it has no picture or name");
+        }
+        if (offer->category == 2) {
+            if (offer->google_pid.empty()) {
+                problem(where, "coin pack without a google_pid: purchases cannot be matched");
+            }
+            if (offer->price_str.empty()) {
+                problem(where, "coin pack without a price_str");
+            }
+        } else if (offer->price_t == 0 ? (!item || item->sell_p <= 0) : offer->price <= 0) {
+            problem(where, "has no price");
+        }
+        if (offer->category == 1 && item && item->type != 1) {
+            problem(where, "equipment page offer of an item that is not equipment");
+        }
+    }
+}
+
+// ---- scene files --------------------------------------------------------------------------
+
+void ZvAssetValidator::checkScene(const std::string& file) {
+    if (!checkedScenes_.insert(file).second) {
+        return;
+    }
+    lark::FileUtils* files = lark::FileUtils::getInstance();
+    const std::string where = file;
+    tinyxml2::XMLDocument doc;
+    if (!files->isFileExist(file) ||
+        doc.Parse(files->getStringFromFile(file).c_str()) != tinyxml2::XML_SUCCESS ||
+        !doc.RootElement()) {
+        problem(where, "scene file missing or not an XML document");
+        return;
+    }
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    const float ground = float(ZvCatalogParser::toDouble(text(root, "gnd_line")));
+    const float sx = float(ZvCatalogParser::toDouble(text(root, "def_sx")));
+    const float ex = float(ZvCatalogParser::toDouble(text(root, "def_ex")));
+    if (ground <= 100.0f || ground >= kFieldTop) {
+        problem(where, "gnd_line missing or off the screen");
+    }
+    if (!(sx >= 0.0f && sx < ex && ex <= kFieldWidth)) {
+        problem(where, "spawn band def_sx..def_ex is empty or off the field");
+    }
+    const std::string sky = text(root, "sky_img");
+    const std::string bg = text(root, "bg_img");
+    checkPicture(where + " sky_img", sky);
+    checkPicture(where + " bg_img", bg);
+    lark::TextureCache* textures = lark::TextureCache::getInstance();
+    if (lark::Texture2D* t = files->isFileExist(bg) ? textures->addImage(bg) : nullptr) {
+        if (t->getContentSize().height < ground) {
+            problem(where, "bg_img is lower than gnd_line: the top of the ground is bare");
+        }
+    }
+    if (lark::Texture2D* t = files->isFileExist(sky) ? textures->addImage(sky) : nullptr) {
+        if (kFieldTop - t->getContentSize().height > ground) {
+            problem(where, "sky_img ends above gnd_line: a gap shows at the horizon");
+        }
+    }
+    loadSheets(where + " preloads", sheetNames(text(root, "preloads"), ';', 0));
+
+    const tinyxml2::XMLElement* objs = child(root, "scene_objs");
+    if (!objs) {
+        problem(where, "no scene_objs");
+        return;
+    }
+    int n = 0;
+    int obstacles = 0;
+    for (const tinyxml2::XMLElement* o = objs->FirstChildElement("scene_obj"); o;
+         o = o->NextSiblingElement("scene_obj")) {
+        ++n;
+        const std::string at = where + " object " + std::to_string(n);
+        const int t = o->IntAttribute("t", -1);
+        const int imgsrc = ZvCatalogParser::toInt(text(o, "imgsrc"));
+        auto picture = [&](const std::string& name) {
+            if (imgsrc == 1 ? !files->isFileExist(name) : !hasFrame(name)) {
+                problem(at, "picture \"" + name + "\" not found" +
+                                (imgsrc == 1 ? "" : " in the preloaded sheets"));
+            }
+        };
+        if (t == 0) {
+            picture(text(o, "imgname"));
+        } else if (t == 1) {
+            const int first = ZvCatalogParser::toInt(text(o, "startfrm"));
+            const std::string countText = text(o, "frmcount");
+            const int count = countText.empty() ? 1 : ZvCatalogParser::toInt(countText);
+            if (count < 1) {
+                problem(at, "animation without frames");
+            }
+            for (int k = first; k < first + count; ++k) {
+                picture(frameName(text(o, "aniprefix"), k));
+            }
+        } else if (t == 2) {
+            ++obstacles;
+            const float y = float(ZvCatalogParser::toDouble(text(o, "y")));
+            const int z = ZvCatalogParser::toInt(text(o, "z"));
+            if (std::fabs(float(z) - 3.0f * y) > 3.0f) {
+                problem(at,
+                        "obstacle depth z " + std::to_string(z) +
+                            " does not match its y (z = 3 y): arrows and drawing order disagree");
+            }
+            if (ZvCatalogParser::toDouble(text(o, "radius")) <= 0.0) {
+                problem(at, "obstacle without a radius: enemies cannot take cover or walk round");
+            }
+            const std::string scale = text(o, "scale");
+            if (!scale.empty() && ZvCatalogParser::toDouble(scale) <= 0.0) {
+                problem(at, "obstacle scale must be above 0");
+            }
+            const tinyxml2::XMLElement* blend = child(o, "blend");
+            if (!blend) {
+                problem(at, "obstacle without a blend: nothing to see or hit");
+                continue;
+            }
+            ZvBlendShapeInfo* info = ZvBlendShapeInfo::getBlendShapeInfoData(blend);
+            if (info) {
+                info->retain();
+            }
+            checkBlend(at, info, false);
+            if (info) {
+                info->release();
+            }
+        } else if (t != 5) {
+            problem(at, "unknown object type t=" + std::to_string(t) + " (skipped by the game)");
+        }
+    }
+    if (obstacles == 0) {
+        problem(where, "no obstacles: enemies have nothing to take cover behind");
+    }
+}
