@@ -6,7 +6,7 @@ Usage: tools/content/gen_icons.py   (deterministic)
 import math
 import os
 
-from atlas import render_svg, svg_doc
+from drawing import render_svg, svg_doc
 from catalog import COIN_PACKS, ITEMS
 from puppet import INK, Canvas, add, ellipse_pts, mul, rot
 import scenery as S

@@ -11,7 +11,7 @@ import os
 import random
 
 import scenery as S
-from atlas import render_svg, svg_doc, write_sheet
+from drawing import render_svg, svg_doc, write_sheet
 from puppet import INK, Canvas
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))

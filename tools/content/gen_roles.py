@@ -12,7 +12,7 @@ import os
 
 from PIL import Image
 
-from atlas import render_svg, svg_doc, write_sheet
+from drawing import render_svg, svg_doc, write_sheet
 from puppet import (INK, Canvas, add, capsule_pts, convex_hull, ellipse_pts, lerp, mul, norm,
                     rot, shade_of, sub, vec)
 
@@ -138,19 +138,24 @@ def ground(j, keys):
 
 # --- drawing ---------------------------------------------------------------------------------
 
+def eye(c, z, m, e, mood, width, brow_a, brow_b):
+    """One eye at e: a dark dot with a glint, an angry brow from brow_a to brow_b, or a cross."""
+    if mood == "hurt":
+        c.line(z, [add(e, (-3, 3)), add(e, (3, -3))], width=2.4)
+        c.line(z, [add(e, (-3, -3)), add(e, (3, 3))], width=2.4)
+        return
+    c.blob(z, e, width * m.k, 3.4 * m.k, INK, shade=False, outline=0)
+    c.dot(z + 0.1, add(e, (-0.8, 1.2)), 0.9 * m.k, "#FFFFFF")
+    if mood == "angry":
+        c.line(z, [add(e, mul(brow_a, m.k)), add(e, mul(brow_b, m.k))], width=2.6)
+
+
 def draw_face_front(c, m, j, z, mood="angry"):
     h, r = j["head"], m.head_r
     for s in (-1, 1):
         e = add(h, (s * r * 0.36, -r * 0.02))
-        if mood == "hurt":
-            c.line(z, [add(e, (-3, 3)), add(e, (3, -3))], width=2.4)
-            c.line(z, [add(e, (-3, -3)), add(e, (3, 3))], width=2.4)
-        else:
-            c.blob(z, e, 2.6 * m.k, 3.4 * m.k, INK, shade=False, outline=0)
-            c.dot(z + 0.1, add(e, (-0.8, 1.2)), 0.9 * m.k, "#FFFFFF")
-            if mood == "angry":
-                c.line(z, [add(e, (s * 4.5 * m.k, 6.5 * m.k)), add(e, (-s * 3 * m.k, 3.8 * m.k))],
-                       width=2.6)
+        # the brow slopes down towards the nose
+        eye(c, z, m, e, mood, 2.6, (s * 4.5, 6.5), (-s * 3, 3.8))
     c.blob(z, add(h, (-r * 0.55, -r * 0.35)), 3.2, 2.0, BERRY, shade=False, outline=0)
     c.blob(z, add(h, (r * 0.55, -r * 0.35)), 3.2, 2.0, BERRY, shade=False, outline=0)
     mouth = add(h, (0, -r * 0.45))
@@ -165,14 +170,7 @@ def draw_face_side(c, m, j, z, mood="angry"):
     h, r = j["head"], m.head_r
     fwd = rot((-1.0, 0.0), m.lean)
     e = add(h, add(mul(fwd, r * 0.5), (0, r * 0.05)))
-    if mood == "hurt":
-        c.line(z, [add(e, (-3, 3)), add(e, (3, -3))], width=2.4)
-        c.line(z, [add(e, (-3, -3)), add(e, (3, 3))], width=2.4)
-    else:
-        c.blob(z, e, 2.4 * m.k, 3.4 * m.k, INK, shade=False, outline=0)
-        c.dot(z + 0.1, add(e, (-0.8, 1.2)), 0.9 * m.k, "#FFFFFF")
-        if mood == "angry":
-            c.line(z, [add(e, (-4 * m.k, 4.5 * m.k)), add(e, (3.5 * m.k, 6.5 * m.k))], width=2.6)
+    eye(c, z, m, e, mood, 2.4, (-4, 4.5), (3.5, 6.5))
     c.blob(z - 0.05, add(h, add(mul(fwd, r * 0.98), (0, -r * 0.12))), 4.2 * m.k, 3.6 * m.k, SKIN)
     c.blob(z, add(h, add(mul(fwd, r * 0.25), (0, -r * 0.4))), 3.0, 1.8, BERRY, shade=False,
            outline=0)
