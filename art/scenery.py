@@ -106,11 +106,11 @@ def sheep_head(L, cx, cy, s):
     L.circle(cx + s * 0.1, cy + s * 0.18, s * 0.04, (0xf2, 0x9a, 0x8a))
 
 
-def sheep_peek(w=116, h=130):
-    """The peeking sheep, head up; its pivot (20 % from the bottom) sits at the neck."""
+def sheep_peek(w=120, h=150):
+    """The peeking sheep, head up, whole body drawn; the menu pivots it 20 % from the bottom."""
     L = Layer(w, h)
-    sheep_body(L, w / 2, h * 0.76, 92)
-    sheep_head(L, w / 2, h * 0.36, 100)
+    sheep_body(L, w / 2, h * 0.68, 92)
+    sheep_head(L, w / 2, h * 0.33, 100)
     return outlined(L)
 
 
