@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "BattleTestWorld.h"
 #include "app/SceneManager.h"
 #include "battle/ZvArrow.h"
 #include "battle/ZvPropsInScene.h"
+#include "data/ZvGameShared.h"
 #include "engine/app/RunReport.h"
 #include "engine/scene/Sprite.h"
+#include "roles/ZvBlendNode.h"
 #include "roles/ZvBuffInfo.h"
 #include "roles/ZvRoleObj.h"
 #include "save/ZvGameDatas.h"
@@ -120,10 +123,20 @@ TEST_F(ZvPlaySceneTest, ExactlyZeroHitPointsDoNotEndTheStage) {
     EXPECT_EQ(scene->getCurState(), PLAY_STATE_OVER);
 }
 
-TEST_F(ZvPlaySceneTest, AStageTheCatalogLacksReturnsToTheMainMenu) {
+TEST_F(ZvPlaySceneTest, ABattleTheCatalogCannotSetUpReturnsToTheMainMenu) {
+    auto mainMenu = [] {
+        return dynamic_cast<ZvMainScene*>(SceneManager::getInstance()->getCurrentScene());
+    };
     world.startStage(99);
     world.runFrames(3);
-    EXPECT_NE(dynamic_cast<ZvMainScene*>(SceneManager::getInstance()->getCurrentScene()), nullptr);
+    EXPECT_NE(mainMenu(), nullptr) << "a stage the catalog lacks";
+
+    world.startStage(1);
+    ASSERT_EQ(mainMenu(), nullptr);
+    ZvGameShared::getInstance()->loadFreeModeInfos("<freemode_data><stages/></freemode_data>");
+    world.startFree();
+    world.runFrames(3);
+    EXPECT_NE(mainMenu(), nullptr) << "a free mode without stages";
 }
 
 TEST_F(ZvPlaySceneTest, AFreeRunClimbsItsLevelsAndEndsWhenNoGroupIsLeft) {
@@ -389,6 +402,46 @@ TEST_F(ZvPlaySceneTest, ABagItemDraggedOntoTheFieldIsUsedThereAndCancelledOverTh
     ASSERT_EQ(scene->getProps().size(), 1u);
     EXPECT_EQ(scene->getProps().front()->getPosition(), Vec2(320, 300));
     EXPECT_EQ(ZvGameDatas::getInstance()->getInventorySlot(0).count.getNum(), 1);
+}
+
+// ---- the map ----------------------------------------------------------------------------------
+
+TEST_F(ZvPlaySceneTest, TheMapFileGivesTheFieldItsObstaclesAndValues) {
+    ZvPlayScene* scene = world.startStage(1);
+    // fx_field.xml: a plain object (read, then dropped), an unknown type (skipped) and three
+    // obstacles, which also join the collidables.
+    EXPECT_FLOAT_EQ(scene->getHorizon(), 640.0f);
+    EXPECT_EQ(scene->getSpawnRange(), Vec2(300, 340));
+    ASSERT_EQ(scene->getSceneObjects().size(), 3u);
+    std::vector<int> depths;
+    for (ZvBlendNode* node : scene->getCollidables()) {
+        depths.push_back(node->depthZ);
+    }
+    EXPECT_EQ(depths, (std::vector<int>{1200, 1000, 240}));
+}
+
+TEST_F(ZvPlaySceneTest, MapSheetsFollowThePreloadsOfTheLastMapThatNamesThem) {
+    ZvPlayScene* scene = world.startStage(1);
+    using Sheets = std::set<std::string>;
+    const Sheets& loaded = ZvGameShared::getInstance()->getMapResFiles();
+
+    scene->loadSceneInfo("fx_sheets_a.xml");
+    EXPECT_EQ(loaded, (Sheets{"fx_sheet_a.plist", "fx_sheet_b.plist"}));
+    EXPECT_FLOAT_EQ(scene->getHorizon(), 700.0f);
+    EXPECT_FLOAT_EQ(ZvGameShared::getInstance()->groundY, 700.0f);
+
+    scene->loadSceneInfo("fx_sheets_b.xml");
+    EXPECT_EQ(loaded, (Sheets{"fx_sheet_b.plist"})) << "a sheet no longer named is unloaded";
+    EXPECT_EQ(scene->getSpawnRange(), Vec2(300, 340)) << "an empty key changes nothing";
+    EXPECT_FLOAT_EQ(scene->getHorizon(), 700.0f) << "an absent key keeps its value";
+
+    scene->loadSceneInfo("fx_field.xml");
+    EXPECT_EQ(loaded, (Sheets{"fx_sheet_b.plist"})) << "a map without preloads keeps the sheets";
+
+    scene->loadSceneInfo("no_such_map.xml");
+    EXPECT_TRUE(scene->getSceneObjects().empty());
+    EXPECT_FLOAT_EQ(scene->getHorizon(), 640.0f);
+    EXPECT_EQ(loaded, (Sheets{"fx_sheet_b.plist"}));
 }
 
 // ---- tutorials --------------------------------------------------------------------------------
