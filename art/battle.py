@@ -268,19 +268,16 @@ def bag_box(w=220, h=420):
         L.rect(o + 40, y, w, 2, darker(WOOD, 0.18))
     L.rrect(o + 8, h / 2 - 40, 14, 80, 7, WOOD_DARK)
     L.rrect(o + 10, h / 2 - 38, 10, 74, 5, lighter(WOOD, 0.2))
-    img = outlined(L)
-    return img
+    return outlined(L)
 
 
 def bag_slot(s=52, on=False):
     L = Layer(s, s)
     if on:
         L.rrect(2, 2, s - 4, s - 4, 12, GOLD)
-        L.rrect(7, 7, s - 14, s - 14, 8, (0, 0, 0, 0))
         inner = Layer(s, s)
         inner.rrect(7, 7, s - 14, s - 14, 8, (255, 255, 255))
-        from PIL import ImageChops
-        L.img.putalpha(ImageChops.subtract(L.img.getchannel("A"), inner.img.getchannel("A")))
+        L.punch(inner)
         return outlined(L, 2.5)
     L.rrect(3, 3, s - 6, s - 6, 11, (0x6e, 0x45, 0x27))
     L.rrect(3, 6, s - 6, s - 9, 11, CREAM_DARK)
@@ -300,14 +297,11 @@ def prop_aim(w=120, h=100):
     L = Layer(w, h)
     gy = h * 0.62
     L.ellipse(10, gy - 18, w - 20, 36, BERRY + (90,))
-    L.ellipse(10, gy - 18, w - 20, 36, (0, 0, 0, 0))
     ring = Layer(w, h)
     ring.ellipse(10, gy - 18, w - 20, 36, WHITE)
-    ring.ellipse(18, gy - 12, w - 36, 24, (255, 255, 255, 0))
     hole = Layer(w, h)
     hole.ellipse(18, gy - 12, w - 36, 24, WHITE)
-    from PIL import ImageChops
-    ring.img.putalpha(ImageChops.subtract(ring.img.getchannel("A"), hole.img.getchannel("A")))
+    ring.punch(hole)
     L.paste(ring)
     P = Layer(w, h)
     P.circle(w / 2, gy - 46, 16, BERRY)
@@ -467,14 +461,11 @@ def snare(w=100, h=64):
     """A rope snare pegged into the grass."""
     L = Layer(w, h)
     L.ellipse(6, h - 34, w - 12, 28, (0x4e, 0x8a, 0x34, 170))
-    L.ellipse(14, h - 46, w - 28, 32, WOOD_DARK)
-    L.ellipse(20, h - 42, w - 40, 22, (0, 0, 0, 0))
     hole = Layer(w, h)
     hole.ellipse(20, h - 41, w - 40, 22, WHITE)
-    from PIL import ImageChops
     ring = Layer(w, h)
     ring.ellipse(14, h - 46, w - 28, 32, (0xc8, 0x9a, 0x5c))
-    ring.img.putalpha(ImageChops.subtract(ring.img.getchannel("A"), hole.img.getchannel("A")))
+    ring.punch(hole)
     L.paste(ring)
     for k in range(6):
         x = 20 + k * (w - 40) / 5

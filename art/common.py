@@ -4,7 +4,7 @@ import math
 
 from style import (BERRY, BERRY_DARK, BLUE, CREAM, CREAM_DARK, GOLD, GOLD_DARK, GRASS,
                    GRASS_DARK, GRASS_LIGHT, GREY, INK, OUTLINE, WHITE, WOOD, WOOD_DARK, Layer,
-                   darker, lighter, outlined, word_art)
+                   darker, lighter, mix, outlined, word_art)
 from ui import bar, button_layer, card, coin, glyph, icon_button, panel, paste_center
 
 
@@ -42,14 +42,9 @@ def spinner(s=64):
     for i in range(10):
         a = math.radians(i * 36 - 90)
         r = s * (0.06 + 0.05 * i / 9)
-        c = mixc(i / 9)
+        c = mix(CREAM, GOLD, i / 9)
         L.circle(s / 2 + s * 0.34 * math.cos(a), s / 2 + s * 0.34 * math.sin(a), r, c)
     return outlined(L, 2)
-
-
-def mixc(t):
-    from style import mix
-    return mix(CREAM, GOLD, t)
 
 
 def toast_box(w=210, h=40):

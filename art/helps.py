@@ -43,7 +43,7 @@ def aim_mark_final(s=110):
     return img
 
 
-def text_card(lines, cjk):
+def text_card(lines):
     """A cream speech card with the tutorial's instruction."""
     size = 30
     while True:  # the card must fit the 640-point screen with a margin
@@ -84,6 +84,6 @@ def frames():
     f["helps/help_aim_mark.png"] = aim_mark_final()
     f["helps/help_arrow01.png"] = pointer().final()
     for suffix in ("", "_cn", "_jp"):
-        f["helps/help_txt_aim_oprate%s.png" % suffix] = text_card(AIM_TEXT[suffix], suffix != "")
-        f["helps/help_txt_use_props%s.png" % suffix] = text_card(PROPS_TEXT[suffix], suffix != "")
+        f["helps/help_txt_aim_oprate%s.png" % suffix] = text_card(AIM_TEXT[suffix])
+        f["helps/help_txt_use_props%s.png" % suffix] = text_card(PROPS_TEXT[suffix])
     return f

@@ -148,7 +148,8 @@ def points_mark(s=30):
     return outlined(L, 2.5)
 
 
-def level_str(w=44, h=28):
+def level_str():
+    """The "Lv." caption of the status corner (the level number follows it)."""
     return word_art("Lv.", 22, GOLD_LIGHT, shadow=False)
 
 
@@ -194,8 +195,7 @@ def sel_frame(s=82):
     L.rrect(2, 2, s - 4, s - 4, 20, GOLD)
     hole = Layer(s, s)
     hole.rrect(9, 9, s - 18, s - 18, 14, WHITE)
-    from PIL import ImageChops
-    L.img.putalpha(ImageChops.subtract(L.img.getchannel("A"), hole.img.getchannel("A")))
+    L.punch(hole)
     for x, y in ((8, 8), (s - 8, 8), (8, s - 8), (s - 8, s - 8)):
         L.circle(x, y, 5, GOLD_LIGHT)
     return outlined(L, 2.5)

@@ -112,6 +112,10 @@ class Layer:
     def paste(self, other, x=0, y=0):
         self.img.alpha_composite(other.img, (int(round(x * SS)), int(round(y * SS))))
 
+    def punch(self, hole_layer):
+        """Cut the silhouette of another layer out of this one (rings, frames, holes)."""
+        self.img.putalpha(ImageChops.subtract(self.img.getchannel("A"), hole_layer.img.getchannel("A")))
+
     def clip_to(self, mask_layer):
         """Keep only what lies inside another layer's silhouette."""
         a = ImageChops.multiply(self.img.getchannel("A"), mask_layer.img.getchannel("A"))

@@ -249,7 +249,7 @@ def glyph(name, s, color=WHITE, edge=None):
     if name == "gear":
         hole = Layer(L.w, L.h)
         hole.circle(pad + s / 2, pad + s / 2, s * 0.15, (255, 255, 255))
-        _punch(L, hole)
+        L.punch(hole)
     out = outlined(L, 2.5, edge or INK)
     if name in DETAILS:
         DETAILS[name](out, pad + s / 2, pad + s / 2, s, edge or INK)
@@ -278,11 +278,6 @@ def _d_trophy(L, cx, cy, s, c):
 
 DETAILS = {"bag": _d_bag, "shop": _d_shop, "trophy": _d_trophy}
 
-
-def _punch(L, hole):
-    from PIL import ImageChops
-    a = ImageChops.subtract(L.img.getchannel("A"), hole.img.getchannel("A"))
-    L.img.putalpha(a)
 
 
 def icon_button(w, h, kind, glyph_name, pressed=False, disabled=False, circle=False, gs=None, r=None,
