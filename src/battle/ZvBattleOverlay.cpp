@@ -5,9 +5,9 @@
 #include "engine/event/EventKeyboard.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/render/Scale9Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/Sprite.h"
 
 using namespace lark;
 
@@ -31,7 +31,10 @@ bool ZvBattleOverlay::initOverlay(const Size& dialogSize) {
     dialog_->setContentSize(dialogSize);
     dialog_->setPosition(Vec2(win.width / 2.0f, win.height / 2.0f));
     addChild(dialog_, 1);
-    dialog_->addChild(Sprite::createWithSpriteFrameName("cm_dlgbg01.png"), 0);
+    Scale9Sprite* frame = Scale9Sprite::createWithSpriteFrameName(
+        "cm_dlgbg01.png", Rect(120.0f, 120.0f, 60.0f, 60.0f));
+    frame->setContentSize(dialogSize);
+    dialog_->addChild(frame, 0);
 
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     keyListener_ = EventListenerKeyboard::create();
