@@ -16,6 +16,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/WindowBackend.h"
 #include "engine/scene/Director.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
     int status = app.run({options.fast, options.frames});
     // The normal end of the game is a save checkpoint.
     ZvGameDatas::destroyInstance();
+    lark::HostBridge::getInstance().setHost(nullptr);  // joins the host's answering threads
 
     report.set("seed", ZvGameUtils::getRandomSeed());
     if (!options.reportPath.empty() && !report.writeToFile(options.reportPath)) {

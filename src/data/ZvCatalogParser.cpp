@@ -2,8 +2,6 @@
 
 #include <tinyxml2.h>
 
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 #include "app/ZvGameUtils.h"
@@ -40,7 +38,6 @@ int32_t ZvCatalogParser::toInt(const char* text) {
     if (!text) {
         return 0;
     }
-    errno = 0;
     long value = std::strtol(text, nullptr, 10);
     return static_cast<int32_t>(value);
 }
