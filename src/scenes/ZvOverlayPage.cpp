@@ -1,0 +1,42 @@
+#include "scenes/ZvOverlayPage.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "ui/ZvDialogFrame.h"
+
+lark::Vec2 ZvOverlayPage::standardPageCentre() {
+    lark::Size win = lark::Director::getInstance()->getWinSize();
+    return lark::Vec2(win.width * 0.5f, (win.height - 120 - 80) * 0.5f + 80 - 20);
+}
+
+void ZvOverlayPage::buildPageFrame(const lark::Size& size, const lark::Vec2& centre,
+                                   const char* titleFrame, std::function<void(lark::Ref*)> onClose) {
+    auto* dim = lark::LayerColor::create(lark::Color4B{0, 0, 0, DIM_ALPHA});
+    dim->setAnchorPoint(lark::Vec2::ZERO);
+    dim->setPosition(lark::Vec2::ZERO);
+    addChild(dim, 0);
+    pageSize = size;
+    pageNode = lark::Node::create();
+    pageNode->setContentSize(size);
+    pageNode->setPosition(centre);
+    addChild(pageNode, 1);
+    ZvDialogFrame::addPanel(pageNode, size, 0);
+    ZvDialogFrame::addRibbon(pageNode, size.height, titleFrame, 1);
+    closeItem = ZvDialogFrame::addCloseButton(pageNode, size, std::move(onClose), 2);
+    input.attach(this, [this] { backKeyPressed(); });
+}
+
+void ZvOverlayPage::openPage(lark::EventListenerKeyboard* opener) {
+    input.open(opener);
+    setVisible(true);
+    ZvDialogFrame::popIn(pageNode);
+}
+
+bool ZvOverlayPage::beginClose(std::function<void()> done) {
+    if (closing) {
+        return false;
+    }
+    closing = true;
+    ZvDialogFrame::shrinkAway(pageNode, std::move(done));
+    return true;
+}

@@ -1,0 +1,45 @@
+// The common frame of the full-page overlays (store, inventory, leaderboard): a dimmed screen,
+// a page with panel, ribbon title and close button, that pops up when shown, swallows every
+// touch meanwhile, and shrinks away once when closed.
+#pragma once
+
+#include <functional>
+
+#include "app/BaseScene.h"
+#include "ui/ZvOverlayInput.h"
+
+namespace lark {
+class EventListenerKeyboard;
+class MenuItemSprite;
+}  // namespace lark
+
+class ZvOverlayPage : public BaseScene {
+public:
+    static constexpr int DIM_ALPHA = 199;
+
+    /// Where the store and inventory pages sit: between the banner and the money box.
+    static lark::Vec2 standardPageCentre();
+
+    virtual void backKeyPressed() = 0;
+    bool isClosing() const { return closing; }
+    lark::Node* getPageNode() const { return pageNode; }
+    lark::EventListenerKeyboard* getOwnKeyListener() const { return input.keyListener(); }
+    lark::EventListenerKeyboard* getOpenerListener() const { return input.openerListener(); }
+
+protected:
+    ZvOverlayPage() = default;
+    /// Builds the dim layer and the page frame; the close button calls `onClose`.
+    void buildPageFrame(const lark::Size& size, const lark::Vec2& centre, const char* titleFrame,
+                        std::function<void(lark::Ref*)> onClose);
+    void openPage(lark::EventListenerKeyboard* opener);
+    /// Starts the shrinking once; false when a close is already under way.
+    bool beginClose(std::function<void()> done);
+    /// Gives the back key to the opener again.
+    void releaseInput() { input.close(); }
+
+    lark::Node* pageNode = nullptr;
+    lark::Size pageSize;
+    lark::MenuItemSprite* closeItem = nullptr;
+    bool closing = false;
+    ZvOverlayInput input;
+};

@@ -1,0 +1,177 @@
+#include "ui/ZvCtlComboBox.h"
+
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "platform/ZvSound.h"
+#include "ui/ZvCtlComboBoxItem.h"
+#include "ui/ZvGameFonts.h"
+
+namespace {
+constexpr float ROW_HEIGHT = 38.0f;
+constexpr float LIST_MARGIN = 10.0f;
+const char* const ARROW_DOWN = "cm_combobox_btn_down.png";
+const char* const ARROW_UP = "cm_combobox_btn_up.png";
+
+lark::Scale9Sprite* optionBackground(const char* frame, float width) {
+    lark::Scale9Sprite* picture =
+        lark::Scale9Sprite::createWithSpriteFrameName(frame, lark::Rect(8, 8, 24, 24));
+    picture->setContentSize(lark::Size(width - 10, 36));
+    return picture;
+}
+}  // namespace
+
+ZvCtlComboBox* ZvCtlComboBox::create(float width) {
+    auto* box = new ZvCtlComboBox();
+    if (!box->initCtl(width)) {
+        delete box;
+        return nullptr;
+    }
+    box->autorelease();
+    return box;
+}
+
+ZvCtlComboBox::~ZvCtlComboBox() {
+    for (ZvCtlComboBoxItem* item : items) {
+        item->release();
+    }
+}
+
+bool ZvCtlComboBox::initCtl(float width) {
+    init();
+    comboBoxWidth = width;
+
+    dropList = lark::Scale9Sprite::createWithSpriteFrameName("cm_combobox_boxbg1.png",
+                                                             lark::Rect(12, 12, 26, 26));
+    dropList->setContentSize(lark::Size(width, 100));
+    dropList->setAnchorPoint(lark::Vec2(0.5f, 1.0f));
+    dropList->setPosition(lark::Vec2(0, -10));
+    dropList->setVisible(false);
+    dropList->setScale(1.0f, 0.0f);
+    addChild(dropList, 0);
+    optionMenu = lark::Menu::create();
+    optionMenu->setPosition(lark::Vec2::ZERO);
+    dropList->addChild(optionMenu, 1);
+
+    boxBackground = lark::Scale9Sprite::createWithSpriteFrameName("cm_combobox_bg1.png",
+                                                                  lark::Rect(16, 16, 68, 6));
+    boxBackground->setContentSize(lark::Size(width, BOX_HEIGHT));
+    boxBackground->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
+    addChild(boxBackground, 1);
+
+    valueLabel = ZvGameFonts::createLabel("");
+    valueLabel->setColor(lark::Color3B{255, 255, 255});
+    valueLabel->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
+    valueLabel->setPosition(lark::Vec2(-21, 0));
+    addChild(valueLabel, 2);
+
+    arrowItem = lark::MenuItemSprite::create(lark::Sprite::createWithSpriteFrameName(ARROW_DOWN),
+                                             lark::Sprite::createWithSpriteFrameName(ARROW_UP),
+                                             nullptr,
+                                             [this](lark::Ref* sender) { btnDropListCallback(sender); });
+    float arrowWidth = arrowItem->getContentSize().width;
+    arrowItem->setPosition(lark::Vec2(width * 0.5f - arrowWidth * 0.5f + 20, 0));
+    lark::Menu* arrowMenu = lark::Menu::create();
+    arrowMenu->setPosition(lark::Vec2::ZERO);
+    arrowMenu->addChild(arrowItem);
+    addChild(arrowMenu, 3);
+
+    updateDorpDownList();
+    return true;
+}
+
+void ZvCtlComboBox::addComboItem(int value, const char* text) {
+    ZvCtlComboBoxItem* item = ZvCtlComboBoxItem::create(value, text ? text : "");
+    item->retain();
+    items.push_back(item);
+}
+
+void ZvCtlComboBox::clearComboItems() {
+    for (ZvCtlComboBoxItem* item : items) {
+        item->release();
+    }
+    items.clear();
+}
+
+void ZvCtlComboBox::updateDorpDownList() {
+    float listHeight = float(items.size()) * ROW_HEIGHT + 2 * LIST_MARGIN;
+    dropList->setContentSize(lark::Size(comboBoxWidth, listHeight));
+    optionMenu->removeAllChildren();
+    for (size_t k = 0; k < items.size(); ++k) {
+        auto* option = lark::MenuItemSprite::create(
+            optionBackground("cm_combobox_libg1.png", comboBoxWidth),
+            optionBackground("cm_combobox_li1_on.png", comboBoxWidth),
+            optionBackground("cm_combobox_libg1.png", comboBoxWidth),
+            [this](lark::Ref* sender) { btnOptionSeledCallback(sender); });
+        option->setTag(items[k]->value);
+        option->setPosition(lark::Vec2(comboBoxWidth * 0.5f,
+                                       listHeight - (LIST_MARGIN + ROW_HEIGHT * float(k)) -
+                                           ROW_HEIGHT * 0.5f));
+        lark::LabelBMFont* text = ZvGameFonts::createLabel(items[k]->text);
+        text->setColor(lark::Color3B{244, 244, 255});
+        text->setScale(0.85f);
+        text->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
+        const lark::Size& size = option->getContentSize();
+        text->setPosition(lark::Vec2(size.width * 0.5f, size.height * 0.5f));
+        option->addChild(text, 1);
+        optionMenu->addChild(option);
+    }
+    setSeledValue(0);
+}
+
+void ZvCtlComboBox::setSeledValue(int value) {
+    seledValue = 0;
+    for (ZvCtlComboBoxItem* item : items) {
+        if (item->value == value) {
+            valueLabel->setString(item->text);
+            seledValue = value;
+            return;
+        }
+    }
+}
+
+void ZvCtlComboBox::setComboBoxWidth(float width) {
+    comboBoxWidth = width;
+    boxBackground->setContentSize(lark::Size(width, BOX_HEIGHT));
+}
+
+void ZvCtlComboBox::showArrow(const char* normal, const char* selected) {
+    arrowItem->setNormalImage(lark::Sprite::createWithSpriteFrameName(normal));
+    arrowItem->setSelectedImage(lark::Sprite::createWithSpriteFrameName(selected));
+}
+
+void ZvCtlComboBox::openDropDownList() {
+    showArrow(ARROW_UP, ARROW_DOWN);
+    dropList->setVisible(true);
+    dropList->stopAllActions();
+    dropList->runAction(lark::ScaleTo::create(ROLL_SECONDS, 1.0f, 1.0f));
+}
+
+void ZvCtlComboBox::hideDropDownList() {
+    showArrow(ARROW_DOWN, ARROW_UP);
+    dropList->stopAllActions();
+    dropList->runAction(lark::Sequence::create(lark::ScaleTo::create(ROLL_SECONDS, 1.0f, 0.0f),
+                                               lark::Hide::create()));
+}
+
+void ZvCtlComboBox::btnDropListCallback(lark::Ref*) {
+    ZvSound::getInstance()->playGameSound("sounds/se_click");
+    if (dropList->isVisible()) {
+        hideDropDownList();
+    } else {
+        openDropDownList();
+    }
+}
+
+void ZvCtlComboBox::btnOptionSeledCallback(lark::Ref* item) {
+    ZvSound::getInstance()->playGameSound("sounds/se_click");
+    setSeledValue(static_cast<lark::Node*>(item)->getTag());
+    hideDropDownList();
+    if (delegate) {
+        delegate->comboBoxSeledValChanged(this);
+    }
+}
