@@ -191,6 +191,63 @@ void ZvGameShared::onSecondEvent(float dt) {
     ZvDownloader::checkTimeOutList(dt);
 }
 
+void ZvGameShared::submitScore(int lbId, int score, GameNetHelper::SubmitCallback callback) {
+    ZvGameDatas* datas = ZvGameDatas::getInstance();
+    if (int playerId = datas->getNetPlayerID()) {
+        netHelper_.SetPlayer(playerId, datas->getPlayerName(), datas->getCurLevel().getNum());
+        netHelper_.SubmitScore(lbId, score, std::move(callback));
+        return;
+    }
+    pendingKind_ = PENDING_SUBMIT;
+    pendingArgs_[0] = lbId;
+    pendingArgs_[1] = score;
+    pendingSubmit_ = std::move(callback);
+    netHelper_.RegPlayer(datas->getPlayerName(),
+                         [this](int result, int playerId) { onRegPlayerCallback(result, playerId); });
+}
+
+void ZvGameShared::queryScore(int lbId, int startRank, int endRank, int lbType,
+                              GameNetHelper::QueryCallback callback) {
+    ZvGameDatas* datas = ZvGameDatas::getInstance();
+    if (int playerId = datas->getNetPlayerID()) {
+        netHelper_.SetPlayer(playerId, datas->getPlayerName(), datas->getCurLevel().getNum());
+        netHelper_.QueryLeaderBoard(lbId, lbType, startRank, endRank, std::move(callback));
+        return;
+    }
+    pendingKind_ = PENDING_QUERY;
+    pendingArgs_[0] = lbId;
+    pendingArgs_[1] = startRank;
+    pendingArgs_[2] = endRank;
+    pendingArgs_[3] = lbType;
+    pendingQuery_ = std::move(callback);
+    netHelper_.RegPlayer(datas->getPlayerName(),
+                         [this](int result, int playerId) { onRegPlayerCallback(result, playerId); });
+}
+
+void ZvGameShared::onRegPlayerCallback(int result, int playerId) {
+    // Taken out first: issuing the request again may remember a new one.
+    GameNetHelper::SubmitCallback submit = std::move(pendingSubmit_);
+    GameNetHelper::QueryCallback query = std::move(pendingQuery_);
+    pendingSubmit_ = nullptr;
+    pendingQuery_ = nullptr;
+    if (result == 0) {
+        ZvGameDatas::getInstance()->setNetPlayerID(playerId);
+        if (pendingKind_ == PENDING_SUBMIT) {
+            submitScore(pendingArgs_[0], pendingArgs_[1], std::move(submit));
+        } else {
+            queryScore(pendingArgs_[0], pendingArgs_[1], pendingArgs_[2], pendingArgs_[3],
+                       std::move(query));
+        }
+        return;
+    }
+    // The caller stops waiting with the registration's own result.
+    if (pendingKind_ == PENDING_SUBMIT && submit) {
+        submit(result);
+    } else if (pendingKind_ == PENDING_QUERY && query) {
+        query(result, RankListInfo());
+    }
+}
+
 bool ZvGameShared::isEnableIAP() const {
     return ZvPlatforms::getInstance()->isSupportPurchase();
 }

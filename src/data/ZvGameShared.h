@@ -13,6 +13,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/base/Value.h"
+#include "net/GameNetHelper.h"
 
 class ZvGameDatas;
 
@@ -85,6 +86,13 @@ class ZvGameShared : public lark::Ref, public ZvCatalog {
     /// Purchases are offered when the host supports them.
     bool isEnableIAP() const;
 
+    // The leaderboard: the player is registered first when the save knows no player id yet.
+    void submitScore(int lbId, int score, GameNetHelper::SubmitCallback callback);
+    void queryScore(int lbId, int startRank, int endRank, int lbType,
+                    GameNetHelper::QueryCallback callback);
+    void onRegPlayerCallback(int result, int playerId);
+    GameNetHelper& getNetHelper() { return netHelper_; }
+
     float groundY = 0.0f;
 
   private:
@@ -98,6 +106,13 @@ class ZvGameShared : public lark::Ref, public ZvCatalog {
     std::set<std::string> gameAtlases_;
     std::set<std::string> mapAtlases_;
     std::map<std::string, lark::ValueMap> particles_;
+
+    enum PendingKind { PENDING_SUBMIT = 0, PENDING_QUERY = 1 };
+    GameNetHelper netHelper_{1, 0};
+    int pendingKind_ = PENDING_SUBMIT;
+    int pendingArgs_[4] = {0, 0, 0, 0};
+    GameNetHelper::SubmitCallback pendingSubmit_;
+    GameNetHelper::QueryCallback pendingQuery_;
 };
 
 // The catalog loaders: each reads its data file through the asset search paths into the shared

@@ -1,0 +1,8 @@
+// Told when the leaderboard page has closed.
+#pragma once
+
+class ZvLeaderboardDelegate {
+public:
+    virtual ~ZvLeaderboardDelegate() = default;
+    virtual void leaderboardDismissed() {}
+};

@@ -1,0 +1,731 @@
+#include "scenes/ZvInventoryScene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/ZvGameUtils.h"
+#include "data/StringTable.h"
+#include "data/ZvGameShared.h"
+#include "data/ZvPropsCmdItem.h"
+#include "data/ZvPropsItemInfo.h"
+#include "data/ZvRefList.h"
+#include "data/ZvSafeFormat.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/event/Touch.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/text/LabelAtlas.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "platform/ZvSound.h"
+#include "save/ZvGameDatas.h"
+#include "ui/ZvAlertDlg.h"
+#include "ui/ZvCtlMoneyBox.h"
+#include "ui/ZvDialogFrame.h"
+#include "ui/ZvGameFonts.h"
+
+namespace {
+const char* const SHEET = "tpInventoryScene.plist";
+constexpr int BAR_ACTION_TAG = 601;
+constexpr int BAG_COLUMNS = 7;
+constexpr float SLOT_STEP = 78.0f;
+
+enum Attribute { STRENGTH = 0, ACCURACY = 1, CONTROL = 2 };
+
+void playClick() { ZvSound::getInstance()->playGameSound("sounds/se_click"); }
+ZvGameShared* shared() { return ZvGameShared::getInstance(); }
+ZvGameDatas* datas() { return ZvGameDatas::getInstance(); }
+
+lark::ProgressTimer* makeBar(const char* frame) {
+    lark::ProgressTimer* bar =
+        lark::ProgressTimer::create(lark::Sprite::createWithSpriteFrameName(frame));
+    bar->setType(lark::ProgressTimer::Type::BAR);
+    bar->setMidpoint(lark::Vec2(0, 0));
+    bar->setBarChangeRate(lark::Vec2(1, 0));
+    bar->setAnchorPoint(lark::Vec2::ZERO);
+    bar->setPercentage(0);
+    return bar;
+}
+
+void runBarTo(lark::ProgressTimer* bar, float percent) {
+    bar->stopActionByTag(BAR_ACTION_TAG);
+    lark::Action* fill = lark::ProgressTo::create(0.3f, percent);
+    fill->setTag(BAR_ACTION_TAG);
+    bar->runAction(fill);
+}
+
+lark::Sprite* itemIcon(const ZvPropsItemInfo& item) {
+    return lark::Sprite::create("items_tex/" + item.icon);
+}
+
+// The sprite's own picture could be read: a missing texture leaves an empty sprite.
+bool hasPicture(lark::Sprite* sprite) { return sprite->getTexture() != nullptr; }
+
+int baseOf(int attribute) {
+    switch (attribute) {
+        case STRENGTH:
+            return datas()->getBaseStr().getNum();
+        case ACCURACY:
+            return datas()->getBaseAccr().getNum();
+        default:
+            return datas()->getBaseCtrl().getNum();
+    }
+}
+
+void setBaseOf(int attribute, int value) {
+    switch (attribute) {
+        case STRENGTH:
+            datas()->setBaseStr(MyInt(value));
+            break;
+        case ACCURACY:
+            datas()->setBaseAccr(MyInt(value));
+            break;
+        default:
+            datas()->setBaseCtrl(MyInt(value));
+            break;
+    }
+}
+}  // namespace
+
+ZvInventoryScene* ZvInventoryScene::createSceneLayer(void* param) {
+    return createManaged<ZvInventoryScene>(param);
+}
+
+ZvInventoryScene::~ZvInventoryScene() {
+    if (selectionFrame) {
+        selectionFrame->release();
+    }
+    for (lark::Sprite* slot : bagSlots) {
+        slot->release();
+    }
+}
+
+void ZvInventoryScene::onCreate(void*) {
+    lark::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(SHEET);
+    buildPageFrame(lark::Size(610, 730), standardPageCentre(), "txt_it_inventory.png",
+                   [this](lark::Ref* s) { menuBtnCloseCallback(s); });
+    buildLevelRow();
+    buildEquipBox();
+    moneyBox = ZvCtlMoneyBox::create();
+    moneyBox->setPosition(lark::Vec2(160, 36));
+    addChild(moneyBox, 9);
+    selectionFrame = lark::Sprite::createWithSpriteFrameName("it_item_sel_frame.png");
+    selectionFrame->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
+    selectionFrame->retain();
+    buildAttributeRows();
+    buildBagGrid();
+    buildInfoBox();
+    input.setTouchHandlers([this](lark::Touch* t, lark::Event* e) { return onTouchBegan(t, e); },
+                           [this](lark::Touch* t, lark::Event* e) { onTouchMoved(t, e); },
+                           [this](lark::Touch* t, lark::Event* e) { onTouchEnded(t, e); });
+    updateSlotItemInfos();
+    setVisible(false);
+}
+
+void ZvInventoryScene::buildLevelRow() {
+    levelCaption = lark::Sprite::createWithSpriteFrameName("txt_it_level.png");
+    levelCaption->setAnchorPoint(lark::Vec2::ZERO);
+    levelCaption->setPosition(lark::Vec2(-275, 270));
+    pageNode->addChild(levelCaption, 1);
+    float captionWidth = levelCaption->getContentSize().width;
+    levelLabel = ZvGameFonts::createNumberLabel("1");
+    levelLabel->setAnchorPoint(lark::Vec2::ZERO);
+    levelLabel->setPosition(lark::Vec2(captionWidth + 8, 0));
+    levelCaption->addChild(levelLabel);
+
+    expBarBackground = lark::Sprite::createWithSpriteFrameName("it_expbar_bg.png");
+    expBarBackground->setAnchorPoint(lark::Vec2::ZERO);
+    pageNode->addChild(expBarBackground, 1);
+    expBar = makeBar("it_expbar_fg.png");
+    expBarBackground->addChild(expBar);
+    expText = ZvGameFonts::createNumberLabel("9999<99999");
+    expText->setScale(0.5f);
+    expText->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
+    const lark::Size& barSize = expBarBackground->getContentSize();
+    expText->setPosition(lark::Vec2(barSize.width * 0.5f, barSize.height * 0.5f));
+    expBarBackground->addChild(expText, 2);
+
+    statusPtsCaption = lark::Sprite::createWithSpriteFrameName("txt_it_statupts.png");
+    statusPtsCaption->setAnchorPoint(lark::Vec2(1, 0));
+    statusPtsCaption->setPosition(lark::Vec2(225, 270));
+    pageNode->addChild(statusPtsCaption, 1);
+    statusPtsLabel = ZvGameFonts::createNumberLabel("1");
+    statusPtsLabel->setAnchorPoint(lark::Vec2::ZERO);
+    statusPtsLabel->setPosition(lark::Vec2(statusPtsCaption->getContentSize().width + 5, 0));
+    statusPtsCaption->addChild(statusPtsLabel);
+}
+
+void ZvInventoryScene::buildEquipBox() {
+    equipBox = lark::Sprite::createWithSpriteFrameName("it_equip_box_bg.png");
+    equipBox->setAnchorPoint(lark::Vec2(0, 1));
+    equipBox->setPosition(lark::Vec2(-275, 255));
+    pageNode->addChild(equipBox, 1);
+    float boxWidth = equipBox->getContentSize().width;
+    auto figure = [this](const char* iconFrame, float y) {
+        lark::Sprite* icon = lark::Sprite::createWithSpriteFrameName(iconFrame);
+        icon->setPosition(lark::Vec2(140, y));
+        equipBox->addChild(icon);
+        lark::LabelAtlas* label = ZvGameFonts::createNumberLabel("0");
+        label->setAnchorPoint(lark::Vec2::ZERO);
+        label->setPosition(lark::Vec2(icon->getContentSize().width + 6, 0));
+        icon->addChild(label);
+        return label;
+    };
+    hpLabel = figure("it_icon_hpval.png", 168);
+    arrowLabel = figure("it_icon_arrow.png", 130);
+    equipSlot1 = lark::Sprite::createWithSpriteFrameName("it_item_equip_slot.png");
+    equipSlot1->setPosition(lark::Vec2(boxWidth - 146, 58));
+    equipBox->addChild(equipSlot1);
+    equipSlot2 = lark::Sprite::createWithSpriteFrameName("it_item_equip_slot.png");
+    equipSlot2->setPosition(lark::Vec2(boxWidth - 56, 58));
+    equipBox->addChild(equipSlot2);
+}
+
+void ZvInventoryScene::buildAttributeRows() {
+    struct Look {
+        const char* icon;
+        const char* bar;
+        const char* caption;
+    };
+    const Look looks[3] = {
+        {"it_statuicon_str.png", "it_statubar_fg3.png", "txt_it_str_opt.png"},
+        {"it_statuicon_accr.png", "it_statubar_fg2.png", "txt_it_accr_opt.png"},
+        {"it_statuicon_ctrl.png", "it_statubar_fg1.png", "txt_it_ctrl_opt.png"},
+    };
+    void (ZvInventoryScene::*handlers[3])(lark::Ref*) = {&ZvInventoryScene::menuBtnAddStrCallback,
+                                                          &ZvInventoryScene::menuBtnAddAccrCallback,
+                                                          &ZvInventoryScene::menuBtnAddCtrlCallback};
+    lark::Menu* addMenu = lark::Menu::create();
+    addMenu->setPosition(lark::Vec2::ZERO);
+    pageNode->addChild(addMenu, 2);
+    for (int i = 0; i < 3; ++i) {
+        AttributeRow& row = attributeRows[i];
+        lark::Sprite* background = lark::Sprite::createWithSpriteFrameName("it_statubar_bg.png");
+        background->setAnchorPoint(lark::Vec2(0, 1));
+        background->setPosition(lark::Vec2(10, 255 - 76 * float(i)));
+        pageNode->addChild(background, 1);
+        lark::Sprite* icon = lark::Sprite::createWithSpriteFrameName(looks[i].icon);
+        icon->setPosition(lark::Vec2(33, 32));
+        background->addChild(icon);
+        row.bar = makeBar(looks[i].bar);
+        row.bar->setPosition(lark::Vec2(67, 6));
+        background->addChild(row.bar);
+        lark::Sprite* caption = lark::Sprite::createWithSpriteFrameName(looks[i].caption);
+        caption->setAnchorPoint(lark::Vec2::ZERO);
+        caption->setPosition(lark::Vec2(70, 34));
+        background->addChild(caption, 1);
+        float captionWidth = caption->getContentSize().width;
+        row.base = ZvGameFonts::createNumberLabel("1");
+        row.base->setAnchorPoint(lark::Vec2::ZERO);
+        row.base->setPosition(caption->getPosition() + lark::Vec2(captionWidth + 5, 0));
+        background->addChild(row.base, 1);
+        row.bonus = ZvGameFonts::createNumberLabel("1");
+        row.bonus->setAnchorPoint(lark::Vec2::ZERO);
+        row.bonus->setScale(0.7f);
+        row.bonus->setPosition(caption->getPosition() +
+                               lark::Vec2(captionWidth + 10 + row.base->getContentSize().width, 0));
+        background->addChild(row.bonus, 1);
+        auto handler = handlers[i];
+        row.add = ZvDialogFrame::createItem("it_btn_addsp.png", "it_btn_addsp_on.png", "",
+                                            [this, handler](lark::Ref* s) { (this->*handler)(s); });
+        row.add->setPosition(background->getPosition() + lark::Vec2(240, -40));
+        addMenu->addChild(row.add);
+    }
+}
+
+void ZvInventoryScene::buildBagGrid() {
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < BAG_COLUMNS; ++c) {
+            lark::Sprite* slot = lark::Sprite::createWithSpriteFrameName("it_item_box_bg1.png");
+            slot->setPosition(lark::Vec2(-234 + SLOT_STEP * float(c), -17 - SLOT_STEP * float(r)));
+            pageNode->addChild(slot, 1);
+            slot->retain();
+            bagSlots.push_back(slot);
+        }
+    }
+}
+
+void ZvInventoryScene::buildInfoBox() {
+    infoBox = lark::Sprite::createWithSpriteFrameName("it_item_infobox.png");
+    infoBox->setPosition(lark::Vec2(0, -282));
+    pageNode->addChild(infoBox, 1);
+    const lark::Size& size = infoBox->getContentSize();
+    float w = size.width;
+    float h = size.height;
+    iconHolder = lark::Node::create();
+    iconHolder->setPosition(lark::Vec2(44, h * 0.5f));
+    infoBox->addChild(iconHolder);
+    nameLabel = ZvGameFonts::createLabel("");
+    nameLabel->setAnchorPoint(lark::Vec2::ZERO);
+    nameLabel->setPosition(lark::Vec2(84, h - 38));
+    infoBox->addChild(nameLabel);
+    priceLabel = ZvGameFonts::createNumberLabel("0");
+    priceLabel->setAnchorPoint(lark::Vec2(1, 0));
+    priceLabel->setPosition(lark::Vec2(w - 130, h - 36));
+    lark::Sprite* coin = lark::Sprite::createWithSpriteFrameName("it_icon_sellprice.png");
+    coin->setAnchorPoint(lark::Vec2(1, 0));
+    coin->setPosition(lark::Vec2(-5, 0));
+    priceLabel->addChild(coin);
+    infoBox->addChild(priceLabel);
+    infoNode = lark::Node::create();
+    infoNode->setPosition(lark::Vec2(84, h - 40));
+    infoBox->addChild(infoNode);
+
+    auto button = [](const char* blank, const char* blankOn, lark::Vec2 at, const char* icon,
+                     const char* caption, float gap, std::function<void(lark::Ref*)> handler) {
+        lark::MenuItemSprite* item = ZvDialogFrame::createItem(blank, blankOn, "", std::move(handler));
+        item->setPosition(at);
+        ZvGameUtils::createBtnIconAndText(item, icon, caption, gap);
+        return item;
+    };
+    useItem = button("cm_btn_blank1.png", "cm_btn_blank1_on.png", lark::Vec2(w - 64, h - 33),
+                     "it_icon_use.png", "txt_it_btn_use.png", 3,
+                     [this](lark::Ref* s) { menuBtnUseCallback(s); });
+    sellItem = button("cm_btn_blank2.png", "cm_btn_blank2_on.png", lark::Vec2(w - 64, h - 76),
+                      "it_icon_sellprice.png", "txt_it_btn_sell.png", 3,
+                      [this](lark::Ref* s) { menuBtnSellCallback(s); });
+    equipItem = button("cm_btn_blank1.png", "cm_btn_blank1_on.png", lark::Vec2(w - 64, h - 33),
+                       "it_icon_uparrow.png", "txt_it_btn_equip.png", 6,
+                       [this](lark::Ref* s) { menuBtnEquipCallback(s); });
+    removeItem = button("cm_btn_blank1.png", "cm_btn_blank1_on.png", lark::Vec2(w - 64, h - 33),
+                        "it_icon_downarrow.png", "txt_it_btn_remove.png", 6,
+                        [this](lark::Ref* s) { menuBtnRemoveCallback(s); });
+    lark::Menu* menu = lark::Menu::create();
+    menu->setPosition(lark::Vec2::ZERO);
+    for (lark::MenuItemSprite* item : {useItem, sellItem, equipItem, removeItem}) {
+        menu->addChild(item);
+    }
+    infoBox->addChild(menu, 1);
+}
+
+// ---- status panel -----------------------------------------------------------------------
+
+void ZvInventoryScene::updateStatuInfo() {
+    ZvGameDatas* d = datas();
+    d->updateCurPlayerStatus();
+    ZvPlayerStatusInfo* status = d->getPlayerStatus();
+    int level = d->getCurLevel().getNum();
+    levelLabel->setString(std::to_string(level));
+    expBarBackground->setPosition(
+        levelCaption->getPosition() +
+        lark::Vec2(levelCaption->getContentSize().width + 20 + levelLabel->getContentSize().width,
+                   0));
+    int exp = d->getExp().getNum();
+    int needed = ZvGameShared::getLevelUpExp(level);
+    char text[48];
+    std::snprintf(text, sizeof text, "%d<%d", exp, needed);
+    expText->setString(text);
+    hpLabel->setString(std::to_string(status->hpVal.getNum()));
+    arrowLabel->setString(std::to_string(status->arrowNum.getNum()));
+
+    const int bonuses[3] = {status->attAdd.getNum(), status->accAdd.getNum(),
+                            status->tecAdd.getNum()};
+    const int totals[3] = {status->strVal.getNum(), status->accrVal.getNum(),
+                           status->ctrlVal.getNum()};
+    for (int i = 0; i < 3; ++i) {
+        AttributeRow& row = attributeRows[i];
+        row.base->setString(std::to_string(baseOf(i)));
+        std::snprintf(text, sizeof text, ":%d", bonuses[i]);
+        row.bonus->setString(text);
+        row.bonus->setVisible(bonuses[i] >= 1);
+        row.bonus->setPosition(row.base->getPosition() +
+                               lark::Vec2(row.base->getContentSize().width + 2, 0));
+        runBarTo(row.bar, 100 * ZvGameUtils::getStatRatio(float(totals[i])));
+    }
+    runBarTo(expBar, needed > 0 ? std::min(float(exp) / float(needed), 1.0f) * 100 : 100);
+
+    int points = d->getStatusPts().getNum();
+    statusPtsLabel->setString(std::to_string(points));
+    bool canSpend = points >= 1;
+    statusPtsCaption->setVisible(canSpend);
+    for (AttributeRow& row : attributeRows) {
+        row.add->setVisible(canSpend);
+    }
+}
+
+void ZvInventoryScene::spendStatusPoint(int attribute) {
+    playClick();
+    int points = datas()->getStatusPts().getNum();
+    if (points < 1) {
+        return;
+    }
+    int raised = baseOf(attribute) + 1;
+    if (raised > MAX_ATTRIBUTE) {
+        shared()->showToastInfos(StringTable::getInstance()->getRC("rs_statval_max").c_str(),
+                                 this, 1.5f);
+        return;
+    }
+    setBaseOf(attribute, raised);
+    datas()->setStatusPts(MyInt(points - 1));
+    updateStatuInfo();
+}
+
+void ZvInventoryScene::menuBtnAddStrCallback(lark::Ref*) { spendStatusPoint(STRENGTH); }
+void ZvInventoryScene::menuBtnAddAccrCallback(lark::Ref*) { spendStatusPoint(ACCURACY); }
+void ZvInventoryScene::menuBtnAddCtrlCallback(lark::Ref*) { spendStatusPoint(CONTROL); }
+
+// ---- slots and the info box ------------------------------------------------------------
+
+void ZvInventoryScene::fillSlot(lark::Sprite* slot, int itemId, int count, bool selectedHere) {
+    ZvPropsItemInfo* item = itemId >= 1 ? shared()->getPropsInfo(itemId) : nullptr;
+    if (!item) {
+        slot->setTag(0);
+        return;
+    }
+    lark::Sprite* icon = itemIcon(*item);
+    // Both equipment slots have the first slot's size, so one centre serves all.
+    const lark::Size& size = equipSlot1->getContentSize();
+    icon->setPosition(lark::Vec2(size.width * 0.5f, size.height * 0.5f));
+    slot->addChild(icon, 2, ICON_TAG);
+    if (count >= 2) {
+        lark::LabelAtlas* number = ZvGameFonts::createNumberLabel(count);
+        number->setAnchorPoint(lark::Vec2(1, 0));
+        number->setScale(0.7f);
+        number->setPosition(lark::Vec2(icon->getContentSize().width, 0));
+        icon->addChild(number);
+    }
+    if (selectedHere) {
+        selectedItemNode = icon;
+    }
+    slot->setTag(itemId);
+}
+
+void ZvInventoryScene::updateSlotItemInfos() {
+    selectedItemNode = nullptr;
+    selectionFrame->removeFromParentAndCleanup(false);
+    equipSlot1->removeAllChildren();
+    equipSlot2->removeAllChildren();
+    for (lark::Sprite* slot : bagSlots) {
+        slot->removeAllChildren();
+    }
+    lark::Sprite* equipSlots[2] = {equipSlot1, equipSlot2};
+    const char* placeholders[2] = {"it_item_equip_slot1.png", "it_item_equip_slot2.png"};
+    for (int k = 0; k < ZvGameDatas::EQUIP_SLOTS; ++k) {
+        fillSlot(equipSlots[k], datas()->getEquipSlot(k), 1,
+                 selectionSource == SOURCE_EQUIP && selectedIndex == k);
+        if (equipSlots[k]->getTag() == 0) {
+            lark::Sprite* empty = lark::Sprite::createWithSpriteFrameName(placeholders[k]);
+            const lark::Size& size = equipSlots[k]->getContentSize();
+            empty->setPosition(lark::Vec2(size.width * 0.5f, size.height * 0.5f));
+            equipSlots[k]->addChild(empty, 1, PLACEHOLDER_TAG);
+        }
+    }
+    if (bagSlots.size() >= size_t(ZvGameDatas::INVENTORY_SLOTS)) {
+        for (int i = 0; i < ZvGameDatas::INVENTORY_SLOTS; ++i) {
+            const ZvGameDatas::InventorySlot& entry = datas()->getInventorySlot(i);
+            fillSlot(bagSlots[size_t(i)], entry.itemId, entry.count.getNum(),
+                     selectionSource == SOURCE_BAG && selectedIndex == i);
+        }
+    }
+    updateStatuInfo();
+    updateCurItemInfo();
+}
+
+int ZvInventoryScene::selectedItemId() const {
+    if (selectionSource == SOURCE_BAG && selectedIndex >= 0 &&
+        selectedIndex < ZvGameDatas::INVENTORY_SLOTS) {
+        return datas()->getInventorySlot(selectedIndex).itemId;
+    }
+    if (selectionSource == SOURCE_EQUIP && selectedIndex >= 0 &&
+        selectedIndex < ZvGameDatas::EQUIP_SLOTS) {
+        return datas()->getEquipSlot(selectedIndex);
+    }
+    return 0;
+}
+
+bool ZvInventoryScene::isSelectionInCatalog() const {
+    int id = selectedItemId();
+    return id >= 1 && shared()->getPropsInfo(id) != nullptr;
+}
+
+void ZvInventoryScene::updateCurItemInfo() {
+    for (lark::Node* node : {static_cast<lark::Node*>(useItem), static_cast<lark::Node*>(sellItem),
+                             static_cast<lark::Node*>(equipItem),
+                             static_cast<lark::Node*>(removeItem),
+                             static_cast<lark::Node*>(nameLabel),
+                             static_cast<lark::Node*>(priceLabel)}) {
+        node->setVisible(false);
+    }
+    iconHolder->removeAllChildren();
+    infoNode->removeAllChildren();
+    if (!selectedItemNode) {
+        return;
+    }
+    int id = selectedItemId();
+    if (id <= 0) {
+        return;
+    }
+    selectionFrame->removeFromParentAndCleanup(false);
+    selectedItemNode->getParent()->addChild(selectionFrame, 0);
+    selectionFrame->setPosition(selectedItemNode->getPosition());
+
+    ZvPropsItemInfo* item = shared()->getPropsInfo(id);
+    if (!item) {
+        return;
+    }
+    lark::Sprite* icon = itemIcon(*item);
+    if (!hasPicture(icon)) {
+        return;
+    }
+    iconHolder->addChild(icon);
+    nameLabel->setString(item->getItemName(datas()->getCurLanguage()));
+    nameLabel->setVisible(true);
+    shared()->fillItemInfoNode(id, infoNode, 350, true);
+    int price = shared()->getItemSellPrice(id);
+    if (selectionSource == SOURCE_BAG && price > 0) {
+        priceLabel->setString(std::to_string(price));
+        priceLabel->setVisible(true);
+        sellItem->setVisible(true);
+    }
+    if (item->type == 1) {
+        (selectionSource == SOURCE_EQUIP ? removeItem : equipItem)->setVisible(true);
+    } else if (item->use_t == 2) {
+        useItem->setVisible(true);
+    }
+}
+
+void ZvInventoryScene::clearSelection() {
+    selectionSource = SOURCE_NONE;
+    selectedIndex = -1;
+}
+
+// ---- item actions -------------------------------------------------------------------------
+
+void ZvInventoryScene::menuBtnEquipCallback(lark::Ref* sender) {
+    if (!selectedItemNode) {
+        return;
+    }
+    if (sender) {
+        playClick();
+    }
+    datas()->equipTagSlotItem(selectedIndex);
+    clearSelection();
+    updateSlotItemInfos();
+}
+
+void ZvInventoryScene::menuBtnRemoveCallback(lark::Ref* sender) {
+    if (!selectedItemNode) {
+        return;
+    }
+    if (sender) {
+        playClick();
+    }
+    if (datas()->removeTagSlotEquip(selectedIndex)) {
+        clearSelection();
+    } else {
+        shared()->showToastInfos(StringTable::getInstance()->getRC("rs_txt_inventory_full").c_str(),
+                                 this, 1.5f);
+    }
+    updateSlotItemInfos();
+}
+
+void ZvInventoryScene::menuBtnSellCallback(lark::Ref* sender) {
+    if (!selectedItemNode) {
+        return;
+    }
+    if (sender) {
+        playClick();
+    }
+    if (selectionSource != SOURCE_BAG || !isSelectionInCatalog()) {
+        return;
+    }
+    int price = shared()->getItemSellPrice(selectedItemId());
+    std::string question = ZvSafeFormat::formatInts(
+        StringTable::getInstance()->getRC("rs_txt_confirm_sell"), {price});
+    ZvAlertDlg::showAskDlg(question, this, 999, [this](int result) { onConfirmSellOut(result); },
+                           getOwnKeyListener());
+}
+
+void ZvInventoryScene::onConfirmSellOut(int result) {
+    if (result != 1 || selectionSource != SOURCE_BAG || !isSelectionInCatalog()) {
+        return;
+    }
+    int price = shared()->getItemSellPrice(selectedItemId());
+    datas()->removeTagSlotItem(selectedIndex, 1);
+    datas()->addMoney(price);
+    updateSlotItemInfos();
+}
+
+void ZvInventoryScene::menuBtnUseCallback(lark::Ref* sender) {
+    if (!selectedItemNode) {
+        return;
+    }
+    if (sender) {
+        playClick();
+    }
+    if (selectionSource != SOURCE_BAG || !isSelectionInCatalog()) {
+        return;
+    }
+    ZvPropsItemInfo* item = shared()->getPropsInfo(selectedItemId());
+    ZvRefList<ZvPropsCmdItem> commands;
+    ZvGameShared::getItemCmdList(item->effect, commands);
+    for (ZvPropsCmdItem* command : commands) {
+        if (command->cmd == "rst_sp") {
+            ZvAlertDlg::showAskDlg(StringTable::getInstance()->getRC("rs_txt_confirm_resetsp"),
+                                   this, 999, [this](int result) { onConfirmResetSp(result); },
+                                   getOwnKeyListener());
+        }
+    }
+    updateSlotItemInfos();
+}
+
+void ZvInventoryScene::onConfirmResetSp(int result) {
+    if (result != 1) {
+        return;
+    }
+    playClick();
+    // Only a bag slot can hold the reset item that asked the question.
+    if (selectionSource == SOURCE_BAG && isSelectionInCatalog()) {
+        shared()->resetStatusPts();
+        datas()->removeTagSlotItem(selectedIndex, 1);
+    }
+    updateSlotItemInfos();
+}
+
+// ---- touches and dragging -----------------------------------------------------------------
+
+bool ZvInventoryScene::slotContains(lark::Node* slot, const lark::Vec2& worldPoint) {
+    lark::Vec2 local = slot->getParent()->convertToNodeSpace(worldPoint);
+    return slot->getBoundingBox().containsPoint(local);
+}
+
+bool ZvInventoryScene::onTouchBegan(lark::Touch* touch, lark::Event*) {
+    touchDown = true;
+    touchPosition = convertToNodeSpace(touch->getLocation());
+    holdTime = 0;
+    dragSprite = nullptr;
+    lark::Vec2 world = touch->getLocation();
+    lark::Sprite* equipSlots[2] = {equipSlot1, equipSlot2};
+    for (int k = 0; k < 2; ++k) {
+        if (slotContains(equipSlots[k], world)) {
+            selectedItemNode = equipSlots[k]->getChildByTag(ICON_TAG);
+            if (selectedItemNode) {
+                selectionSource = SOURCE_EQUIP;
+                selectedIndex = k;
+            }
+        }
+    }
+    for (size_t i = 0; i < bagSlots.size(); ++i) {
+        if (slotContains(bagSlots[i], world)) {
+            selectedItemNode = bagSlots[i]->getChildByTag(ICON_TAG);
+            if (selectedItemNode) {
+                selectionSource = SOURCE_BAG;
+                selectedIndex = int(i);
+            }
+            break;
+        }
+    }
+    if (selectedItemNode) {
+        updateCurItemInfo();
+    }
+    return true;
+}
+
+void ZvInventoryScene::onTouchMoved(lark::Touch* touch, lark::Event*) {
+    touchPosition = convertToNodeSpace(touch->getLocation());
+}
+
+void ZvInventoryScene::update(float dt) {
+    if (!touchDown) {
+        return;
+    }
+    holdTime += dt;
+    if (selectedItemNode && holdTime >= DRAG_HOLD_SECONDS && !dragSprite) {
+        lark::Texture2D* picture = static_cast<lark::Sprite*>(selectedItemNode)->getTexture();
+        dragSprite = picture ? lark::Sprite::createWithTexture(picture) : lark::Sprite::create();
+        addChild(dragSprite, 99);
+    }
+    if (dragSprite) {
+        dragSprite->setPosition(touchPosition);
+    }
+}
+
+void ZvInventoryScene::onTouchEnded(lark::Touch* touch, lark::Event*) {
+    touchDown = false;
+    touchPosition = convertToNodeSpace(touch->getLocation());
+    if (!dragSprite) {
+        return;  // a plain tap only selects
+    }
+    dragSprite->removeFromParentAndCleanup(true);
+    dragSprite = nullptr;
+    dropDraggedItem(touch->getLocation());
+}
+
+void ZvInventoryScene::dropDraggedItem(const lark::Vec2& world) {
+    if (!isSelectionInCatalog()) {
+        return;
+    }
+    bool onEquipBox = slotContains(equipBox, world);
+    if (selectionSource == SOURCE_EQUIP) {
+        if (!onEquipBox) {
+            menuBtnRemoveCallback(nullptr);
+        }
+        return;
+    }
+    if (selectionSource != SOURCE_BAG) {
+        return;
+    }
+    if (onEquipBox) {
+        menuBtnEquipCallback(nullptr);
+        return;
+    }
+    for (size_t i = 0; i < bagSlots.size(); ++i) {
+        if (int(i) != selectedIndex && slotContains(bagSlots[i], world)) {
+            datas()->swapSlotItem(selectedIndex, int(i));
+            updateSlotItemInfos();
+            return;
+        }
+    }
+}
+
+// ---- life cycle ---------------------------------------------------------------------------
+
+void ZvInventoryScene::showUpPage(lark::EventListenerKeyboard* opener) {
+    openPage(opener);
+    moneyBox->setAddBtnVisible(true, getOwnKeyListener());
+    updateStatuInfo();
+}
+
+void ZvInventoryScene::closePage() {
+    if (closing) {
+        return;
+    }
+    datas()->FlushGameData();  // the one save of this page
+    beginClose([this] { onPageCloseDone(); });
+}
+
+void ZvInventoryScene::menuBtnCloseCallback(lark::Ref*) {
+    playClick();
+    closePage();
+}
+
+void ZvInventoryScene::backKeyPressed() { menuBtnCloseCallback(nullptr); }
+
+void ZvInventoryScene::onPageCloseDone() {
+    retain();
+    releaseInput();
+    if (delegate) {
+        delegate->inventorySceneDismissed();
+    }
+    removeFromParentAndCleanup(true);
+    release();
+}
+
+void ZvInventoryScene::onEnter() {
+    ZvOverlayPage::onEnter();
+    scheduleUpdate();
+}
+
+void ZvInventoryScene::onExit() {
+    cleanUpScene();
+    ZvOverlayPage::onExit();
+}
+
+void ZvInventoryScene::cleanUpScene() {
+    unscheduleUpdate();
+    stopAllActions();
+    pause();
+    lark::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(SHEET);
+}
