@@ -119,7 +119,7 @@ void ZvSceneSelector::onCreate(void*) {
     updateStagePages();
     updateStatuInfo();
     ZvSound* sound = ZvSound::getInstance();
-    if (!sound->isMusicPlaying() || sound->getMusicType() != 0) {
+    if (!sound->isPlaySound() || sound->getMusicType() != 0) {
         sound->playSoundBackground(0);
     }
     keyListener = ZvOverlayInput::createBackKeyListener(this, [this] { backKeyPressed(); });

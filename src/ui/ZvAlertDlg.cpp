@@ -2,6 +2,7 @@
 
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"

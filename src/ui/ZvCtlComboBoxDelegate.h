@@ -6,5 +6,5 @@ class ZvCtlComboBox;
 class ZvCtlComboBoxDelegate {
 public:
     virtual ~ZvCtlComboBoxDelegate() = default;
-    virtual void comboBoxSeledValChanged(ZvCtlComboBox* sender) {}
+    virtual void comboBoxSeledValChanged(ZvCtlComboBox* /*sender*/) {}
 };

@@ -28,7 +28,7 @@ public:
     void setAddBtnVisible(bool visible, lark::EventListenerKeyboard* listener);
     void updateCurMoney(bool force);
     void btnAddCallback(lark::Ref* sender);
-    void onSecondEvent(float dt) { updateCurMoney(false); }
+    void onSecondEvent(float /*dt*/) { updateCurMoney(false); }
     void removeNodeSelf(lark::Node* node);
 
     void onEnter() override;

@@ -61,14 +61,17 @@ TEST_F(GameBinaryTest, SplashSwitchesToTheMainMenuAfterOneSecond) {
 }
 
 TEST_F(GameBinaryTest, ARecordedRunReplaysToTheSameReport) {
-    // A player taps the menu, then presses back at frame 90, which quits.
+    // A player taps the menu, presses back at frame 90, which asks whether to quit, and
+    // answers yes at frame 110 (the OK button of the question, in window pixels).
     std::ofstream(path("session.txt")) << "# meadow-archer input record v1\n"
                                           "70 touch_began 0 320 500\n"
                                           "71 touch_moved 0 330.5 520.25\n"
                                           "72 touch_ended 0 330.5 520.25\n"
                                           "72 text hello meadow\n"
                                           "90 key_pressed 6\n"
-                                          "90 key_released 6\n";
+                                          "90 key_released 6\n"
+                                          "110 touch_began 0 400 688\n"
+                                          "111 touch_ended 0 400 688\n";
     ASSERT_EQ(
         runGame("--frames 300 --seed 5 --replay '" + path("session.txt").string() + "' --record '" +
                 path("again.txt").string() + "' --report '" + path("first.json").string() + "'"),
@@ -81,7 +84,8 @@ TEST_F(GameBinaryTest, ARecordedRunReplaysToTheSameReport) {
     rapidjson::Document report;
     report.Parse(first.c_str());
     ASSERT_TRUE(report.IsObject());
-    EXPECT_EQ(report["frames"].GetInt(), 90) << "the back key ended the run in frame 90";
+    EXPECT_GT(report["frames"].GetInt(), 111) << "the back key alone does not quit";
+    EXPECT_LT(report["frames"].GetInt(), 300) << "answering yes ends the run";
 
     std::string recorded = read(path("again.txt"));
     EXPECT_NE(recorded.find("71 touch_moved 0 330.5 520.25"), std::string::npos) << recorded;

@@ -1,0 +1,109 @@
+#include "scenes/ZvSettingsScene.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/event/EventListenerKeyboard.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/Slider.h"
+#include "tests/scenes/MenuFixture.h"
+#include "ui/ZvOverlayInput.h"
+
+namespace {
+
+class ZvSettingsSceneTest : public meadow::testing::MenuFixture, public ZvSettingsSceneDelegate {
+protected:
+    ZvSettingsSceneTest() {
+        opener = ZvOverlayInput::createBackKeyListener(scene, [this] { ++openerBacks; });
+    }
+    ZvSettingsScene* openDialog() {
+        ZvSettingsScene* settings = ZvSettingsScene::create(ZvSettingsScene::MODE_DIALOG);
+        settings->setDelegate(this);
+        scene->addChild(settings, 100);
+        settings->showSettingsScene(opener);
+        runSeconds(0.25f);
+        return settings;
+    }
+    void settingsSceneDismissed() override { ++dismissals; }
+
+    lark::EventListenerKeyboard* opener = nullptr;
+    int openerBacks = 0;
+    int dismissals = 0;
+};
+
+TEST_F(ZvSettingsSceneTest, TogglesFlipTheSettingsAndShowThem) {
+    datas()->setIsSound(true);
+    datas()->setIsVibrate(false);
+    ZvSettingsScene* settings = openDialog();
+    EXPECT_TRUE(settings->getSoundItem()->isSelected()) << "on shows the selected picture";
+    EXPECT_FALSE(settings->getVibrateItem()->isSelected());
+
+    tap(centreOf(settings->getSoundItem()));
+    tap(centreOf(settings->getVibrateItem()));
+
+    EXPECT_FALSE(datas()->getIsSound());
+    EXPECT_TRUE(datas()->getIsVibrate());
+    EXPECT_FALSE(settings->getSoundItem()->isSelected());
+    EXPECT_TRUE(settings->getVibrateItem()->isSelected());
+}
+
+TEST_F(ZvSettingsSceneTest, LanguageChangedOnlyWhenItDiffersAtClosing) {
+    datas()->setCurLanguage(LANGUAGE_ENGLISH);
+    ZvSettingsScene* settings = openDialog();
+    tap(centreOf(settings->getChineseItem()));
+    EXPECT_EQ(datas()->getCurLanguage(), LANGUAGE_CHINESE);
+    EXPECT_TRUE(settings->getChineseItem()->isSelected());
+    EXPECT_FALSE(settings->getEnglishItem()->isSelected());
+    tap(centreOf(settings->getEnglishItem()));
+    tap(centreOf(settings->getCloseItem()));
+    runSeconds(0.25f);
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_FALSE(settings->isLanguageChanged()) << "there and back is no change";
+
+    settings->showSettingsScene(opener);
+    runSeconds(0.25f);
+    tap(centreOf(settings->getChineseItem()));
+    settings->hideSettingsScene();
+    runSeconds(0.25f);
+    EXPECT_TRUE(settings->isLanguageChanged());
+}
+
+TEST_F(ZvSettingsSceneTest, BackKeyClosesOnlyTheDialogAndOnce) {
+    ZvSettingsScene* settings = openDialog();
+    pressBack();
+    pressBack();  // while closing
+    runSeconds(0.25f);
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_EQ(openerBacks, 0);
+    EXPECT_FALSE(settings->isVisible());
+    pressBack();
+    EXPECT_EQ(openerBacks, 1) << "the opener hears the back key again";
+    EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(ZvSettingsSceneTest, SliderSetsTheAimingSpeed) {
+    datas()->setHandlingRatio(50);
+    ZvSettingsScene* settings = openDialog();
+    EXPECT_EQ(settings->getSlider()->getPercent(), 50);
+    lark::Slider* slider = settings->getSlider();
+    lark::Vec2 left = slider->convertToWorldSpace(lark::Vec2(0, slider->getContentSize().height / 2));
+    tap(left);
+    EXPECT_FLOAT_EQ(datas()->getHandlingRatio(), 0);
+    EXPECT_FLOAT_EQ(settings->getCurHandlingRatio(), 0);
+}
+
+TEST_F(ZvSettingsSceneTest, EmbeddedPanelHidesTheLanguageAndIgnoresBack) {
+    ZvSettingsScene* panel = ZvSettingsScene::create(ZvSettingsScene::MODE_EMBEDDED);
+    panel->setDelegate(this);
+    scene->addChild(panel);
+    step();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->getEnglishItem()->isVisible());
+    EXPECT_FALSE(panel->getChineseItem()->isVisible());
+    panel->backKeyPressed();
+    panel->hideSettingsScene();
+    runSeconds(0.25f);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(dismissals, 0);
+}
+
+}  // namespace
