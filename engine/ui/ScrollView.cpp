@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/event/Touch.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/DrawNode.h"
 
 namespace lark {
 
@@ -17,10 +19,31 @@ ScrollView* ScrollView::create() {
 bool ScrollView::init() {
     Widget::init();
     setAnchorPoint(Vec2::ZERO);
+    stencil_ = DrawNode::create();
+    stencil_->retain();
+    clipper_ = ClippingNode::create(stencil_);
+    addChild(clipper_);
     inner_ = Node::create();
-    addChild(inner_);
+    clipper_->addChild(inner_);
     setTouchEnabled(true);
     return true;
+}
+
+ScrollView::~ScrollView() {
+    if (stencil_) {
+        stencil_->release();
+    }
+}
+
+void ScrollView::setClippingEnabled(bool enabled) {
+    clippingEnabled_ = enabled;
+    clipper_->setStencil(enabled ? stencil_ : nullptr);
+}
+
+void ScrollView::updateStencil() {
+    const Size& size = getContentSize();
+    stencil_->clear();
+    stencil_->drawSolidRect(Vec2::ZERO, Vec2(size.width, size.height), Color4F{1, 1, 1, 1});
 }
 
 const Size& ScrollView::getInnerContainerSize() const {
@@ -30,6 +53,7 @@ const Size& ScrollView::getInnerContainerSize() const {
 void ScrollView::setContentSize(const Size& size) {
     Widget::setContentSize(size);
     if (inner_) {
+        updateStencil();
         setInnerContainerSize(inner_->getContentSize());
     }
 }

@@ -1,5 +1,6 @@
 // A window onto a larger inner container that the finger drags along one axis, without
-// bouncing past the ends. Drawing is not clipped here: a clipping node around it does that.
+// bouncing past the ends. What lies outside the window is clipped away unless clipping is
+// switched off (for a list inside a clipping node of its own).
 #pragma once
 
 #include <functional>
@@ -7,6 +8,9 @@
 #include "engine/ui/Widget.h"
 
 namespace lark {
+
+class ClippingNode;
+class DrawNode;
 
 class ScrollView : public Widget {
   public:
@@ -29,7 +33,8 @@ class ScrollView : public Widget {
     void setDirection(Direction direction) { direction_ = direction; }
     Direction getDirection() const { return direction_; }
     void setBounceEnabled(bool enabled) { bounceEnabled_ = enabled; }
-    void setClippingEnabled(bool enabled) { clippingEnabled_ = enabled; }
+    void setClippingEnabled(bool enabled);
+    bool isClippingEnabled() const { return clippingEnabled_; }
     void addEventListener(EventCallback callback) { eventCallback_ = std::move(callback); }
 
     Node* getInnerContainer() const { return inner_; }
@@ -49,6 +54,7 @@ class ScrollView : public Widget {
 
   protected:
     ScrollView() = default;
+    ~ScrollView() override;
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
@@ -66,6 +72,10 @@ class ScrollView : public Widget {
   private:
     float along(const Vec2& point) const;
 
+    void updateStencil();
+
+    ClippingNode* clipper_ = nullptr;
+    DrawNode* stencil_ = nullptr;  // one reference
     Node* inner_ = nullptr;
     Direction direction_ = Direction::VERTICAL;
     EventCallback eventCallback_;
@@ -74,7 +84,7 @@ class ScrollView : public Widget {
     bool pressed_ = false;
     bool dragging_ = false;
     bool bounceEnabled_ = false;
-    bool clippingEnabled_ = false;
+    bool clippingEnabled_ = true;
 };
 
 }  // namespace lark

@@ -1,0 +1,164 @@
+#include "scenes/ZvSceneSelector.h"
+
+#include <gtest/gtest.h>
+
+#include "app/SceneManager.h"
+#include "data/ZvStageInfo.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/LabelAtlas.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/PageView.h"
+#include "scenes/ZvMainScene.h"
+#include "tests/scenes/MenuFixture.h"
+
+using lark::Vec2;
+
+namespace {
+
+std::vector<ZvStageInfo*> makeStages(std::initializer_list<int> states) {
+    std::vector<ZvStageInfo*> stages;
+    for (int state : states) {
+        ZvStageInfo* stage = ZvStageInfo::create();
+        stage->stageState = int16_t(state);
+        stages.push_back(stage);
+    }
+    return stages;
+}
+
+TEST(ZvSceneSelectorRules, PagesHoldTwentyStagesInFiveColumns) {
+    EXPECT_EQ(ZvSceneSelector::pageCountFor(0), 0);
+    EXPECT_EQ(ZvSceneSelector::pageCountFor(20), 1);
+    EXPECT_EQ(ZvSceneSelector::pageCountFor(21), 2);
+    EXPECT_EQ(ZvSceneSelector::boxCentre(0), Vec2(65, 405));
+    EXPECT_EQ(ZvSceneSelector::boxCentre(4), Vec2(65 + 420, 405));
+    EXPECT_EQ(ZvSceneSelector::boxCentre(5), Vec2(65, 295));
+    EXPECT_EQ(ZvSceneSelector::boxCentre(19), Vec2(485, 75));
+    EXPECT_EQ(ZvSceneSelector::boxCentre(20), Vec2(65, 405)) << "first box of the next page";
+}
+
+TEST(ZvSceneSelectorRules, AStageOpensWhenItIsFirstOrFollowsAClearedOne) {
+    std::vector<ZvStageInfo*> stages = makeStages({-1, -1});
+    ZvSceneSelector::openReachableStages(stages);
+    EXPECT_EQ(stages[0]->stageState, 0);
+    EXPECT_EQ(stages[1]->stageState, -1);
+
+    stages = makeStages({1, -1, -1});
+    ZvSceneSelector::openReachableStages(stages);
+    EXPECT_EQ(stages[1]->stageState, 0);
+    EXPECT_EQ(stages[2]->stageState, -1) << "an open stage does not open the next";
+    lark::AutoreleasePool::getInstance().clear();
+}
+
+TEST(ZvSceneSelectorRules, ExperienceBeyondTheLevelFillsTheBarOnce) {
+    EXPECT_FLOAT_EQ(ZvSceneSelector::expBarPercent(60, 120), 50);
+    EXPECT_FLOAT_EQ(ZvSceneSelector::expBarPercent(500, 120), 100);
+}
+
+class ZvSceneSelectorTest : public meadow::testing::MenuFixture {
+protected:
+    ZvSceneSelector* openSelector() {
+        SceneManager::getInstance()->gotoScene(ZvSceneSelector::createSceneSelector(nullptr));
+        step();
+        runSeconds(0.5f);
+        return dynamic_cast<ZvSceneSelector*>(SceneManager::getInstance()->getCurrentScene());
+    }
+    static lark::Button* boxOf(int listIndex) {
+        return dynamic_cast<lark::Button*>(
+            shared()->getStageList().at(size_t(listIndex))->selectorButton);
+    }
+    static void clearStages(int count) {
+        for (int i = 0; i < count; ++i) {
+            shared()->getStageList().at(size_t(i))->stageState = 1;
+        }
+    }
+};
+
+TEST_F(ZvSceneSelectorTest, LockedStagesCannotBeTouched) {
+    clearStages(1);
+    ZvSceneSelector* selector = openSelector();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(shared()->getStageList().at(1)->stageState, 0) << "stage 2 opened on the way in";
+    lark::Button* locked = boxOf(2);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_FALSE(locked->isEnabled());
+    EXPECT_EQ(locked->getTag(), -1);
+    tap(centreOf(locked));
+    runSeconds(0.3f);
+    EXPECT_EQ(selector->getSelectedStage(), 0);
+}
+
+TEST_F(ZvSceneSelectorTest, FirstTapSelectsSecondTapStartsTheStage) {
+    clearStages(3);
+    ZvSceneSelector* selector = openSelector();
+    lark::Button* third = boxOf(2);
+    tap(centreOf(third));
+    runSeconds(0.3f);
+    EXPECT_EQ(selector->getSelectedStage(), 2);
+    EXPECT_EQ(selector->getSelectMarker()->getParent(), third) << "the marks moved to it";
+    EXPECT_EQ(third->getNormalFrameName(), "ss_stage_box_active.png");
+    EXPECT_EQ(boxOf(0)->getNormalFrameName(), "ss_stage_box_normal.png");
+    EXPECT_EQ(SceneManager::getInstance()->getCurrentScene(), selector);
+
+    tap(centreOf(third));
+    runSeconds(0.3f);
+    EXPECT_EQ(datas()->getTargetStage(), 2);
+    EXPECT_EQ(datas()->getCurGameMode(), GAME_MODE_STAGE);
+    EXPECT_NE(SceneManager::getInstance()->getCurrentScene(), selector) << "the battle starts";
+}
+
+TEST_F(ZvSceneSelectorTest, ThePageOfTheTargetStageIsShownFirst) {
+    size_t stages = shared()->getStageList().size();
+    ASSERT_GT(stages, 20u) << "the catalog has more than one page of stages";
+    clearStages(22);
+    datas()->setTargetStage(21);
+    ZvSceneSelector* selector = openSelector();
+    EXPECT_EQ(selector->getPageView()->getCurrentPageIndex(), 1u);
+    EXPECT_EQ(selector->getPageTabs()->getChildrenCount(),
+              size_t(ZvSceneSelector::pageCountFor(stages)));
+    EXPECT_TRUE(selector->getPrevButton()->isEnabled());
+    auto tabs = selector->getPageTabs()->getChildren();
+    EXPECT_FLOAT_EQ(tabs[1]->getPositionX() - tabs[0]->getPositionX(), 60);
+    EXPECT_TRUE(static_cast<lark::MenuItemSprite*>(tabs[1])->isSelected());
+
+    tap(centreOf(selector->getPrevButton()));
+    runSeconds(0.4f);
+    EXPECT_EQ(selector->getPageView()->getCurrentPageIndex(), 0u);
+    EXPECT_FALSE(selector->getPrevButton()->isEnabled());
+    EXPECT_TRUE(static_cast<lark::MenuItemSprite*>(tabs[0])->isSelected());
+}
+
+TEST_F(ZvSceneSelectorTest, StatusShowsLevelExperienceAndPoints) {
+    datas()->setCurLevel(MyInt(2));
+    datas()->setExp(MyInt(500));
+    datas()->setStatusPts(MyInt(3));
+    datas()->setPlayerName("Robin");
+    ZvSceneSelector* selector = openSelector();
+    EXPECT_EQ(selector->getLevelLabel()->getString(), "2");
+    EXPECT_EQ(selector->getExpLabel()->getString(), "500<180");
+    EXPECT_FLOAT_EQ(selector->getExpBar()->getPercentage(), 100);
+    EXPECT_TRUE(selector->getPointsMark()->isVisible());
+    EXPECT_EQ(selector->getNameLabel()->getString(), "Robin");
+}
+
+TEST_F(ZvSceneSelectorTest, AnEmptyNameKeepsTheOldOneAndOthersAreCleaned) {
+    datas()->setPlayerName("Robin");
+    ZvSceneSelector* selector = openSelector();
+    selector->onChangePlayerName("");
+    EXPECT_EQ(datas()->getPlayerName(), "Robin");
+    selector->onChangePlayerName("Will_Scarlet!");
+    EXPECT_EQ(datas()->getPlayerName(), "WillScar");
+    EXPECT_EQ(selector->getNameLabel()->getString(), "WillScar");
+}
+
+TEST_F(ZvSceneSelectorTest, BackReturnsToTheMainMenu) {
+    openSelector();
+    pressBack();
+    step();
+    EXPECT_NE(dynamic_cast<ZvMainScene*>(SceneManager::getInstance()->getCurrentScene()), nullptr);
+}
+
+}  // namespace
