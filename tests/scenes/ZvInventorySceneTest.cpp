@@ -1,0 +1,195 @@
+#include "scenes/ZvInventoryScene.h"
+
+#include <gtest/gtest.h>
+
+#include "data/ZvPropsItemInfo.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/LabelAtlas.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "tests/scenes/MenuFixture.h"
+#include "ui/ZvAlertDlg.h"
+
+using lark::Vec2;
+
+namespace {
+
+class ZvInventorySceneTest : public meadow::testing::MenuFixture {
+protected:
+    ZvInventoryScene* openBag() {
+        ZvInventoryScene* bag = ZvInventoryScene::createSceneLayer(nullptr);
+        bag->showUpPage(nullptr);
+        scene->addChild(bag, 98);
+        runSeconds(0.4f);
+        return bag;
+    }
+    // The first catalog item that `wanted` accepts.
+    template <typename Wanted>
+    static int itemWhere(Wanted wanted) {
+        for (const auto& [id, item] : shared()->getPropsItemMap()) {
+            if (wanted(*item)) {
+                return id;
+            }
+        }
+        ADD_FAILURE() << "no such item in the catalog";
+        return 0;
+    }
+    static int equipmentFor(int slot) {
+        return itemWhere([slot](const ZvPropsItemInfo& i) { return i.type == 1 && i.sub_t == slot; });
+    }
+    static int plainItem() {
+        return itemWhere([](const ZvPropsItemInfo& i) {
+            return i.type != 1 && i.use_t != 2 && i.sell_p > 0;
+        });
+    }
+    void drag(Vec2 from, Vec2 to) {
+        touchDown(from);
+        runSeconds(0.3f);
+        touchMove(to);
+        step();
+        touchUp(to);
+    }
+};
+
+TEST_F(ZvInventorySceneTest, StatusPointsRaiseAnAttributeUpTo99) {
+    datas()->setStatusPts(MyInt(2));
+    datas()->setBaseStr(MyInt(98));
+    ZvInventoryScene* bag = openBag();
+    ASSERT_TRUE(bag->getAddButton(0)->isVisible());
+
+    tap(centreOf(bag->getAddButton(0)));
+    EXPECT_EQ(datas()->getBaseStr().getNum(), 99);
+    EXPECT_EQ(datas()->getStatusPts().getNum(), 1);
+    tap(centreOf(bag->getAddButton(0)));
+    EXPECT_EQ(datas()->getBaseStr().getNum(), 99) << "99 is the highest";
+    EXPECT_EQ(datas()->getStatusPts().getNum(), 1);
+
+    tap(centreOf(bag->getAddButton(1)));
+    EXPECT_EQ(datas()->getStatusPts().getNum(), 0);
+    EXPECT_FALSE(bag->getAddButton(2)->isVisible()) << "no points, no buttons";
+    EXPECT_FALSE(bag->getStatusPointsCaption()->isVisible());
+}
+
+TEST_F(ZvInventorySceneTest, CountsShowFromTwoPieces) {
+    int item = plainItem();
+    datas()->setInventorySlot(0, item, 1);
+    datas()->setInventorySlot(1, item, 3);
+    ZvInventoryScene* bag = openBag();
+    lark::Node* single = bag->getBagSlot(0)->getChildByTag(ZvInventoryScene::ICON_TAG);
+    lark::Node* three = bag->getBagSlot(1)->getChildByTag(ZvInventoryScene::ICON_TAG);
+    ASSERT_NE(single, nullptr);
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(single->getChildrenCount(), 0u);
+    ASSERT_EQ(three->getChildrenCount(), 1u);
+    EXPECT_EQ(static_cast<lark::LabelAtlas*>(three->getChildren()[0])->getString(), "3");
+    EXPECT_EQ(bag->getBagSlot(1)->getTag(), item);
+    EXPECT_EQ(bag->getBagSlot(2)->getTag(), 0);
+}
+
+TEST_F(ZvInventorySceneTest, SellingTheLastPieceEmptiesTheSlotButKeepsTheSelection) {
+    int item = plainItem();
+    datas()->setInventorySlot(4, item, 1);
+    ZvInventoryScene* bag = openBag();
+    tap(centreOf(bag->getBagSlot(4)));
+    ASSERT_EQ(bag->getSelectedIndex(), 4);
+    EXPECT_TRUE(bag->getSellButton()->isVisible());
+    int price = shared()->getItemSellPrice(item);
+
+    bag->onConfirmSellOut(0);
+    EXPECT_EQ(datas()->getInventorySlot(4).itemId, item) << "no is no";
+    bag->onConfirmSellOut(1);
+
+    EXPECT_EQ(datas()->getInventorySlot(4).itemId, 0);
+    EXPECT_EQ(datas()->getMoney().getNum(), price);
+    EXPECT_EQ(bag->getSelectionSource(), ZvInventoryScene::SOURCE_BAG);
+    EXPECT_EQ(bag->getSelectedIndex(), 4);
+    EXPECT_EQ(bag->getSelectedItemNode(), nullptr);
+    EXPECT_FALSE(bag->getSellButton()->isVisible());
+    EXPECT_FALSE(bag->getNameLabel()->isVisible());
+}
+
+TEST_F(ZvInventorySceneTest, SellAsksWithThePrice) {
+    int item = plainItem();
+    datas()->setInventorySlot(0, item, 2);
+    ZvInventoryScene* bag = openBag();
+    tap(centreOf(bag->getBagSlot(0)));
+    tap(centreOf(bag->getSellButton()));
+    bool asked = false;
+    for (lark::Node* child : bag->getChildren()) {
+        asked = asked || dynamic_cast<ZvAlertDlg*>(child) != nullptr;
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(datas()->getInventorySlot(0).count.getNum(), 2) << "nothing sold before the answer";
+}
+
+TEST_F(ZvInventorySceneTest, DraggingMovesAndSwapsBagItems) {
+    int item = plainItem();
+    datas()->setInventorySlot(0, item, 2);
+    ZvInventoryScene* bag = openBag();
+
+    tap(centreOf(bag->getBagSlot(0)));
+    EXPECT_EQ(bag->getDragSprite(), nullptr) << "a short tap only selects";
+    drag(centreOf(bag->getBagSlot(0)), centreOf(bag->getBagSlot(0)));
+    EXPECT_EQ(datas()->getInventorySlot(0).itemId, item) << "dropped on its own slot";
+
+    drag(centreOf(bag->getBagSlot(0)), centreOf(bag->getBagSlot(9)));
+    EXPECT_EQ(datas()->getInventorySlot(0).itemId, 0);
+    EXPECT_EQ(datas()->getInventorySlot(9).itemId, item);
+    EXPECT_EQ(datas()->getInventorySlot(9).count.getNum(), 2);
+
+    drag(centreOf(bag->getBagSlot(9)), Vec2(5, 1130));  // over no slot
+    EXPECT_EQ(datas()->getInventorySlot(9).itemId, item);
+    EXPECT_EQ(bag->getDragSprite(), nullptr);
+}
+
+TEST_F(ZvInventorySceneTest, EquipmentDraggedIntoAndOutOfTheEquipmentBox) {
+    int armour = equipmentFor(0);
+    datas()->setInventorySlot(0, armour, 1);
+    ZvInventoryScene* bag = openBag();
+
+    drag(centreOf(bag->getBagSlot(0)), centreOf(bag->getEquipBox()));
+    EXPECT_EQ(datas()->getEquipSlot(0), armour);
+    EXPECT_EQ(datas()->getInventorySlot(0).itemId, 0);
+
+    lark::Sprite* slot = bag->getEquipSlot(0);
+    drag(centreOf(slot), centreOf(bag->getEquipBox()));
+    EXPECT_EQ(datas()->getEquipSlot(0), armour) << "dropped inside the box it stays on";
+    drag(centreOf(slot), centreOf(bag->getBagSlot(10)));
+    EXPECT_EQ(datas()->getEquipSlot(0), 0);
+    EXPECT_EQ(datas()->getStorageNum(armour), 1);
+}
+
+TEST_F(ZvInventorySceneTest, TheInfoBoxOffersWhatTheItemAllows) {
+    int armour = equipmentFor(0);
+    int usable = itemWhere([](const ZvPropsItemInfo& i) { return i.use_t == 2; });
+    datas()->setInventorySlot(0, armour, 1);
+    datas()->setInventorySlot(1, usable, 1);
+    ZvInventoryScene* bag = openBag();
+
+    tap(centreOf(bag->getBagSlot(0)));
+    EXPECT_TRUE(bag->getEquipButton()->isVisible());
+    EXPECT_FALSE(bag->getUseButton()->isVisible());
+    tap(centreOf(bag->getEquipButton()));
+    EXPECT_EQ(datas()->getEquipSlot(0), armour);
+    EXPECT_EQ(bag->getSelectedIndex(), -1);
+
+    tap(centreOf(bag->getEquipSlot(0)));
+    EXPECT_TRUE(bag->getRemoveButton()->isVisible());
+    EXPECT_FALSE(bag->getSellButton()->isVisible()) << "worn equipment is not sold";
+
+    tap(centreOf(bag->getBagSlot(1)));
+    EXPECT_TRUE(bag->getUseButton()->isVisible());
+}
+
+TEST_F(ZvInventorySceneTest, ClosingSavesOnceAndRemovesThePage) {
+    openBag();
+    datas()->setMoney(MyInt(42));
+    pressBack();
+    pressBack();
+    runSeconds(0.3f);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    ZvGameDatas::destroyInstance();
+    EXPECT_EQ(datas()->getMoney().getNum(), 42) << "the close wrote the save";
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "scenes/ZvStoreScene.h"
+
+#include <gtest/gtest.h>
+
+#include "data/ZvPropsItemInfo.h"
+#include "data/ZvStoreItemInfo.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/text/LabelAtlas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "platform/ZvDesktopHost.h"
+#include "tests/scenes/MenuFixture.h"
+#include "ui/ZvAlertDlg.h"
+
+namespace {
+
+class ZvStoreSceneTest : public meadow::testing::MenuFixture {
+protected:
+    ~ZvStoreSceneTest() override { lark::HostBridge::getInstance().setHost(nullptr); }
+
+    ZvStoreScene* openStore(bool coinsSold, long page = 0) {
+        ZvDesktopHost::install(coinsSold);
+        ZvStoreScene* store = ZvStoreScene::createSceneLayer(&page);
+        store->showStorePage(nullptr);
+        scene->addChild(store, 99);
+        runSeconds(0.3f);
+        return store;
+    }
+    static const ZvStoreItemInfo* firstOffer(int category) {
+        for (ZvStoreItemInfo* offer : shared()->getStoreItemList()) {
+            if (offer->category == category && shared()->getPropsInfo(offer->item_id)) {
+                return offer;
+            }
+        }
+        return nullptr;
+    }
+    static int offerIndex(const ZvStoreItemInfo* offer) {
+        const auto& offers = shared()->getStoreItemList().items();
+        return int(std::find(offers.begin(), offers.end(), offer) - offers.begin());
+    }
+    // The row of an offer on its page, or null when it is not listed.
+    static lark::Widget* rowOf(ZvStoreScene* store, const ZvStoreItemInfo* offer) {
+        for (lark::Widget* row : store->getList(offer->category)->getItems()) {
+            if (buyButtonOf(row)->getTag() == offerIndex(offer)) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+    static lark::Button* buyButtonOf(lark::Widget* row) {
+        for (lark::Node* child : row->getChildren()) {
+            if (auto* button = dynamic_cast<lark::Button*>(child)) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+    static std::string ownedCountOf(lark::Widget* row) {
+        for (lark::Node* child : row->getChildren()) {
+            auto* label = dynamic_cast<lark::LabelAtlas*>(child);
+            if (label && !label->getString().empty() && label->getString()[0] == '>') {
+                return label->getString();
+            }
+        }
+        return "";
+    }
+    static int alertsOn(lark::Node* store) {
+        int count = 0;
+        for (lark::Node* child : store->getChildren()) {
+            count += dynamic_cast<ZvAlertDlg*>(child) ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(ZvStoreSceneTest, PriceIsTheItemsSellPriceOrTheOffersOwn) {
+    ZvPropsItemInfo* item = shared()->getPropsItemMap().begin()->second;
+    ZvStoreItemInfo* offer = ZvStoreItemInfo::create();
+    offer->item_id = item->item_id;
+    offer->price = 777;
+    offer->price_t = 0;
+    EXPECT_EQ(ZvStoreScene::offerPrice(*offer), item->sell_p);
+    offer->price_t = 1;
+    EXPECT_EQ(ZvStoreScene::offerPrice(*offer), 777);
+    offer->price_t = 0;
+    offer->item_id = 999999;  // not in the catalog
+    EXPECT_EQ(ZvStoreScene::offerPrice(*offer), 777);
+    lark::AutoreleasePool::getInstance().clear();
+}
+
+TEST_F(ZvStoreSceneTest, WithoutPurchasesThereIsNoCoinsPage) {
+    for (long page : {2L, 3L, -1L}) {
+        ZvStoreScene* store = openStore(false, page);
+        EXPECT_FALSE(store->isCoinsTabEnabled());
+        EXPECT_FALSE(store->getTab(ZvStoreScene::PAGE_COINS)->isEnabled());
+        EXPECT_EQ(store->getList(ZvStoreScene::PAGE_COINS), nullptr);
+        EXPECT_EQ(store->getCurrentPage(), ZvStoreScene::PAGE_GROCERIES) << page;
+        store->removeFromParent();
+    }
+    ZvStoreScene* store = openStore(true, 2);
+    EXPECT_EQ(store->getCurrentPage(), ZvStoreScene::PAGE_COINS);
+    ASSERT_NE(store->getList(ZvStoreScene::PAGE_COINS), nullptr);
+    for (lark::Widget* row : store->getList(ZvStoreScene::PAGE_COINS)->getItems()) {
+        const ZvStoreItemInfo* pack =
+            shared()->getStoreItemList().at(size_t(buyButtonOf(row)->getTag()));
+        EXPECT_NE(pack->info_src, 0) << "a coin pack shows only with texts of its own";
+    }
+}
+
+TEST_F(ZvStoreSceneTest, ExactlyThePriceIsEnoughOneCoinLessIsNot) {
+    const ZvStoreItemInfo* offer = firstOffer(ZvStoreScene::PAGE_GROCERIES);
+    ASSERT_NE(offer, nullptr);
+    int price = ZvStoreScene::offerPrice(*offer);
+    ASSERT_GT(price, 0);
+    datas()->setMoney(MyInt(price - 1));
+    ZvStoreScene* store = openStore(false);
+    touchDown(centreOf(buyButtonOf(rowOf(store, offer))));
+    EXPECT_EQ(alertsOn(store), 1) << "not enough coins";
+    EXPECT_EQ(datas()->getStorageNum(offer->item_id), 0);
+    touchUp(centreOf(buyButtonOf(rowOf(store, offer))));
+    runSeconds(0.3f);
+    pressBack();  // the alert takes the back key
+    runSeconds(0.3f);
+    EXPECT_EQ(alertsOn(store), 0);
+    EXPECT_FALSE(store->isClosing());
+
+    datas()->setMoney(MyInt(price));
+    touchDown(centreOf(buyButtonOf(rowOf(store, offer))));  // bought on touching, not lifting
+    EXPECT_EQ(datas()->getMoney().getNum(), 0);
+    EXPECT_EQ(datas()->getStorageNum(offer->item_id), offer->item_count);
+    touchUp(centreOf(buyButtonOf(rowOf(store, offer))));
+    char owned[16];
+    std::snprintf(owned, sizeof owned, ">%d", offer->item_count);
+    EXPECT_EQ(ownedCountOf(rowOf(store, offer)), owned);
+}
+
+TEST_F(ZvStoreSceneTest, OwnedEquipmentIsNotOfferedUntilSold) {
+    const ZvStoreItemInfo* offer = firstOffer(ZvStoreScene::PAGE_EQUIPS);
+    ASSERT_NE(offer, nullptr);
+    datas()->setMoney(MyInt(1000000));
+    ZvStoreScene* store = openStore(false, ZvStoreScene::PAGE_EQUIPS);
+    runSeconds(0.4f);
+    ASSERT_NE(rowOf(store, offer), nullptr);
+
+    touchDown(centreOf(buyButtonOf(rowOf(store, offer))));
+    touchUp(lark::Vec2(5, 5));
+    EXPECT_EQ(datas()->getStorageNum(offer->item_id), 1);
+    EXPECT_EQ(rowOf(store, offer), nullptr);
+
+    datas()->removeFromInventory(offer->item_id, 1);
+    store->updateEquipsList();
+    EXPECT_NE(rowOf(store, offer), nullptr);
+}
+
+TEST_F(ZvStoreSceneTest, ABuyButtonOfAPageOutOfViewDoesNothing) {
+    const ZvStoreItemInfo* offer = firstOffer(ZvStoreScene::PAGE_EQUIPS);
+    datas()->setMoney(MyInt(1000000));
+    ZvStoreScene* store = openStore(false, ZvStoreScene::PAGE_GROCERIES);
+    store->onBuyBtnClicked(buyButtonOf(rowOf(store, offer)), lark::Widget::TouchEventType::BEGAN);
+    EXPECT_EQ(datas()->getStorageNum(offer->item_id), 0);
+    EXPECT_EQ(datas()->getMoney().getNum(), 1000000);
+}
+
+TEST_F(ZvStoreSceneTest, BackClosesOnceAndTellsTheDelegate) {
+    struct Listener : ZvStoreSceneDelegate {
+        int told = 0;
+        void StoreSceneDismissed() override { ++told; }
+    } listener;
+    ZvDesktopHost::install(false);
+    ZvStoreScene* store = ZvStoreScene::createSceneLayer(nullptr);
+    store->setDelegate(&listener);
+    store->showStorePage(nullptr);
+    scene->addChild(store, 99);
+    step(2);  // still opening
+    pressBack();
+    pressBack();
+    runSeconds(0.3f);
+    EXPECT_EQ(listener.told, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+}  // namespace
