@@ -69,6 +69,11 @@ void FakeHttpServer::setReply(const FakeReply& reply) {
     reply_ = reply;
 }
 
+void FakeHttpServer::setResponder(std::function<FakeReply(const RecordedRequest&)> responder) {
+    std::lock_guard lock(mutex_);
+    responder_ = std::move(responder);
+}
+
 std::vector<RecordedRequest> FakeHttpServer::waitForRequests(size_t count) {
     std::unique_lock lock(mutex_);
     arrived_.wait_for(lock, std::chrono::seconds(2), [&] { return requests_.size() >= count; });
@@ -137,7 +142,7 @@ void FakeHttpServer::handle(int connection) {
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
-        reply = reply_;
+        reply = responder_ ? responder_(request) : reply_;
     }
     arrived_.notify_all();
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -35,6 +36,8 @@ class FakeHttpServer {
     std::string baseUrl() const;
     /// The reply given to every following request.
     void setReply(const FakeReply& reply);
+    /// Replies chosen per request (the reply set above is then ignored).
+    void setResponder(std::function<FakeReply(const RecordedRequest&)> responder);
     /// Blocks until `count` requests have arrived or two seconds passed; returns them.
     std::vector<RecordedRequest> waitForRequests(size_t count);
 
@@ -50,6 +53,7 @@ class FakeHttpServer {
     std::condition_variable arrived_;
     std::vector<RecordedRequest> requests_;
     FakeReply reply_;
+    std::function<FakeReply(const RecordedRequest&)> responder_;
 };
 
 }  // namespace meadow::testing

@@ -1,0 +1,260 @@
+#include "net/ZvLeaderboard.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/net/HttpClient.h"
+#include "engine/text/LabelAtlas.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "net/ZvNetwork.h"
+#include "tests/net/FakeHttpServer.h"
+#include "tests/scenes/MenuFixture.h"
+#include "ui/ZvAlertDlg.h"
+#include "ui/ZvCtlComboBox.h"
+
+using meadow::testing::FakeHttpServer;
+using meadow::testing::FakeReply;
+using meadow::testing::RecordedRequest;
+
+namespace {
+
+// The service as the page sees it: registration gives id 77, submissions succeed, and a query
+// answers with the rows of the ranks asked for out of `ranked` players.
+struct FakeService {
+    int ranked = 40;
+    int yourRank = 0;
+    bool broken = false;
+    bool silent = false;
+
+    FakeReply answer(const RecordedRequest& request) const {
+        if (broken) {
+            return {500, "", 0, false};
+        }
+        if (silent) {
+            return {200, R"({"data":{}})", 0, false};
+        }
+        if (request.target.find("/RegPlayer?") != std::string::npos) {
+            return {200, R"({"err_code":0,"data":{"player_id":77}})", 0, false};
+        }
+        if (request.target.find("/SubmitScore?") != std::string::npos) {
+            return {200, R"({"err_code":0,"data":{}})", 0, false};
+        }
+        int start = field(request.body, "start_rank");
+        int end = std::min(field(request.body, "end_rank"), ranked);
+        std::string rows;
+        for (int rank = start; rank <= end; ++rank) {
+            int id = rank == yourRank ? 77 : 1000 + rank;
+            rows += (rows.empty() ? "" : ",") + std::string("{\"rank_no\":") +
+                    std::to_string(rank) + ",\"score\":" + std::to_string(10000 - rank) +
+                    ",\"player_id\":" + std::to_string(id) + ",\"player_name\":\"P" +
+                    std::to_string(rank) + "\",\"player_level\":3}";
+        }
+        return {200,
+                "{\"err_code\":0,\"data\":{\"your_rank\":" + std::to_string(yourRank) +
+                    ",\"total_num\":" + std::to_string(ranked) + ",\"score_items\":[" + rows +
+                    "]}}",
+                0, false};
+    }
+    static int field(const std::string& body, const std::string& name) {
+        size_t at = body.find("\"" + name + "\":");
+        return at == std::string::npos ? 0 : std::stoi(body.substr(at + name.size() + 3));
+    }
+};
+
+class ZvLeaderboardTest : public meadow::testing::MenuFixture {
+  protected:
+    ZvLeaderboardTest() {
+        lark::HttpClient::getInstance()->setDeliverer(nullptr);  // the director's queue
+        shared()->getNetHelper().setServiceUrl(server.baseUrl() + "Game/");
+        shared()->getNetHelper().SetPlayer(0, "", 0);
+        server.setResponder([this](const RecordedRequest& r) {
+            std::lock_guard lock(serviceLock);
+            return service.answer(r);
+        });
+        datas()->setPlayerName("Robin");
+        datas()->setStaticTotalExp(MyInt(1234));
+    }
+    ~ZvLeaderboardTest() override {
+        ZvNetwork::cancelRequestByTag(GameNetHelper::REQUEST_TAG);
+        shared()->getNetHelper().setServiceUrl(MEADOW_LEADERBOARD_URL);
+    }
+    void configure(const std::function<void(FakeService&)>& change) {
+        std::lock_guard lock(serviceLock);
+        change(service);
+    }
+    ZvLeaderboard* openBoard(int submitFlag = 0, int score = 0, bool expectAnswer = true) {
+        ZvLeaderboard* board = ZvLeaderboard::createSceneLayer(nullptr);
+        scene->addChild(board, 99);
+        board->showScene(submitFlag, 1, score, nullptr);
+        waitForAnswers(expectAnswer);
+        return board;
+    }
+    // Runs frames until no request is pending and (when an answer is expected) no waiting box
+    // is up.
+    void waitForAnswers(bool expectAnswer = true) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < deadline) {
+            step();
+            bool waiting = expectAnswer && ZvAlertDlg::getWaittingDlg();
+            if (ZvNetwork::pendingCount() == 0 && !waiting) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        runSeconds(0.3f);
+    }
+    std::vector<std::string> operations() {
+        std::vector<std::string> names;
+        for (const RecordedRequest& r : server.waitForRequests(0)) {
+            names.push_back(r.target.substr(6, r.target.find('?') - 6));
+        }
+        return names;
+    }
+    std::string lastQuery() { return server.waitForRequests(0).back().body; }
+
+    FakeHttpServer server;
+    std::mutex serviceLock;
+    FakeService service;
+};
+
+TEST_F(ZvLeaderboardTest, OpeningRegistersSubmitsTheExperienceAndShowsTheFirstPage) {
+    ZvLeaderboard* board = openBoard();
+    EXPECT_EQ(operations(), std::vector<std::string>({"RegPlayer", "SubmitScore", "QueryScore"}));
+    auto requests = server.waitForRequests(3);
+    EXPECT_EQ(requests[1].body,
+              R"({"lb_id":2,"player_id":77,"player_name":"Robin","score":1234,"player_level":1})");
+    EXPECT_EQ(lastQuery(),
+              R"({"lb_id":1,"lb_type":0,"player_id":77,"start_rank":1,"end_rank":30})");
+    EXPECT_EQ(datas()->getNetPlayerID(), 77) << "the id is kept for the next time";
+
+    EXPECT_EQ(board->getListView()->getItems().size(), 30u);
+    EXPECT_EQ(board->getFirstRankShown(), 1);
+    EXPECT_EQ(board->getLastRankShown(), 30);
+    EXPECT_EQ(board->getPageCount(), 2) << "40 players make two pages";
+    EXPECT_TRUE(board->getFooter()->isVisible());
+    EXPECT_FALSE(board->getPrevButton()->isVisible());
+    EXPECT_TRUE(board->getNextButton()->isVisible());
+    EXPECT_EQ(board->getYourRankLabel()->getString(), ";") << "no rank yet";
+    EXPECT_TRUE(board->getHistoryTab()->isSelected());
+    EXPECT_EQ(ZvAlertDlg::getWaittingDlg(), nullptr);
+}
+
+TEST_F(ZvLeaderboardTest, ANewScoreJumpsOnceToThePlayersPage) {
+    configure([](FakeService& s) {
+        s.ranked = 100;
+        s.yourRank = 45;
+    });
+    datas()->setNetPlayerID(77);
+    ZvLeaderboard* board = openBoard(1, 5000);
+    EXPECT_EQ(operations(),
+              std::vector<std::string>({"SubmitScore", "SubmitScore", "QueryScore", "QueryScore"}));
+    auto requests = server.waitForRequests(4);
+    EXPECT_EQ(requests[1].body,
+              R"({"lb_id":1,"player_id":77,"player_name":"Robin","score":5000,"player_level":1})");
+    EXPECT_EQ(FakeService::field(lastQuery(), "start_rank"), 31);
+    EXPECT_EQ(FakeService::field(lastQuery(), "end_rank"), 60);
+    EXPECT_EQ(board->getPage(), 1);
+    EXPECT_EQ(board->getSubmitFlag(), 0);
+    EXPECT_EQ(board->getYourRankLabel()->getString(), "45");
+
+    tap(centreOf(board->getHistoryTab()));
+    waitForAnswers();
+    EXPECT_EQ(board->getPage(), 0) << "later queries do not jump";
+}
+
+TEST_F(ZvLeaderboardTest, PageCountsAndPaging) {
+    EXPECT_EQ(ZvLeaderboard::pageCountFor(0), 0);
+    EXPECT_EQ(ZvLeaderboard::pageCountFor(30), 1);
+    EXPECT_EQ(ZvLeaderboard::pageCountFor(31), 2);
+    EXPECT_EQ(ZvLeaderboard::getLeaderBoardID(0), 1);
+    EXPECT_EQ(ZvLeaderboard::getLeaderBoardID(1), 2);
+    EXPECT_EQ(ZvLeaderboard::getLeaderBoardID(7), 1);
+
+    configure([](FakeService& s) { s.ranked = 30; });
+    datas()->setNetPlayerID(77);
+    ZvLeaderboard* board = openBoard();
+    EXPECT_EQ(board->getPageCount(), 1);
+    EXPECT_FALSE(board->getNextButton()->isVisible());
+    size_t before = server.waitForRequests(0).size();
+    board->menuBtnPageNextCallback(nullptr);
+    EXPECT_EQ(server.waitForRequests(0).size(), before) << "no page beyond the last";
+}
+
+TEST_F(ZvLeaderboardTest, APageThatEmptiedShowsTheFirstPageAgain) {
+    configure([](FakeService& s) { s.ranked = 100; });
+    datas()->setNetPlayerID(77);
+    ZvLeaderboard* board = openBoard();
+    tap(centreOf(board->getNextButton()));
+    waitForAnswers();
+    tap(centreOf(board->getNextButton()));
+    waitForAnswers();
+    ASSERT_EQ(board->getPage(), 2);
+    configure([](FakeService& s) { s.ranked = 20; });  // the board shrank meanwhile
+    tap(centreOf(board->getNextButton()));
+    waitForAnswers();
+    EXPECT_EQ(board->getPage(), 0);
+    EXPECT_EQ(FakeService::field(lastQuery(), "start_rank"), 1);
+    EXPECT_EQ(board->getListView()->getItems().size(), 20u);
+}
+
+TEST_F(ZvLeaderboardTest, TheBoardComboQueriesTheOtherBoard) {
+    datas()->setNetPlayerID(77);
+    ZvLeaderboard* board = openBoard();
+    board->getBoardCombo()->btnOptionSeledCallback(
+        board->getBoardCombo()->getOptionMenu()->getChildren()[1]);
+    waitForAnswers();
+    EXPECT_EQ(board->getCurrentBoard(), 2);
+    EXPECT_EQ(FakeService::field(lastQuery(), "lb_id"), 2);
+    tap(centreOf(board->getDayTab()));
+    waitForAnswers();
+    EXPECT_EQ(FakeService::field(lastQuery(), "lb_type"), 1);
+    EXPECT_TRUE(board->getDayTab()->isSelected());
+}
+
+TEST_F(ZvLeaderboardTest, TheOwnRowIsMarked) {
+    configure([](FakeService& s) { s.yourRank = 3; });
+    datas()->setNetPlayerID(77);
+    ZvLeaderboard* board = openBoard();
+    lark::Widget* own = board->getListView()->getItems().at(2);
+    lark::Widget* other = board->getListView()->getItems().at(1);
+    auto colourOfRank = [](lark::Widget* row) { return row->getChildren().back()->getColor(); };
+    EXPECT_EQ(colourOfRank(own), (lark::Color3B{199, 99, 99}));
+    EXPECT_EQ(colourOfRank(other), lark::Color3B::WHITE);
+}
+
+TEST_F(ZvLeaderboardTest, ANetworkErrorLeavesAnEmptyListAndTheWayOut) {
+    configure([](FakeService& s) { s.broken = true; });
+    ZvLeaderboard* board = openBoard();
+    EXPECT_TRUE(board->getListView()->getItems().empty());
+    EXPECT_FALSE(board->getFooter()->isVisible());
+    EXPECT_EQ(ZvAlertDlg::getWaittingDlg(), nullptr);
+    configure([](FakeService& s) { s.broken = false; });
+    datas()->setNetPlayerID(77);
+    tap(centreOf(board->getDayTab()));  // trying again works
+    waitForAnswers();
+    EXPECT_FALSE(board->getListView()->getItems().empty());
+    pressBack();
+    runSeconds(0.3f);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ZvLeaderboardTest, AnAnswerWithoutItsEnvelopeDoesNotTrapThePlayer) {
+    configure([](FakeService& s) { s.silent = true; });
+    datas()->setNetPlayerID(77);
+    ZvLeaderboard* board = openBoard(0, 0, false);
+    ASSERT_EQ(server.waitForRequests(1).size(), 1u);
+    ASSERT_NE(ZvAlertDlg::getWaittingDlg(), nullptr) << "the service never really answered";
+    runSeconds(ZvLeaderboard::GIVE_UP_SECONDS);
+    EXPECT_EQ(ZvAlertDlg::getWaittingDlg(), nullptr);
+    EXPECT_TRUE(board->getListView()->getItems().empty());
+    pressBack();
+    runSeconds(0.3f);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+}  // namespace
