@@ -29,8 +29,12 @@ const lark::Size PAGE_SIZE(610, 790);
 const lark::Size ROW_SIZE(490, 50);
 const lark::Color3B OWN_ROW_COLOR{199, 99, 99};
 
-void playClick() { ZvSound::getInstance()->playGameSound("sounds/se_click"); }
-std::string text(const char* key) { return StringTable::getInstance()->getRC(key); }
+void playClick() {
+    ZvSound::getInstance()->playGameSound("sounds/se_click");
+}
+std::string text(const char* key) {
+    return StringTable::getInstance()->getRC(key);
+}
 }  // namespace
 
 ZvLeaderboard* ZvLeaderboard::createSceneLayer(void* param) {
@@ -84,7 +88,8 @@ void ZvLeaderboard::onCreate(void* param) {
     buildTabs();
     boardCombo = ZvCtlComboBox::create(200);
     boardCombo->setDelegate(this);
-    boardCombo->setPosition(lark::Vec2(-PAGE_SIZE.width * 0.5f + 150, PAGE_SIZE.height * 0.5f - 90));
+    boardCombo->setPosition(
+        lark::Vec2(-PAGE_SIZE.width * 0.5f + 150, PAGE_SIZE.height * 0.5f - 90));
     boardCombo->addComboItem(0, text("rs_txt_lb_freemode").c_str());
     boardCombo->addComboItem(1, text("rs_txt_lb_exp").c_str());
     boardCombo->updateDorpDownList();
@@ -106,7 +111,8 @@ void ZvLeaderboard::buildTabs() {
     bar->addChild(menu);
     auto tab = [menu](const char* normal, const char* on, float x, const char* caption,
                       std::function<void(lark::Ref*)> handler) {
-        lark::MenuItemSprite* item = ZvDialogFrame::createItem(normal, on, normal, std::move(handler));
+        lark::MenuItemSprite* item =
+            ZvDialogFrame::createItem(normal, on, normal, std::move(handler));
         item->setPosition(lark::Vec2(x, 0));
         lark::Sprite* words = lark::Sprite::createWithSpriteFrameName(caption);
         const lark::Size& itemSize = item->getContentSize();
@@ -122,14 +128,8 @@ void ZvLeaderboard::buildTabs() {
 }
 
 void ZvLeaderboard::buildListArea() {
-    lark::DrawNode* stencil = lark::DrawNode::create();
-    stencil->drawSolidRect(lark::Vec2::ZERO, lark::Vec2(listSize.width, listSize.height),
-                           lark::Color4F{1, 1, 1, 1});
-    clipping = lark::ClippingNode::create(stencil);
-    clipping->setContentSize(listSize);
-    clipping->setAnchorPoint(lark::Vec2::ZERO);
-    clipping->setPosition(lark::Vec2(-listSize.width * 0.5f - 12, -listSize.height * 0.5f - 20));
-    pageNode->addChild(clipping, 2);
+    clipping = addListWindow(listSize,
+                             lark::Vec2(-listSize.width * 0.5f - 12, -listSize.height * 0.5f - 20));
     listContainer = lark::Node::create();
     clipping->addChild(listContainer);
 
@@ -159,7 +159,8 @@ void ZvLeaderboard::buildFooter() {
     footer->addChild(yourRankCaption);
     yourRankLabel = ZvGameFonts::createNumberLabel(";");
     yourRankLabel->setAnchorPoint(lark::Vec2::ZERO);
-    yourRankLabel->setPosition(lark::Vec2(yourRankCaption->getContentSize().width + rankLabelGap, 0));
+    yourRankLabel->setPosition(
+        lark::Vec2(yourRankCaption->getContentSize().width + rankLabelGap, 0));
     yourRankCaption->addChild(yourRankLabel);
     pageTextLabel = ZvGameFonts::createLabel("");
     pageTextLabel->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
@@ -180,18 +181,10 @@ void ZvLeaderboard::buildFooter() {
 
 void ZvLeaderboard::initLeaderBoardPages() {
     listContainer->removeAllChildren();
-    lark::Layout* layout = lark::Layout::create();
-    layout->setContentSize(listSize);
-    listContainer->addChild(layout);
-    listView = lark::ListView::create();
-    listView->setContentSize(listSize);
-    listView->setClippingEnabled(false);
-    listView->setDirection(lark::ScrollView::Direction::VERTICAL);
-    listView->setBounceEnabled(false);
-    listView->addEventListener([this](lark::Ref* sender, lark::ScrollView::EventType event) {
-        selectedItemEventScrollView(sender, event);
-    });
-    layout->addChild(listView);
+    listView = addListView(
+        listContainer, listSize, lark::Vec2::ZERO, [this](lark::Ref* sender, int event) {
+            selectedItemEventScrollView(sender, lark::ScrollView::EventType(event));
+        });
 }
 
 // ---- opening, submitting and querying -----------------------------------------------------
@@ -236,16 +229,18 @@ void ZvLeaderboard::submitDefScore() {
         guarded([this](int code) { onSubmitDefScoreCallback(code); }));
 }
 
-void ZvLeaderboard::onSubmitDefScoreCallback(int) { queryLeaderBoard(); }
+void ZvLeaderboard::onSubmitDefScoreCallback(int) {
+    queryLeaderBoard();
+}
 
 void ZvLeaderboard::queryLeaderBoard() {
     rankItems.clear();
     showWaiting();
-    ZvGameShared::getInstance()->queryScore(
-        currentBoard, page * RANKS_PER_PAGE + 1, page * RANKS_PER_PAGE + RANKS_PER_PAGE, period,
-        guarded([this](int code, const RankListInfo& info) {
-            onQueryLeaderBoardCallback(code, info);
-        }));
+    ZvGameShared::getInstance()->queryScore(currentBoard, page * RANKS_PER_PAGE + 1,
+                                            page * RANKS_PER_PAGE + RANKS_PER_PAGE, period,
+                                            guarded([this](int code, const RankListInfo& info) {
+                                                onQueryLeaderBoardCallback(code, info);
+                                            }));
     updateTabInfos();
 }
 
@@ -419,7 +414,9 @@ void ZvLeaderboard::menuBtnCloseCallback(lark::Ref*) {
     hideScene();
 }
 
-void ZvLeaderboard::backKeyPressed() { menuBtnCloseCallback(nullptr); }
+void ZvLeaderboard::backKeyPressed() {
+    menuBtnCloseCallback(nullptr);
+}
 
 void ZvLeaderboard::hideScene() {
     beginClose([this] {

@@ -25,7 +25,7 @@ class ZvCtlComboBox;
 class ZvCtlScrollCursor;
 
 class ZvLeaderboard : public ZvOverlayPage, public ZvCtlComboBoxDelegate {
-public:
+  public:
     static constexpr int RANKS_PER_PAGE = 30;
     static constexpr int PERIOD_DAY = 1;
     static constexpr int PERIOD_ALL = 0;
@@ -92,7 +92,7 @@ public:
     lark::MenuItemSprite* getHistoryTab() const { return historyTab; }
     ZvCtlComboBox* getBoardCombo() const { return boardCombo; }
 
-private:
+  private:
     friend class BaseScene;
     ZvLeaderboard() = default;
     void buildTabs();

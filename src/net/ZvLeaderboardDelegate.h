@@ -2,7 +2,7 @@
 #pragma once
 
 class ZvLeaderboardDelegate {
-public:
+  public:
     virtual ~ZvLeaderboardDelegate() = default;
     virtual void leaderboardDismissed() {}
 };

@@ -28,8 +28,8 @@ void ZvNetwork::httpRequest(const char* url, Callback callback, int tag, float t
 }
 
 void ZvNetwork::httpRequestPOST(const char* url, const char* data, int dataLength,
-                                Callback callback, const std::vector<std::string>& headers,
-                                int tag, float timeout) {
+                                Callback callback, const std::vector<std::string>& headers, int tag,
+                                float timeout) {
     ZvNetwork* request = makeRequest(1, url, std::move(callback), tag, timeout);
     request->headers_ = headers;
     if (data && dataLength > 0) {

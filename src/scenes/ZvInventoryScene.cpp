@@ -34,9 +34,15 @@ constexpr float SLOT_STEP = 78.0f;
 
 enum Attribute { STRENGTH = 0, ACCURACY = 1, CONTROL = 2 };
 
-void playClick() { ZvSound::getInstance()->playGameSound("sounds/se_click"); }
-ZvGameShared* shared() { return ZvGameShared::getInstance(); }
-ZvGameDatas* datas() { return ZvGameDatas::getInstance(); }
+void playClick() {
+    ZvSound::getInstance()->playGameSound("sounds/se_click");
+}
+ZvGameShared* shared() {
+    return ZvGameShared::getInstance();
+}
+ZvGameDatas* datas() {
+    return ZvGameDatas::getInstance();
+}
 
 lark::ProgressTimer* makeBar(const char* frame) {
     lark::ProgressTimer* bar =
@@ -61,7 +67,9 @@ lark::Sprite* itemIcon(const ZvPropsItemInfo& item) {
 }
 
 // The sprite's own picture could be read: a missing texture leaves an empty sprite.
-bool hasPicture(lark::Sprite* sprite) { return sprite->getTexture() != nullptr; }
+bool hasPicture(lark::Sprite* sprite) {
+    return sprite->getTexture() != nullptr;
+}
 
 int baseOf(int attribute) {
     switch (attribute) {
@@ -195,8 +203,8 @@ void ZvInventoryScene::buildAttributeRows() {
         {"it_statuicon_ctrl.png", "it_statubar_fg1.png", "txt_it_ctrl_opt.png"},
     };
     void (ZvInventoryScene::*handlers[3])(lark::Ref*) = {&ZvInventoryScene::menuBtnAddStrCallback,
-                                                          &ZvInventoryScene::menuBtnAddAccrCallback,
-                                                          &ZvInventoryScene::menuBtnAddCtrlCallback};
+                                                         &ZvInventoryScene::menuBtnAddAccrCallback,
+                                                         &ZvInventoryScene::menuBtnAddCtrlCallback};
     lark::Menu* addMenu = lark::Menu::create();
     addMenu->setPosition(lark::Vec2::ZERO);
     pageNode->addChild(addMenu, 2);
@@ -275,7 +283,8 @@ void ZvInventoryScene::buildInfoBox() {
 
     auto button = [](const char* blank, const char* blankOn, lark::Vec2 at, const char* icon,
                      const char* caption, float gap, std::function<void(lark::Ref*)> handler) {
-        lark::MenuItemSprite* item = ZvDialogFrame::createItem(blank, blankOn, "", std::move(handler));
+        lark::MenuItemSprite* item =
+            ZvDialogFrame::createItem(blank, blankOn, "", std::move(handler));
         item->setPosition(at);
         ZvGameUtils::createBtnIconAndText(item, icon, caption, gap);
         return item;
@@ -353,8 +362,8 @@ void ZvInventoryScene::spendStatusPoint(int attribute) {
     }
     int raised = baseOf(attribute) + 1;
     if (raised > MAX_ATTRIBUTE) {
-        shared()->showToastInfos(StringTable::getInstance()->getRC("rs_statval_max").c_str(),
-                                 this, 1.5f);
+        shared()->showToastInfos(StringTable::getInstance()->getRC("rs_statval_max").c_str(), this,
+                                 1.5f);
         return;
     }
     setBaseOf(attribute, raised);
@@ -362,9 +371,15 @@ void ZvInventoryScene::spendStatusPoint(int attribute) {
     updateStatuInfo();
 }
 
-void ZvInventoryScene::menuBtnAddStrCallback(lark::Ref*) { spendStatusPoint(STRENGTH); }
-void ZvInventoryScene::menuBtnAddAccrCallback(lark::Ref*) { spendStatusPoint(ACCURACY); }
-void ZvInventoryScene::menuBtnAddCtrlCallback(lark::Ref*) { spendStatusPoint(CONTROL); }
+void ZvInventoryScene::menuBtnAddStrCallback(lark::Ref*) {
+    spendStatusPoint(STRENGTH);
+}
+void ZvInventoryScene::menuBtnAddAccrCallback(lark::Ref*) {
+    spendStatusPoint(ACCURACY);
+}
+void ZvInventoryScene::menuBtnAddCtrlCallback(lark::Ref*) {
+    spendStatusPoint(CONTROL);
+}
 
 // ---- slots and the info box ------------------------------------------------------------
 
@@ -441,11 +456,10 @@ bool ZvInventoryScene::isSelectionInCatalog() const {
 }
 
 void ZvInventoryScene::updateCurItemInfo() {
-    for (lark::Node* node : {static_cast<lark::Node*>(useItem), static_cast<lark::Node*>(sellItem),
-                             static_cast<lark::Node*>(equipItem),
-                             static_cast<lark::Node*>(removeItem),
-                             static_cast<lark::Node*>(nameLabel),
-                             static_cast<lark::Node*>(priceLabel)}) {
+    for (lark::Node* node :
+         {static_cast<lark::Node*>(useItem), static_cast<lark::Node*>(sellItem),
+          static_cast<lark::Node*>(equipItem), static_cast<lark::Node*>(removeItem),
+          static_cast<lark::Node*>(nameLabel), static_cast<lark::Node*>(priceLabel)}) {
         node->setVisible(false);
     }
     iconHolder->removeAllChildren();
@@ -493,12 +507,21 @@ void ZvInventoryScene::clearSelection() {
 
 // ---- item actions -------------------------------------------------------------------------
 
-void ZvInventoryScene::menuBtnEquipCallback(lark::Ref* sender) {
+// Every action needs a selected item; a button (not a drag) clicks. Use and sell work only on
+// a bag slot holding a catalog item.
+bool ZvInventoryScene::beginItemAction(lark::Ref* sender, bool bagItemOnly) {
     if (!selectedItemNode) {
-        return;
+        return false;
     }
     if (sender) {
         playClick();
+    }
+    return !bagItemOnly || (selectionSource == SOURCE_BAG && isSelectionInCatalog());
+}
+
+void ZvInventoryScene::menuBtnEquipCallback(lark::Ref* sender) {
+    if (!beginItemAction(sender, false)) {
+        return;
     }
     datas()->equipTagSlotItem(selectedIndex);
     clearSelection();
@@ -506,11 +529,8 @@ void ZvInventoryScene::menuBtnEquipCallback(lark::Ref* sender) {
 }
 
 void ZvInventoryScene::menuBtnRemoveCallback(lark::Ref* sender) {
-    if (!selectedItemNode) {
+    if (!beginItemAction(sender, false)) {
         return;
-    }
-    if (sender) {
-        playClick();
     }
     if (datas()->removeTagSlotEquip(selectedIndex)) {
         clearSelection();
@@ -522,20 +542,14 @@ void ZvInventoryScene::menuBtnRemoveCallback(lark::Ref* sender) {
 }
 
 void ZvInventoryScene::menuBtnSellCallback(lark::Ref* sender) {
-    if (!selectedItemNode) {
-        return;
-    }
-    if (sender) {
-        playClick();
-    }
-    if (selectionSource != SOURCE_BAG || !isSelectionInCatalog()) {
+    if (!beginItemAction(sender, true)) {
         return;
     }
     int price = shared()->getItemSellPrice(selectedItemId());
-    std::string question = ZvSafeFormat::formatInts(
-        StringTable::getInstance()->getRC("rs_txt_confirm_sell"), {price});
-    ZvAlertDlg::showAskDlg(question, this, 999, [this](int result) { onConfirmSellOut(result); },
-                           getOwnKeyListener());
+    std::string question =
+        ZvSafeFormat::formatInts(StringTable::getInstance()->getRC("rs_txt_confirm_sell"), {price});
+    ZvAlertDlg::showAskDlg(
+        question, this, 999, [this](int result) { onConfirmSellOut(result); }, getOwnKeyListener());
 }
 
 void ZvInventoryScene::onConfirmSellOut(int result) {
@@ -549,13 +563,7 @@ void ZvInventoryScene::onConfirmSellOut(int result) {
 }
 
 void ZvInventoryScene::menuBtnUseCallback(lark::Ref* sender) {
-    if (!selectedItemNode) {
-        return;
-    }
-    if (sender) {
-        playClick();
-    }
-    if (selectionSource != SOURCE_BAG || !isSelectionInCatalog()) {
+    if (!beginItemAction(sender, true)) {
         return;
     }
     ZvPropsItemInfo* item = shared()->getPropsInfo(selectedItemId());
@@ -563,9 +571,9 @@ void ZvInventoryScene::menuBtnUseCallback(lark::Ref* sender) {
     ZvGameShared::getItemCmdList(item->effect, commands);
     for (ZvPropsCmdItem* command : commands) {
         if (command->cmd == "rst_sp") {
-            ZvAlertDlg::showAskDlg(StringTable::getInstance()->getRC("rs_txt_confirm_resetsp"),
-                                   this, 999, [this](int result) { onConfirmResetSp(result); },
-                                   getOwnKeyListener());
+            ZvAlertDlg::showAskDlg(
+                StringTable::getInstance()->getRC("rs_txt_confirm_resetsp"), this, 999,
+                [this](int result) { onConfirmResetSp(result); }, getOwnKeyListener());
         }
     }
     updateSlotItemInfos();
@@ -701,7 +709,9 @@ void ZvInventoryScene::menuBtnCloseCallback(lark::Ref*) {
     closePage();
 }
 
-void ZvInventoryScene::backKeyPressed() { menuBtnCloseCallback(nullptr); }
+void ZvInventoryScene::backKeyPressed() {
+    menuBtnCloseCallback(nullptr);
+}
 
 void ZvInventoryScene::onPageCloseDone() {
     retain();

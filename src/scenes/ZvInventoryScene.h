@@ -21,7 +21,7 @@ class Touch;
 class ZvCtlMoneyBox;
 
 class ZvInventoryScene : public ZvOverlayPage {
-public:
+  public:
     static constexpr int ICON_TAG = 86;
     static constexpr int PLACEHOLDER_TAG = 87;
     static constexpr int SOURCE_NONE = -1;
@@ -85,7 +85,7 @@ public:
     lark::LabelAtlas* getPriceLabel() const { return priceLabel; }
     lark::ProgressTimer* getExpBar() const { return expBar; }
 
-private:
+  private:
     friend class BaseScene;
     ZvInventoryScene() = default;
 
@@ -103,6 +103,7 @@ private:
     void buildInfoBox();
     void fillSlot(lark::Sprite* slot, int itemId, int count, bool selectedHere);
     void spendStatusPoint(int attribute);
+    bool beginItemAction(lark::Ref* sender, bool bagItemOnly);
     int selectedItemId() const;
     bool isSelectionInCatalog() const;
     void clearSelection();

@@ -2,7 +2,7 @@
 #pragma once
 
 class ZvInventorySceneDelegate {
-public:
+  public:
     virtual ~ZvInventorySceneDelegate() = default;
     virtual void inventorySceneDismissed() {}
 };

@@ -44,16 +44,22 @@ const HidingPlace HIDING_PLACES[] = {
     {{340, 460}, 130, 160},
 };
 
-void playClick() { ZvSound::getInstance()->playGameSound("sounds/se_click"); }
+void playClick() {
+    ZvSound::getInstance()->playGameSound("sounds/se_click");
+}
 
 float randomSeconds(int fromHundredths, int toHundredths) {
     return float(ZvGameUtils::getRandomInt(fromHundredths, toHundredths)) / 100.0f;
 }
 
-std::string localized(const char* base) { return ZvGameShared::getResNameML(base); }
+std::string localized(const char* base) {
+    return ZvGameShared::getResNameML(base);
+}
 }  // namespace
 
-ZvMainScene* ZvMainScene::create(void* data) { return createManaged<ZvMainScene>(data); }
+ZvMainScene* ZvMainScene::create(void* data) {
+    return createManaged<ZvMainScene>(data);
+}
 
 const char* ZvMainScene::languageSheet(int language) {
     return language == LANGUAGE_CHINESE ? "tpLanCn.plist" : "tpLanEn.plist";
@@ -167,20 +173,21 @@ void ZvMainScene::playEntrance() {
     popAfter(btnFreeShoot, 0.8f);
 }
 
-void ZvMainScene::playPopSound() { ZvSound::getInstance()->playGameSound("sounds/se_click"); }
+void ZvMainScene::playPopSound() {
+    ZvSound::getInstance()->playGameSound("sounds/se_click");
+}
 
 void ZvMainScene::onShowUpSheep() {
     const HidingPlace& place = HIDING_PLACES[ZvGameUtils::getRandomInt(0, 2)];
-    lark::Vec2 peek =
-        place.spot + MyMath::getVectorBySpeedAndAngle(place.distance, place.angle);
+    lark::Vec2 peek = place.spot + MyMath::getVectorBySpeedAndAngle(place.distance, place.angle);
     sheep->setVisible(true);
     sheep->setPosition(place.spot);
     sheep->setRotation(90.0f - place.angle);
     sheep->stopAllActions();
     lark::Action* loop = lark::Sequence::create(
         lark::DelayTime::create(randomSeconds(150, 300)), lark::MoveTo::create(0.8f, peek),
-        lark::DelayTime::create(randomSeconds(150, 500)),
-        lark::MoveTo::create(0.6f, place.spot), lark::DelayTime::create(randomSeconds(150, 300)),
+        lark::DelayTime::create(randomSeconds(150, 500)), lark::MoveTo::create(0.6f, place.spot),
+        lark::DelayTime::create(randomSeconds(150, 300)),
         lark::CallFunc::create([this] { onShowUpSheep(); }));
     loop->setTag(SHEEP_ACTION_TAG);
     sheep->runAction(loop);
@@ -253,8 +260,9 @@ void ZvMainScene::settingsSceneDismissed() {
 }
 
 void ZvMainScene::backKeyPressed() {
-    ZvAlertDlg::showAskDlg(StringTable::getInstance()->getRC("rs_txt_quit_confirm"), this, 999,
-                           [this](int button) { onQuitConfirm(button); }, keyListener);
+    ZvAlertDlg::showAskDlg(
+        StringTable::getInstance()->getRC("rs_txt_quit_confirm"), this, 999,
+        [this](int button) { onQuitConfirm(button); }, keyListener);
 }
 
 void ZvMainScene::onQuitConfirm(int button) {

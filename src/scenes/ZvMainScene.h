@@ -16,7 +16,7 @@ class Sprite;
 class ZvSettingsScene;
 
 class ZvMainScene : public BaseScene, public ZvSettingsSceneDelegate, public ZvStoreSceneDelegate {
-public:
+  public:
     static ZvMainScene* create(void* data);
 
     void onNotify(unsigned int, void*) override {}
@@ -51,7 +51,7 @@ public:
     ZvSettingsScene* getSettingsLayer() const { return settingsLayer; }
     lark::EventListenerKeyboard* getKeyListener() const { return keyListener; }
 
-private:
+  private:
     friend class BaseScene;
     ZvMainScene() = default;
     void loadSheets();

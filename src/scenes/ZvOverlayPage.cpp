@@ -1,7 +1,11 @@
 #include "scenes/ZvOverlayPage.h"
 
+#include "engine/render/ClippingNode.h"
+#include "engine/render/DrawNode.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 #include "ui/ZvDialogFrame.h"
 
 lark::Vec2 ZvOverlayPage::standardPageCentre() {
@@ -10,7 +14,8 @@ lark::Vec2 ZvOverlayPage::standardPageCentre() {
 }
 
 void ZvOverlayPage::buildPageFrame(const lark::Size& size, const lark::Vec2& centre,
-                                   const char* titleFrame, std::function<void(lark::Ref*)> onClose) {
+                                   const char* titleFrame,
+                                   std::function<void(lark::Ref*)> onClose) {
     auto* dim = lark::LayerColor::create(lark::Color4B{0, 0, 0, DIM_ALPHA});
     dim->setAnchorPoint(lark::Vec2::ZERO);
     dim->setPosition(lark::Vec2::ZERO);
@@ -39,4 +44,36 @@ bool ZvOverlayPage::beginClose(std::function<void()> done) {
     closing = true;
     ZvDialogFrame::shrinkAway(pageNode, std::move(done));
     return true;
+}
+
+lark::ClippingNode* ZvOverlayPage::addListWindow(const lark::Size& size, const lark::Vec2& origin) {
+    lark::DrawNode* stencil = lark::DrawNode::create();
+    stencil->drawSolidRect(lark::Vec2::ZERO, lark::Vec2(size.width, size.height),
+                           lark::Color4F{1, 1, 1, 1});
+    lark::ClippingNode* window = lark::ClippingNode::create(stencil);
+    window->setContentSize(size);
+    window->setAnchorPoint(lark::Vec2::ZERO);
+    window->setPosition(origin);
+    pageNode->addChild(window, 2);
+    return window;
+}
+
+lark::ListView* ZvOverlayPage::addListView(lark::Node* parent, const lark::Size& size,
+                                           const lark::Vec2& position,
+                                           std::function<void(lark::Ref*, int)> onScroll) {
+    lark::Layout* layout = lark::Layout::create();
+    layout->setContentSize(size);
+    layout->setPosition(position);
+    parent->addChild(layout);
+    lark::ListView* list = lark::ListView::create();
+    list->setContentSize(size);
+    list->setClippingEnabled(false);
+    list->setDirection(lark::ScrollView::Direction::VERTICAL);
+    list->setBounceEnabled(false);
+    list->addEventListener(
+        [onScroll = std::move(onScroll)](lark::Ref* sender, lark::ScrollView::EventType event) {
+            onScroll(sender, int(event));
+        });
+    layout->addChild(list);
+    return list;
 }

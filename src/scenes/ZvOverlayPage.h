@@ -9,12 +9,14 @@
 #include "ui/ZvOverlayInput.h"
 
 namespace lark {
+class ClippingNode;
 class EventListenerKeyboard;
+class ListView;
 class MenuItemSprite;
 }  // namespace lark
 
 class ZvOverlayPage : public BaseScene {
-public:
+  public:
     static constexpr int DIM_ALPHA = 199;
 
     /// Where the store and inventory pages sit: between the banner and the money box.
@@ -26,7 +28,7 @@ public:
     lark::EventListenerKeyboard* getOwnKeyListener() const { return input.keyListener(); }
     lark::EventListenerKeyboard* getOpenerListener() const { return input.openerListener(); }
 
-protected:
+  protected:
     ZvOverlayPage() = default;
     /// Builds the dim layer and the page frame; the close button calls `onClose`.
     void buildPageFrame(const lark::Size& size, const lark::Vec2& centre, const char* titleFrame,
@@ -34,6 +36,12 @@ protected:
     void openPage(lark::EventListenerKeyboard* opener);
     /// Starts the shrinking once; false when a close is already under way.
     bool beginClose(std::function<void()> done);
+    /// A clipping window of `size` on the page, its lower left corner at `origin`.
+    lark::ClippingNode* addListWindow(const lark::Size& size, const lark::Vec2& origin);
+    /// A vertical list of `size` in a layout on `parent`; the window around it clips.
+    lark::ListView* addListView(lark::Node* parent, const lark::Size& size,
+                                const lark::Vec2& position,
+                                std::function<void(lark::Ref*, int)> onScroll);
     /// Gives the back key to the opener again.
     void releaseInput() { input.close(); }
 

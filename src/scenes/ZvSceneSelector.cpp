@@ -39,8 +39,12 @@ constexpr float ROW_STEP = 110.0f;
 constexpr float COLUMN_STEP = 105.0f;
 constexpr int PULSE_TAG = 401;
 
-void playClick() { ZvSound::getInstance()->playGameSound("sounds/se_click"); }
-ZvGameDatas* datas() { return ZvGameDatas::getInstance(); }
+void playClick() {
+    ZvSound::getInstance()->playGameSound("sounds/se_click");
+}
+ZvGameDatas* datas() {
+    return ZvGameDatas::getInstance();
+}
 
 lark::Action* pulseForever(float down, float downSeconds, float upSeconds) {
     lark::Action* pulse = lark::RepeatForever::create(lark::Sequence::create(
@@ -146,8 +150,9 @@ void ZvSceneSelector::buildPanel() {
     pageView->setContentSize(pageSize);
     pageView->setPosition(lark::Vec2(-pageSize.width / 2, -pageSize.height / 2 + 20));
     pageView->setCustomScrollThreshold(pageSize.width * 0.3f);
-    pageView->addPageEventListener(
-        [this](lark::Ref* sender, lark::PageView::EventType type) { pageViewEvent(sender, int(type)); });
+    pageView->addPageEventListener([this](lark::Ref* sender, lark::PageView::EventType type) {
+        pageViewEvent(sender, int(type));
+    });
     panelLayer->addChild(pageView, 3);
 
     pageTabs = lark::Menu::create();
@@ -185,7 +190,8 @@ void ZvSceneSelector::buildStatusCorner() {
     statusPanel->setPosition(lark::Vec2(12, 12));
     addChild(statusPanel, 9);
 
-    expBar = lark::ProgressTimer::create(lark::Sprite::createWithSpriteFrameName("ss_statu_expbar_fg.png"));
+    expBar = lark::ProgressTimer::create(
+        lark::Sprite::createWithSpriteFrameName("ss_statu_expbar_fg.png"));
     expBar->setType(lark::ProgressTimer::Type::BAR);
     expBar->setMidpoint(lark::Vec2(0, 0));
     expBar->setBarChangeRate(lark::Vec2(1, 0));
@@ -259,11 +265,12 @@ lark::Node* ZvSceneSelector::makeStageBox(ZvStageInfo* stage, int listIndex) {
     lark::Button* box = lark::Button::create("ss_stage_box_normal.png", "ss_stage_box_normal.png",
                                              "ss_stage_box_dis.png");
     box->setTag(listIndex);
-    box->addTouchEventListener(
-        [this](lark::Ref* sender, lark::Widget::TouchEventType type) { onStageBoxClicked(sender, type); });
+    box->addTouchEventListener([this](lark::Ref* sender, lark::Widget::TouchEventType type) {
+        onStageBoxClicked(sender, type);
+    });
     const lark::Size& size = box->getContentSize();
-    auto* number = lark::LabelAtlas::create(std::to_string(listIndex + 1), "numFnt30x38.png", 30,
-                                            38, '0');
+    auto* number =
+        lark::LabelAtlas::create(std::to_string(listIndex + 1), "numFnt30x38.png", 30, 38, '0');
     number->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
     number->setPosition(lark::Vec2(size.width / 2, size.height / 2 + 10));
     box->addChild(number);
@@ -466,7 +473,9 @@ void ZvSceneSelector::cleanUpScene() {
     pause();
 }
 
-void ZvSceneSelector::onEnter() { BaseScene::onEnter(); }
+void ZvSceneSelector::onEnter() {
+    BaseScene::onEnter();
+}
 
 void ZvSceneSelector::onExit() {
     cleanUpScene();
@@ -479,7 +488,9 @@ void ZvSceneSelector::menuBackCallback(lark::Ref*) {
     SceneManager::getInstance()->gotoScene(ZvMainScene::create(nullptr));
 }
 
-void ZvSceneSelector::backKeyPressed() { menuBackCallback(nullptr); }
+void ZvSceneSelector::backKeyPressed() {
+    menuBackCallback(nullptr);
+}
 
 void ZvSceneSelector::openInventory() {
     if (ZvInventoryScene* bag = ZvInventoryScene::createSceneLayer(nullptr)) {

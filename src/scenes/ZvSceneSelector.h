@@ -24,7 +24,7 @@ class Sprite;
 class ZvStageInfo;
 
 class ZvSceneSelector : public BaseScene, public ZvStoreSceneDelegate {
-public:
+  public:
     static constexpr int STAGES_PER_PAGE = 20;
     static constexpr int COLUMNS = 5;
     static constexpr float TAB_SPACING = 60.0f;
@@ -86,7 +86,7 @@ public:
     lark::Sprite* getPointsMark() const { return pointsMark; }
     lark::EventListenerKeyboard* getKeyListener() const { return keyListener; }
 
-private:
+  private:
     friend class BaseScene;
     ZvSceneSelector() = default;
     void buildPanel();

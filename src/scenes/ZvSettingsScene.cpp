@@ -18,8 +18,12 @@ constexpr float CONTENT_WIDTH = 480.0f;
 constexpr float DIALOG_CONTENT_HEIGHT = 280.0f;
 constexpr float EMBEDDED_CONTENT_HEIGHT = 240.0f;
 
-void playClick() { ZvSound::getInstance()->playGameSound("sounds/se_click"); }
-ZvGameDatas* datas() { return ZvGameDatas::getInstance(); }
+void playClick() {
+    ZvSound::getInstance()->playGameSound("sounds/se_click");
+}
+ZvGameDatas* datas() {
+    return ZvGameDatas::getInstance();
+}
 }  // namespace
 
 ZvSettingsScene* ZvSettingsScene::create(int mode) {
@@ -32,7 +36,9 @@ ZvSettingsScene* ZvSettingsScene::create(int mode) {
     return scene;
 }
 
-ZvSettingsScene::~ZvSettingsScene() { delete input; }
+ZvSettingsScene::~ZvSettingsScene() {
+    delete input;
+}
 
 bool ZvSettingsScene::initWithMode(int value) {
     if (!init()) {
@@ -109,7 +115,8 @@ void ZvSettingsScene::buildControls(float h) {
                        &ZvSettingsScene::menuChineseCallback);
     lark::Menu* menu = lark::Menu::create();
     menu->setPosition(lark::Vec2::ZERO);
-    for (lark::MenuItemSprite* made : {soundItem, musicItem, vibrateItem, englishItem, chineseItem}) {
+    for (lark::MenuItemSprite* made :
+         {soundItem, musicItem, vibrateItem, englishItem, chineseItem}) {
         menu->addChild(made);
     }
     contentNode->addChild(menu, 1);
@@ -147,7 +154,9 @@ void ZvSettingsScene::updateBtnStates() {
     showOn(chineseItem, chinese);
 }
 
-float ZvSettingsScene::getCurHandlingRatio() const { return float(slider->getPercent()); }
+float ZvSettingsScene::getCurHandlingRatio() const {
+    return float(slider->getPercent());
+}
 
 void ZvSettingsScene::menuSoundCallback(lark::Ref*) {
     playClick();

@@ -15,7 +15,7 @@ class Slider;
 class ZvOverlayInput;
 
 class ZvSettingsScene : public lark::Layer {
-public:
+  public:
     static constexpr int MODE_DIALOG = 0;
     static constexpr int MODE_EMBEDDED = 1;
 
@@ -53,7 +53,7 @@ public:
     lark::Slider* getSlider() const { return slider; }
     lark::Node* getDialogNode() const { return dialogNode; }
 
-private:
+  private:
     ZvSettingsScene() = default;
     void buildDialogFrame();
     void buildControls(float contentHeight);

@@ -2,7 +2,7 @@
 #pragma once
 
 class ZvSettingsSceneDelegate {
-public:
+  public:
     virtual ~ZvSettingsSceneDelegate() = default;
     virtual void settingsSceneDismissed() {}
 };

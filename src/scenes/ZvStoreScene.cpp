@@ -37,9 +37,15 @@ const lark::Size ROW_SIZE(490, 126);
 constexpr float PAGE_GAP = 60.0f;
 constexpr int SLIDE_TAG = 501;
 
-void playClick() { ZvSound::getInstance()->playGameSound("sounds/se_click"); }
-ZvGameShared* shared() { return ZvGameShared::getInstance(); }
-ZvGameDatas* datas() { return ZvGameDatas::getInstance(); }
+void playClick() {
+    ZvSound::getInstance()->playGameSound("sounds/se_click");
+}
+ZvGameShared* shared() {
+    return ZvGameShared::getInstance();
+}
+ZvGameDatas* datas() {
+    return ZvGameDatas::getInstance();
+}
 
 struct TabLook {
     const char* normal;
@@ -113,8 +119,8 @@ void ZvStoreScene::buildTabs() {
     menu->setPosition(lark::Vec2(groupSize.width * 0.5f, groupSize.height * 0.5f));
     group->addChild(menu);
     void (ZvStoreScene::*handlers[3])(lark::Ref*) = {&ZvStoreScene::menuBtnGroceriesCallback,
-                                                      &ZvStoreScene::menuBtnEquipsCallback,
-                                                      &ZvStoreScene::menuBtnCoinsCallback};
+                                                     &ZvStoreScene::menuBtnEquipsCallback,
+                                                     &ZvStoreScene::menuBtnCoinsCallback};
     for (int i = 0; i < 3; ++i) {
         const TabLook& look = TAB_LOOKS[i];
         auto handler = handlers[i];
@@ -131,14 +137,8 @@ void ZvStoreScene::buildTabs() {
 }
 
 void ZvStoreScene::buildListArea() {
-    lark::DrawNode* stencil = lark::DrawNode::create();
-    stencil->drawSolidRect(lark::Vec2::ZERO, lark::Vec2(listSize.width, listSize.height),
-                           lark::Color4F{1, 1, 1, 1});
-    clipping = lark::ClippingNode::create(stencil);
-    clipping->setContentSize(listSize);
-    clipping->setAnchorPoint(lark::Vec2::ZERO);
-    clipping->setPosition(lark::Vec2(-listSize.width * 0.5f - 12, -listSize.height * 0.5f - 50));
-    pageNode->addChild(clipping, 2);
+    clipping = addListWindow(listSize,
+                             lark::Vec2(-listSize.width * 0.5f - 12, -listSize.height * 0.5f - 50));
     pageContainer = lark::Node::create();
     clipping->addChild(pageContainer);
 
@@ -154,28 +154,23 @@ void ZvStoreScene::initStorePages() {
         if (page == PAGE_COINS && !coinsEnabled) {
             continue;
         }
-        lark::Layout* layout = lark::Layout::create();
-        layout->setContentSize(listSize);
-        layout->setPosition(lark::Vec2((listSize.width + PAGE_GAP) * float(page), 0));
-        pageContainer->addChild(layout);
-        lark::ListView* list = lark::ListView::create();
-        list->setContentSize(listSize);
-        list->setClippingEnabled(false);
-        list->setDirection(lark::ScrollView::Direction::VERTICAL);
-        list->setBounceEnabled(false);
-        list->addEventListener([this](lark::Ref* sender, lark::ScrollView::EventType event) {
-            selectedItemEventScrollView(sender, event);
-        });
-        layout->addChild(list);
-        lists[page] = list;
+        lists[page] = addListView(
+            pageContainer, listSize, lark::Vec2((listSize.width + PAGE_GAP) * float(page), 0),
+            [this](lark::Ref* sender, int event) {
+                selectedItemEventScrollView(sender, lark::ScrollView::EventType(event));
+            });
     }
     updateGroceriesList();
     updateEquipsList();
     updateCoinsList();
 }
 
-void ZvStoreScene::updateGroceriesList() { updateTagList(PAGE_GROCERIES); }
-void ZvStoreScene::updateEquipsList() { updateTagList(PAGE_EQUIPS); }
+void ZvStoreScene::updateGroceriesList() {
+    updateTagList(PAGE_GROCERIES);
+}
+void ZvStoreScene::updateEquipsList() {
+    updateTagList(PAGE_EQUIPS);
+}
 void ZvStoreScene::updateCoinsList() {
     if (coinsEnabled) {
         updateTagList(PAGE_COINS);
@@ -195,8 +190,8 @@ lark::Widget* ZvStoreScene::makeOfferRow(const ZvStoreItemInfo& offer, int offer
     lark::Sprite* icon = lark::Sprite::create(iconFile);
     icon->setPosition(lark::Vec2(47, ROW_SIZE.height * 0.5f));
     row->addChild(icon);
-    lark::LabelBMFont* name =
-        ZvGameFonts::createLabel(ownTexts ? offer.getItemName(language) : item->getItemName(language));
+    lark::LabelBMFont* name = ZvGameFonts::createLabel(ownTexts ? offer.getItemName(language)
+                                                                : item->getItemName(language));
     name->setAnchorPoint(lark::Vec2::ZERO);
     name->setPosition(lark::Vec2(90, 82));
     row->addChild(name);
@@ -225,11 +220,13 @@ lark::Widget* ZvStoreScene::makeOfferRow(const ZvStoreItemInfo& offer, int offer
         row->addChild(count);
     }
 
-    lark::Button* buy = lark::Button::create("st_btn_buy.png", "st_btn_buy_on.png", "st_btn_buy.png");
+    lark::Button* buy =
+        lark::Button::create("st_btn_buy.png", "st_btn_buy_on.png", "st_btn_buy.png");
     buy->setPosition(lark::Vec2(ROW_SIZE.width - 90, 44));
     buy->setTag(offerIndex);
-    buy->addTouchEventListener(
-        [this](lark::Ref* sender, lark::Widget::TouchEventType type) { onBuyBtnClicked(sender, type); });
+    buy->addTouchEventListener([this](lark::Ref* sender, lark::Widget::TouchEventType type) {
+        onBuyBtnClicked(sender, type);
+    });
     row->addChild(buy, 1);
     const lark::Size& buySize = buy->getContentSize();
     if (offer.category == PAGE_COINS) {
@@ -388,7 +385,9 @@ void ZvStoreScene::onSecUpdate(float) {
     }
 }
 
-void ZvStoreScene::showStorePage(lark::EventListenerKeyboard* opener) { openPage(opener); }
+void ZvStoreScene::showStorePage(lark::EventListenerKeyboard* opener) {
+    openPage(opener);
+}
 
 void ZvStoreScene::closeStorePage() {
     if (closing) {
@@ -403,7 +402,9 @@ void ZvStoreScene::menuBtnCloseCallback(lark::Ref*) {
     closeStorePage();
 }
 
-void ZvStoreScene::backKeyPressed() { menuBtnCloseCallback(nullptr); }
+void ZvStoreScene::backKeyPressed() {
+    menuBtnCloseCallback(nullptr);
+}
 
 void ZvStoreScene::onStorePageCloseDone() {
     retain();

@@ -21,7 +21,7 @@ class ZvCtlScrollCursor;
 class ZvStoreItemInfo;
 
 class ZvStoreScene : public ZvOverlayPage {
-public:
+  public:
     static constexpr int PAGE_GROCERIES = 0;
     static constexpr int PAGE_EQUIPS = 1;
     static constexpr int PAGE_COINS = 2;
@@ -73,7 +73,7 @@ public:
     ZvCtlScrollCursor* getScrollCursor() const { return scrollCursor; }
     ZvCtlMoneyBox* getMoneyBox() const { return moneyBox; }
 
-private:
+  private:
     friend class BaseScene;
     ZvStoreScene() = default;
     void buildTabs();

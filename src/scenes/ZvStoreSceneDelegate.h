@@ -2,7 +2,7 @@
 #pragma once
 
 class ZvStoreSceneDelegate {
-public:
+  public:
     virtual ~ZvStoreSceneDelegate() = default;
     virtual void StoreSceneDismissed() {}
 };

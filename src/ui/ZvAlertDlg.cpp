@@ -52,8 +52,8 @@ lark::Node* ZvAlertDlg::showAlert(const std::string& text, lark::Node* parent, i
                                   Callback callback, lark::EventListenerKeyboard* keyListener) {
     ZvAlertDlg* dlg = open(text, parent, order, std::move(callback), keyListener,
                            lark::Size(480, 220), lark::Vec2(0, 20));
-    dlg->addCmdBtnsList({ZvAlertDlgBtnCmd::create("cm_btn_ok.png", "cm_btn_ok_on.png", 0,
-                                                  lark::Vec2(0, -120))});
+    dlg->addCmdBtnsList(
+        {ZvAlertDlgBtnCmd::create("cm_btn_ok.png", "cm_btn_ok_on.png", 0, lark::Vec2(0, -120))});
     dlg->showDlgPage();
     return dlg->contentNode;
 }
@@ -135,9 +135,9 @@ void ZvAlertDlg::showDlgPage() {
 
 void ZvAlertDlg::addCmdBtnsList(const std::vector<ZvAlertDlgBtnCmd*>& buttons) {
     for (ZvAlertDlgBtnCmd* button : buttons) {
-        auto* item = ZvDialogFrame::createItem(
-            button->normalFrame.c_str(), button->selectedFrame.c_str(), "",
-            [this](lark::Ref* sender) { onDlgBtnClicked(sender); });
+        auto* item =
+            ZvDialogFrame::createItem(button->normalFrame.c_str(), button->selectedFrame.c_str(),
+                                      "", [this](lark::Ref* sender) { onDlgBtnClicked(sender); });
         item->setPosition(button->pos);
         item->setTag(button->tag);
         buttonsMenu->addChild(item);

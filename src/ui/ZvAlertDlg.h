@@ -20,7 +20,7 @@ class ZvAlertDlgBtnCmd;
 class ZvOverlayInput;
 
 class ZvAlertDlg : public lark::Node {
-public:
+  public:
     using Callback = std::function<void(int result)>;
 
     static constexpr float MIN_PANEL_SIDE = 240.0f;
@@ -33,8 +33,7 @@ public:
                                   Callback callback, lark::EventListenerKeyboard* keyListener);
     /// A waiting box without buttons, replacing any other; returns the content node.
     static lark::Node* showWaittingDlg(const std::string& text, lark::Node* parent, int order,
-                                       Callback callback,
-                                       lark::EventListenerKeyboard* keyListener);
+                                       Callback callback, lark::EventListenerKeyboard* keyListener);
     static void hideWaittingDlg();
     /// The waiting box now shown, or null.
     static ZvAlertDlg* getWaittingDlg() { return wattingDlg; }
@@ -56,7 +55,7 @@ public:
 
     ~ZvAlertDlg() override;
 
-private:
+  private:
     ZvAlertDlg() = default;
     static ZvAlertDlg* open(const std::string& text, lark::Node* parent, int order,
                             Callback callback, lark::EventListenerKeyboard* keyListener,

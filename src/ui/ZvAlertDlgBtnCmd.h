@@ -7,7 +7,7 @@
 #include "engine/base/Types.h"
 
 class ZvAlertDlgBtnCmd : public lark::Ref {
-public:
+  public:
     static ZvAlertDlgBtnCmd* create(const std::string& normalFrame,
                                     const std::string& selectedFrame, int tag, lark::Vec2 pos) {
         auto* command = new ZvAlertDlgBtnCmd();
@@ -24,6 +24,6 @@ public:
     int tag = 0;
     lark::Vec2 pos;
 
-private:
+  private:
     ZvAlertDlgBtnCmd() = default;
 };

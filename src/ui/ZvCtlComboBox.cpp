@@ -69,10 +69,10 @@ bool ZvCtlComboBox::initCtl(float width) {
     valueLabel->setPosition(lark::Vec2(-21, 0));
     addChild(valueLabel, 2);
 
-    arrowItem = lark::MenuItemSprite::create(lark::Sprite::createWithSpriteFrameName(ARROW_DOWN),
-                                             lark::Sprite::createWithSpriteFrameName(ARROW_UP),
-                                             nullptr,
-                                             [this](lark::Ref* sender) { btnDropListCallback(sender); });
+    arrowItem =
+        lark::MenuItemSprite::create(lark::Sprite::createWithSpriteFrameName(ARROW_DOWN),
+                                     lark::Sprite::createWithSpriteFrameName(ARROW_UP), nullptr,
+                                     [this](lark::Ref* sender) { btnDropListCallback(sender); });
     float arrowWidth = arrowItem->getContentSize().width;
     arrowItem->setPosition(lark::Vec2(width * 0.5f - arrowWidth * 0.5f + 20, 0));
     lark::Menu* arrowMenu = lark::Menu::create();
@@ -108,9 +108,9 @@ void ZvCtlComboBox::updateDorpDownList() {
             optionBackground("cm_combobox_libg1.png", comboBoxWidth),
             [this](lark::Ref* sender) { btnOptionSeledCallback(sender); });
         option->setTag(items[k]->value);
-        option->setPosition(lark::Vec2(comboBoxWidth * 0.5f,
-                                       listHeight - (LIST_MARGIN + ROW_HEIGHT * float(k)) -
-                                           ROW_HEIGHT * 0.5f));
+        option->setPosition(
+            lark::Vec2(comboBoxWidth * 0.5f,
+                       listHeight - (LIST_MARGIN + ROW_HEIGHT * float(k)) - ROW_HEIGHT * 0.5f));
         lark::LabelBMFont* text = ZvGameFonts::createLabel(items[k]->text);
         text->setColor(lark::Color3B{244, 244, 255});
         text->setScale(0.85f);

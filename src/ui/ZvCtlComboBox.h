@@ -17,7 +17,7 @@ class Scale9Sprite;
 class ZvCtlComboBoxItem;
 
 class ZvCtlComboBox : public lark::Node {
-public:
+  public:
     static constexpr float BOX_HEIGHT = 38.0f;
     static constexpr float ROLL_SECONDS = 0.15f;
 
@@ -47,7 +47,7 @@ public:
     lark::LabelBMFont* getValueLabel() const { return valueLabel; }
     lark::MenuItemSprite* getArrowItem() const { return arrowItem; }
 
-private:
+  private:
     ZvCtlComboBox() = default;
     void showArrow(const char* normal, const char* selected);
 

@@ -4,7 +4,7 @@
 class ZvCtlComboBox;
 
 class ZvCtlComboBoxDelegate {
-public:
+  public:
     virtual ~ZvCtlComboBoxDelegate() = default;
     virtual void comboBoxSeledValChanged(ZvCtlComboBox* /*sender*/) {}
 };

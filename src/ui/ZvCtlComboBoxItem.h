@@ -6,7 +6,7 @@
 #include "engine/base/Ref.h"
 
 class ZvCtlComboBoxItem : public lark::Ref {
-public:
+  public:
     static ZvCtlComboBoxItem* create(int value, const std::string& text) {
         auto* item = new ZvCtlComboBoxItem();
         item->value = value;
@@ -18,6 +18,6 @@ public:
     int value = 0;
     std::string text;
 
-private:
+  private:
     ZvCtlComboBoxItem() = default;
 };

@@ -20,7 +20,9 @@ namespace {
 const char* const SECOND_TIMER = "moneybox.second";
 constexpr int COINS_PAGE = 2;
 
-int currentMoney() { return ZvGameDatas::getInstance()->getMoney().getNum(); }
+int currentMoney() {
+    return ZvGameDatas::getInstance()->getMoney().getNum();
+}
 }  // namespace
 
 ZvCtlMoneyBox* ZvCtlMoneyBox::create() {
@@ -134,7 +136,9 @@ void ZvCtlMoneyBox::floatChange(int delta) {
     }
 }
 
-void ZvCtlMoneyBox::removeNodeSelf(lark::Node* node) { node->removeFromParentAndCleanup(true); }
+void ZvCtlMoneyBox::removeNodeSelf(lark::Node* node) {
+    node->removeFromParentAndCleanup(true);
+}
 
 void ZvCtlMoneyBox::btnAddCallback(lark::Ref*) {
     ZvSound::getInstance()->playGameSound("sounds/se_click");

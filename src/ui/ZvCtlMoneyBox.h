@@ -14,7 +14,7 @@ class Sprite;
 }  // namespace lark
 
 class ZvCtlMoneyBox : public lark::Node {
-public:
+  public:
     static ZvCtlMoneyBox* create();
     bool initCtl();
 
@@ -39,7 +39,7 @@ public:
     lark::MenuItemSprite* getAddItem() const { return addItem; }
     lark::EventListenerKeyboard* getStoreListener() const { return storeListener; }
 
-private:
+  private:
     ZvCtlMoneyBox() = default;
     void floatChange(int delta);
 

@@ -9,7 +9,7 @@ class Scale9Sprite;
 }
 
 class ZvCtlScrollCursor : public lark::Node {
-public:
+  public:
     static constexpr float MIN_LENGTH = 16.0f;
 
     static ZvCtlScrollCursor* create(float barHeight, float pageSize, float contentSize);
@@ -26,7 +26,7 @@ public:
     lark::Size getThumbSize() const { return thumbSize; }
     lark::Scale9Sprite* getThumb() const { return thumb; }
 
-private:
+  private:
     ZvCtlScrollCursor() = default;
 
     float barWidth = 10.0f;

@@ -16,7 +16,7 @@ class Sprite;
 }  // namespace lark
 
 class ZvDialogFrame {
-public:
+  public:
     using ItemCallback = std::function<void(lark::Ref*)>;
 
     static constexpr float POP_SECONDS = 0.15f;

@@ -13,14 +13,14 @@ class LabelBMFont;
 }  // namespace lark
 
 class ZvGameFonts {
-public:
+  public:
     static constexpr const char* TEXT_FONT = "fntHK28_01.fnt";
     static constexpr const char* NUMBER_PICTURE = "numFnt18x24.png";
 
     /// A caption or message; `width` 0 breaks lines only at '\n'.
-    static lark::LabelBMFont* createLabel(const std::string& text, float width = 0.0f,
-                                          lark::TextHAlignment alignment =
-                                              lark::TextHAlignment::Left);
+    static lark::LabelBMFont* createLabel(
+        const std::string& text, float width = 0.0f,
+        lark::TextHAlignment alignment = lark::TextHAlignment::Left);
     /// A figure in the small digit pictures.
     static lark::LabelAtlas* createNumberLabel(const std::string& text);
     static lark::LabelAtlas* createNumberLabel(int value);

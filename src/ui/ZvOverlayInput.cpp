@@ -9,8 +9,7 @@
 ZvOverlayInput::~ZvOverlayInput() {
     // The listeners are retained here so that switching them after the overlay's clean-up
     // (which unregisters them) never touches a freed listener.
-    for (lark::Ref* listener : {static_cast<lark::Ref*>(keys_),
-                                static_cast<lark::Ref*>(touches_),
+    for (lark::Ref* listener : {static_cast<lark::Ref*>(keys_), static_cast<lark::Ref*>(touches_),
                                 static_cast<lark::Ref*>(opener_)}) {
         if (listener) {
             listener->release();

@@ -14,7 +14,7 @@ class Touch;
 }  // namespace lark
 
 class ZvOverlayInput {
-public:
+  public:
     using TouchBegan = std::function<bool(lark::Touch*, lark::Event*)>;
     using TouchHandler = std::function<void(lark::Touch*, lark::Event*)>;
 
@@ -39,7 +39,7 @@ public:
     lark::EventListenerTouchOneByOne* touchListener() const { return touches_; }
     lark::EventListenerKeyboard* openerListener() const { return opener_; }
 
-private:
+  private:
     lark::EventListenerKeyboard* keys_ = nullptr;
     lark::EventListenerTouchOneByOne* touches_ = nullptr;
     lark::EventListenerKeyboard* opener_ = nullptr;

@@ -20,7 +20,9 @@ namespace {
 const lark::Vec2 BOX_POSITION(0, -10);
 const lark::Size BOX_SIZE(500, 50);
 
-void playClick() { ZvSound::getInstance()->playGameSound("sounds/se_click"); }
+void playClick() {
+    ZvSound::getInstance()->playGameSound("sounds/se_click");
+}
 
 lark::Action* flyAndVanish(lark::Node* label, lark::FiniteTimeAction* flight) {
     return label->runAction(lark::Sequence::create(flight, lark::RemoveSelf::create(true)));
@@ -114,11 +116,12 @@ bool ZvTextInputDlg::initTextInputerDlg(Callback onOk, lark::EventListenerKeyboa
     panelLayer->addChild(textField, 1);
 
     // A tap a little above or below the box still reaches it.
-    tapRect = lark::Rect(BOX_POSITION.x - BOX_SIZE.width / 2,
-                         BOX_POSITION.y - BOX_SIZE.height / 2 - 20, BOX_SIZE.width,
-                         BOX_SIZE.height + 40);
-    blinkAction = lark::RepeatForever::create(lark::Sequence::create(
-        lark::DelayTime::create(0.5f), lark::FadeTo::create(0.3f, 99), lark::FadeTo::create(0.3f, 255)));
+    tapRect =
+        lark::Rect(BOX_POSITION.x - BOX_SIZE.width / 2, BOX_POSITION.y - BOX_SIZE.height / 2 - 20,
+                   BOX_SIZE.width, BOX_SIZE.height + 40);
+    blinkAction = lark::RepeatForever::create(
+        lark::Sequence::create(lark::DelayTime::create(0.5f), lark::FadeTo::create(0.3f, 99),
+                               lark::FadeTo::create(0.3f, 255)));
     blinkAction->retain();
 
     input.attach(this, [this] { backKeyPressed(); });
@@ -137,13 +140,16 @@ void ZvTextInputDlg::showInputDlg(const std::string& prompt) {
     panelLayer->stopAllActions();
     panelLayer->setOpacity(0);
     panelLayer->setScale(0.0f);
-    panelLayer->runAction(lark::Spawn::create(
-        lark::Sequence::create(lark::ScaleTo::create(0.2f, 1.1f), lark::ScaleTo::create(0.05f, 1.0f)),
-        lark::FadeIn::create(0.2f)));
+    panelLayer->runAction(
+        lark::Spawn::create(lark::Sequence::create(lark::ScaleTo::create(0.2f, 1.1f),
+                                                   lark::ScaleTo::create(0.05f, 1.0f)),
+                            lark::FadeIn::create(0.2f)));
     titleLabel->setString(prompt);
 }
 
-void ZvTextInputDlg::setDefaultText(const std::string& text) { textField->setString(text); }
+void ZvTextInputDlg::setDefaultText(const std::string& text) {
+    textField->setString(text);
+}
 
 std::string ZvTextInputDlg::getInputedText() {
     checkInputText();
@@ -251,7 +257,9 @@ void ZvTextInputDlg::menuCloseBtnCallback(lark::Ref*) {
     hideDlg();
 }
 
-void ZvTextInputDlg::backKeyPressed() { menuCloseBtnCallback(nullptr); }
+void ZvTextInputDlg::backKeyPressed() {
+    menuCloseBtnCallback(nullptr);
+}
 
 void ZvTextInputDlg::hideDlg() {
     // The keyboard goes with the dialog, so a hidden field never takes typed keys.

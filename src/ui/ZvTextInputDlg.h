@@ -18,12 +18,12 @@ class MenuItemSprite;
 }  // namespace lark
 
 class ZvTextInputDlg : public lark::Layer, public lark::TextFieldDelegate {
-public:
+  public:
     using Callback = std::function<void(const std::string& text)>;
     static constexpr float TAP_SLOP = 10.0f;
 
-    static ZvTextInputDlg* showTextInputer(const std::string& prompt, lark::Node* parent,
-                                           int order, Callback callback,
+    static ZvTextInputDlg* showTextInputer(const std::string& prompt, lark::Node* parent, int order,
+                                           Callback callback,
                                            lark::EventListenerKeyboard* keyListener);
     ~ZvTextInputDlg() override;
 
@@ -56,7 +56,7 @@ public:
     const lark::Rect& getTapRect() const { return tapRect; }
     bool isFieldAttached() const { return fieldAttached; }
 
-private:
+  private:
     ZvTextInputDlg() = default;
     bool onTouchBegan(lark::Touch* touch);
     void onTouchEnded(lark::Touch* touch);

@@ -14,11 +14,11 @@
 namespace meadow::testing {
 
 class MenuFixture : public UiFixture {
-protected:
+  protected:
     MenuFixture() {
         namespace fs = std::filesystem;
-        saveDir = fs::temp_directory_path() /
-                  ("meadow-menus-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        saveDir = fs::temp_directory_path() / ("meadow-menus-" + std::to_string(::getpid()) + "-" +
+                                               std::to_string(counter()++));
         fs::create_directories(saveDir);
         lark::FileUtils* files = lark::FileUtils::getInstance();
         files->setAssetsRoot(MEADOW_ASSETS_DIR);
@@ -32,8 +32,8 @@ protected:
             stage->bestScore = 0;
         }
         datas()->setMoney(MyInt(0));
-        for (const char* sheet : {"tpCommon.plist", "tpMainScene.plist", "tpSelectScene.plist",
-                                  "tpLanEn.plist"}) {
+        for (const char* sheet :
+             {"tpCommon.plist", "tpMainScene.plist", "tpSelectScene.plist", "tpLanEn.plist"}) {
             lark::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
     }
@@ -54,7 +54,7 @@ protected:
 
     std::filesystem::path saveDir;
 
-private:
+  private:
     static int& counter() {
         static int value = 0;
         return value;

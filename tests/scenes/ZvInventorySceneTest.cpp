@@ -15,7 +15,7 @@ using lark::Vec2;
 namespace {
 
 class ZvInventorySceneTest : public meadow::testing::MenuFixture {
-protected:
+  protected:
     ZvInventoryScene* openBag() {
         ZvInventoryScene* bag = ZvInventoryScene::createSceneLayer(nullptr);
         bag->showUpPage(nullptr);
@@ -35,12 +35,12 @@ protected:
         return 0;
     }
     static int equipmentFor(int slot) {
-        return itemWhere([slot](const ZvPropsItemInfo& i) { return i.type == 1 && i.sub_t == slot; });
+        return itemWhere(
+            [slot](const ZvPropsItemInfo& i) { return i.type == 1 && i.sub_t == slot; });
     }
     static int plainItem() {
-        return itemWhere([](const ZvPropsItemInfo& i) {
-            return i.type != 1 && i.use_t != 2 && i.sell_p > 0;
-        });
+        return itemWhere(
+            [](const ZvPropsItemInfo& i) { return i.type != 1 && i.use_t != 2 && i.sell_p > 0; });
     }
     void drag(Vec2 from, Vec2 to) {
         touchDown(from);

@@ -15,7 +15,7 @@
 namespace {
 
 class ZvMainSceneTest : public meadow::testing::MenuFixture {
-protected:
+  protected:
     ZvMainScene* openMenu() {
         SceneManager::getInstance()->gotoScene(ZvMainScene::create(nullptr));
         step();
@@ -83,7 +83,8 @@ TEST_F(ZvMainSceneTest, SettingsAreMadeOnceAndALanguageChangeRebuildsTheMenu) {
     ZvMainScene* rebuilt = current<ZvMainScene>();
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_NE(rebuilt, menu);
-    EXPECT_TRUE(lark::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("tpLanCn.plist"));
+    EXPECT_TRUE(
+        lark::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("tpLanCn.plist"));
 }
 
 TEST_F(ZvMainSceneTest, BackAsksAndNoKeepsTheMenu) {

@@ -59,7 +59,7 @@ TEST(ZvSceneSelectorRules, ExperienceBeyondTheLevelFillsTheBarOnce) {
 }
 
 class ZvSceneSelectorTest : public meadow::testing::MenuFixture {
-protected:
+  protected:
     ZvSceneSelector* openSelector() {
         SceneManager::getInstance()->gotoScene(ZvSceneSelector::createSceneSelector(nullptr));
         step();

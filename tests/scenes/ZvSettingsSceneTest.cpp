@@ -11,7 +11,7 @@
 namespace {
 
 class ZvSettingsSceneTest : public meadow::testing::MenuFixture, public ZvSettingsSceneDelegate {
-protected:
+  protected:
     ZvSettingsSceneTest() {
         opener = ZvOverlayInput::createBackKeyListener(scene, [this] { ++openerBacks; });
     }
@@ -85,7 +85,8 @@ TEST_F(ZvSettingsSceneTest, SliderSetsTheAimingSpeed) {
     ZvSettingsScene* settings = openDialog();
     EXPECT_EQ(settings->getSlider()->getPercent(), 50);
     lark::Slider* slider = settings->getSlider();
-    lark::Vec2 left = slider->convertToWorldSpace(lark::Vec2(0, slider->getContentSize().height / 2));
+    lark::Vec2 left =
+        slider->convertToWorldSpace(lark::Vec2(0, slider->getContentSize().height / 2));
     tap(left);
     EXPECT_FLOAT_EQ(datas()->getHandlingRatio(), 0);
     EXPECT_FLOAT_EQ(settings->getCurHandlingRatio(), 0);

@@ -16,7 +16,7 @@
 namespace {
 
 class ZvStoreSceneTest : public meadow::testing::MenuFixture {
-protected:
+  protected:
     ~ZvStoreSceneTest() override { lark::HostBridge::getInstance().setHost(nullptr); }
 
     ZvStoreScene* openStore(bool coinsSold, long page = 0) {

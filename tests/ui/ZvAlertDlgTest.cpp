@@ -14,7 +14,7 @@ using lark::Vec2;
 namespace {
 
 class ZvAlertDlgTest : public meadow::testing::MenuFixture {
-protected:
+  protected:
     ZvAlertDlgTest() {
         opener = ZvOverlayInput::createBackKeyListener(scene, [this] { ++openerBacks; });
     }
@@ -76,7 +76,8 @@ TEST_F(ZvAlertDlgTest, TouchesNeverReachTheSceneBelow) {
     std::vector<lark::Widget::TouchEventType> heard;
     lark::Button* under = lark::Button::create("under.png");
     under->setPosition(Vec2(320, 568));
-    under->addTouchEventListener([&](lark::Ref*, lark::Widget::TouchEventType t) { heard.push_back(t); });
+    under->addTouchEventListener(
+        [&](lark::Ref*, lark::Widget::TouchEventType t) { heard.push_back(t); });
     scene->addChild(under, 0);
     ZvAlertDlg::showAlert("Hello", scene, 10, recorder(), nullptr);
     runSeconds(0.25f);
@@ -102,7 +103,8 @@ TEST_F(ZvAlertDlgTest, SmallPanelsGrowToTheMinimumSide) {
 TEST_F(ZvAlertDlgTest, ANewWaitingBoxReplacesTheOldOneAtOnce) {
     std::vector<int> first;
     auto* otherOpener = ZvOverlayInput::createBackKeyListener(scene, [] {});
-    ZvAlertDlg::showWaittingDlg("Wait", scene, 10, [&](int r) { first.push_back(r); }, otherOpener);
+    ZvAlertDlg::showWaittingDlg(
+        "Wait", scene, 10, [&](int r) { first.push_back(r); }, otherOpener);
     ZvAlertDlg* old = ZvAlertDlg::getWaittingDlg();
     EXPECT_FALSE(otherOpener->isEnabled());
 

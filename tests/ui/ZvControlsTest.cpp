@@ -19,8 +19,11 @@ namespace {
 
 TEST(ZvCtlMoneyBoxText, BalancesAndChangesUseTheDigitPictureSigns) {
     const std::pair<int, const char*> balances[] = {
-        {0, "0"},           {1000000, "1000000"},       {1000001, "1000?"},
-        {999999999, "999999?"}, {1000000001, "1000@"},
+        {0, "0"},
+        {1000000, "1000000"},
+        {1000001, "1000?"},
+        {999999999, "999999?"},
+        {1000000001, "1000@"},
     };
     for (const auto& [money, shown] : balances) {
         EXPECT_EQ(ZvCtlMoneyBox::formatMoney(money), shown) << money;
@@ -31,7 +34,7 @@ TEST(ZvCtlMoneyBoxText, BalancesAndChangesUseTheDigitPictureSigns) {
 }
 
 class ZvCtlMoneyBoxTest : public meadow::testing::MenuFixture {
-protected:
+  protected:
     ZvCtlMoneyBoxTest() {
         datas()->setMoney(MyInt(100));
         box = ZvCtlMoneyBox::create();
@@ -95,14 +98,14 @@ TEST_F(ZvCtlScrollCursorTest, ThumbShowsTheVisiblePartOfTheList) {
         float thumbHeight, thumbY;
     };
     const Case cases[] = {
-        {560, 520, 260, 0, 560, 0},        // content shorter than the page: a full thumb
-        {560, 560, 5600, 100, 56, 252},    // at the top
-        {560, 560, 5600, 0, 56, -252},     // at the bottom
+        {560, 520, 260, 0, 560, 0},      // content shorter than the page: a full thumb
+        {560, 560, 5600, 100, 56, 252},  // at the top
+        {560, 560, 5600, 0, 56, -252},   // at the bottom
         {560, 560, 5600, 50, 56, 0},
-        {560, 10, 100000, 100, 16, 272},   // never thinner than 16 points
-        {560, 560, 5600, 150, 56, 252},    // beyond the ends is the end
+        {560, 10, 100000, 100, 16, 272},  // never thinner than 16 points
+        {560, 560, 5600, 150, 56, 252},   // beyond the ends is the end
         {560, 560, 5600, -10, 56, -252},
-        {4, 10, 10, 0, 16, 0},             // the track is at least 16 points long
+        {4, 10, 10, 0, 16, 0},  // the track is at least 16 points long
     };
     for (const Case& c : cases) {
         ZvCtlScrollCursor* cursor = ZvCtlScrollCursor::create(c.bar, c.page, c.content);
@@ -114,9 +117,8 @@ TEST_F(ZvCtlScrollCursorTest, ThumbShowsTheVisiblePartOfTheList) {
     }
 }
 
-class ZvCtlComboBoxTest : public meadow::testing::MenuFixture,
-                          public ZvCtlComboBoxDelegate {
-protected:
+class ZvCtlComboBoxTest : public meadow::testing::MenuFixture, public ZvCtlComboBoxDelegate {
+  protected:
     ZvCtlComboBoxTest() {
         box = ZvCtlComboBox::create(200);
         box->setDelegate(this);
