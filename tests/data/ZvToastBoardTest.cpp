@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "data/ZvPropsItemInfo.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -43,6 +45,35 @@ TEST(ToastBoard, AnItemToastLaysItsPiecesInARow) {
         lastX = piece->getPosition().x;
     }
     EXPECT_FLOAT_EQ(box->getChildren()[1]->getScale(), 0.6f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToastBoard, AToastFadesInHoldsFadesOutAndFreesItsRow) {
+    lark::Director* director = lark::Director::getInstance();
+    director->reset();
+    lark::Scene* scene = lark::Scene::create();
+    director->runWithScene(scene);
+    director->stepFrame();
+    ZvToastBoard board;
+    lark::Node* box = board.showText("hello", scene, 0.5f);
+    box->retain();
+    EXPECT_EQ(box->getOpacity(), 0);
+    for (int frame = 0; frame < 30; ++frame) {  // past the 0.2 s fade in
+        director->stepFrame();
+    }
+    EXPECT_EQ(box->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(box->getScale(), 1.0f);
+    EXPECT_TRUE(board.isRowBusy(0));
+    for (int frame = 0; frame < 66; ++frame) {  // the hold and the 0.5 s fade out
+        director->stepFrame();
+    }
+    EXPECT_FALSE(board.isRowBusy(0));
+    EXPECT_EQ(box->getParent(), nullptr);
+    box->release();
+    director->reset();
 }
 
 }  // namespace
