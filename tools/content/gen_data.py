@@ -29,16 +29,8 @@ def roles_by_id():
     return {r["id"]: r for r in ROLES}
 
 
-def threat(role):
-    """Rough cost of a role in a wave: its hit points, weighted by what makes it dangerous."""
-    t = role["hp"] / 40.0
-    if role["policy"] == 2:
-        t *= 0.6  # thieves do not fight back
-    if role["model"] == 4:
-        t *= 1.3  # shooters hurt from afar
-    if role["speed"] > 100 and role["policy"] != 2:
-        t *= 1.2
-    return t
+def is_shooter(role):
+    return role["model"] == 4
 
 
 BOSS_STAGES = {5, 11, 17, 23, 29}
@@ -48,14 +40,19 @@ def stage_wave(stage, rng):
     """One enemy list for a story stage."""
     pool = [r for r in ROLES if r["intro"] <= stage and r["type"] != 1]
     newest = [r for r in pool if r["intro"] == stage]
-    count = 5 + round(stage * 0.75)
+    count = 5 + round(stage * 0.6)
     gap_hi = max(6.0 - stage * 0.12, 2.8)
     gap_lo = max(3.5 - stage * 0.06, 1.6)
     picks = [r["id"] for r in newest for _ in range(2)]
     # Older roles make up the bulk of a wave; the newest ones stay a taste of what is coming.
     weights = [1.0 if r["intro"] < stage else 0.35 for r in pool]
+    # Shooters wear the archer down from afar: a few per wave, more as the stages go on.
+    shooters = 1 + stage // 6
     while len(picks) < count:
-        picks.append(rng.choices(pool, weights)[0]["id"])
+        role = rng.choices(pool, weights)[0]
+        if is_shooter(role) and sum(1 for p in picks if is_shooter(roles_by_id()[p])) >= shooters:
+            continue
+        picks.append(role["id"])
     rng.shuffle(picks)
     if stage == 0:
         picks = [1] * count
@@ -76,7 +73,12 @@ def stage_wave(stage, rng):
 def free_wave(level, rng):
     pool = [r for r in ROLES if r["intro"] <= level * 3 + 1 and r["type"] != 1]
     count = 5 + level * 2
-    picks = [rng.choice(pool)["id"] for _ in range(count)]
+    picks = []
+    while len(picks) < count:
+        role = rng.choice(pool)
+        if is_shooter(role) and sum(1 for p in picks if is_shooter(roles_by_id()[p])) >= level:
+            continue
+        picks.append(role["id"])
     if level >= 3 and level % 3 == 0:
         picks.append(10 if level < 9 else 11)
     gap_hi = max(5.0 - level * 0.3, 2.2)
