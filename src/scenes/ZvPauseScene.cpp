@@ -3,6 +3,7 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "platform/ZvSound.h"
+#include "scenes/ZvSettingsScene.h"
 
 using namespace lark;
 
@@ -33,7 +34,17 @@ bool ZvPauseScene::init() {
               [this](Ref* sender) { menuReplayCallback(sender); });
     addButton("ps_btn_menu.png", "ps_btn_menu_on.png", kButtonSpots[PAUSE_CHOICE_MENU],
               [this](Ref* sender) { menuBackToMenuCallback(sender); });
+    settings_ = ZvSettingsScene::create(ZvSettingsScene::MODE_EMBEDDED);
+    if (!settings_) {
+        return false;
+    }
+    settings_->setPosition(Vec2(0.0f, -120.0f));
+    dialog_->addChild(settings_, 2);
     return true;
+}
+
+float ZvPauseScene::getCurHandlingRatio() const {
+    return settings_->getCurHandlingRatio();
 }
 
 void ZvPauseScene::showPauseScene(EventListenerKeyboard* opener) {
@@ -70,10 +81,18 @@ void ZvPauseScene::choose(int value, bool withSound) {
     hidePauseScene();
 }
 
-void ZvPauseScene::menuContinueCallback(Ref*) { choose(PAUSE_CHOICE_CONTINUE, true); }
-void ZvPauseScene::menuReplayCallback(Ref*) { choose(PAUSE_CHOICE_REPLAY, true); }
-void ZvPauseScene::menuBackToMenuCallback(Ref*) { choose(PAUSE_CHOICE_MENU, true); }
-void ZvPauseScene::backKeyPressed() { choose(PAUSE_CHOICE_CONTINUE, false); }
+void ZvPauseScene::menuContinueCallback(Ref*) {
+    choose(PAUSE_CHOICE_CONTINUE, true);
+}
+void ZvPauseScene::menuReplayCallback(Ref*) {
+    choose(PAUSE_CHOICE_REPLAY, true);
+}
+void ZvPauseScene::menuBackToMenuCallback(Ref*) {
+    choose(PAUSE_CHOICE_MENU, true);
+}
+void ZvPauseScene::backKeyPressed() {
+    choose(PAUSE_CHOICE_CONTINUE, false);
+}
 
 Vec2 ZvPauseScene::getButtonPosition(int which) const {
     return dialog_->convertToWorldSpace(kButtonSpots[which]);

@@ -1,5 +1,5 @@
-// The pause overlay of the battle: dims the field and offers continue, replay and main menu.
-// A plain form of the page: it shows the three choices and reports the one taken.
+// The pause overlay of the battle: dims the field and offers continue, replay and main menu,
+// with the in-battle settings panel (sound, music, vibration, aiming speed) below them.
 #pragma once
 
 #include "battle/ZvBattleOverlay.h"
@@ -12,13 +12,15 @@ enum PAUSE_CHOICES {
 
 /// Hears the pause overlay close; `choice` tells what the player chose.
 class ZvPauseSceneDelegate {
-public:
+  public:
     virtual ~ZvPauseSceneDelegate() = default;
     virtual void pauseSceneDismissed() {}
 };
 
+class ZvSettingsScene;
+
 class ZvPauseScene : public ZvBattleOverlay {
-public:
+  public:
     static ZvPauseScene* create();
     bool init() override;
 
@@ -35,14 +37,18 @@ public:
     void backKeyPressed() override;
     /// Window position of a choice's button (the autoplay presses it).
     lark::Vec2 getButtonPosition(int choice) const;
+    /// The aiming speed set in the settings panel, 0 to 100.
+    float getCurHandlingRatio() const;
+    ZvSettingsScene* getSettingsPanel() const { return settings_; }
 
     int choice = PAUSE_CHOICE_CONTINUE;
 
-protected:
+  protected:
     ZvPauseScene() = default;
 
-private:
+  private:
     void choose(int value, bool withSound);
 
     ZvPauseSceneDelegate* delegate_ = nullptr;
+    ZvSettingsScene* settings_ = nullptr;
 };

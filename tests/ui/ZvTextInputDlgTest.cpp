@@ -12,12 +12,11 @@ using lark::Vec2;
 namespace {
 
 class ZvTextInputDlgTest : public meadow::testing::MenuFixture {
-protected:
+  protected:
     ZvTextInputDlgTest() {
         opener = ZvOverlayInput::createBackKeyListener(scene, [this] { ++openerBacks; });
-        dlg = ZvTextInputDlg::showTextInputer("Your name", scene, 99,
-                                              [this](const std::string& t) { given.push_back(t); },
-                                              opener);
+        dlg = ZvTextInputDlg::showTextInputer(
+            "Your name", scene, 99, [this](const std::string& t) { given.push_back(t); }, opener);
         dlg->setDefaultText("Robin");
         runSeconds(0.3f);
     }

@@ -1,0 +1,61 @@
+#include "scenes/ZvPauseScene.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/Slider.h"
+#include "platform/ZvSound.h"
+#include "scenes/ZvSettingsScene.h"
+#include "tests/scenes/MenuFixture.h"
+
+namespace {
+
+class ZvPauseSceneTest : public meadow::testing::MenuFixture, public ZvPauseSceneDelegate {
+  protected:
+    ZvPauseSceneTest() {
+        pause = ZvPauseScene::create();
+        pause->setDelegate(this);
+        scene->addChild(pause, 999);
+        pause->showPauseScene(nullptr);
+        runSeconds(0.3f);
+    }
+    void pauseSceneDismissed() override { ++dismissals; }
+
+    ZvPauseScene* pause = nullptr;
+    int dismissals = 0;
+};
+
+TEST_F(ZvPauseSceneTest, TheSettingsPanelSetsTheAimingSpeedWithoutTheLanguage) {
+    ZvSettingsScene* panel = pause->getSettingsPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isEmbedded());
+    EXPECT_FALSE(panel->getEnglishItem()->isVisible());
+    lark::Slider* slider = panel->getSlider();
+    tap(slider->convertToWorldSpace(
+        lark::Vec2(slider->getContentSize().width, slider->getContentSize().height / 2)));
+    EXPECT_FLOAT_EQ(pause->getCurHandlingRatio(), 100);
+    EXPECT_FLOAT_EQ(datas()->getHandlingRatio(), 100) << "the battle reads it when it resumes";
+    EXPECT_EQ(dismissals, 0) << "touching the panel does not close the pause";
+}
+
+TEST_F(ZvPauseSceneTest, MusicOffStopsTheTrackAndOnStartsItAgain) {
+    datas()->setIsMusic(true);
+    ZvSound::getInstance()->playSoundBackground(BGM_STAGE);
+    lark::MenuItemSprite* music = pause->getSettingsPanel()->getMusicItem();
+    tap(centreOf(music));
+    EXPECT_FALSE(datas()->getIsMusic());
+    EXPECT_FALSE(ZvSound::getInstance()->isPlaySound());
+    tap(centreOf(music));
+    EXPECT_TRUE(ZvSound::getInstance()->isPlaySound());
+    EXPECT_EQ(ZvSound::getInstance()->getMusicType(), BGM_STAGE) << "the battle's own track";
+}
+
+TEST_F(ZvPauseSceneTest, TheBackKeyContinues) {
+    pause->choice = PAUSE_CHOICE_MENU;
+    pressBack();
+    runSeconds(0.3f);
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_EQ(pause->choice, PAUSE_CHOICE_CONTINUE);
+}
+
+}  // namespace
