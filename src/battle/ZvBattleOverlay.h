@@ -31,6 +31,9 @@ class ZvBattleOverlay : public lark::Layer {
     lark::Button* addButton(const std::string& normal, const std::string& pressed,
                             const lark::Vec2& at, std::function<void(lark::Ref*)> onClick);
 
+    /// The page's own back-key listener, handed to the pages it opens on top of itself.
+    lark::EventListenerKeyboard* getOwnKeyListener() const { return keyListener_; }
+
     lark::Node* dialog_ = nullptr;
     bool hiding_ = false;
 

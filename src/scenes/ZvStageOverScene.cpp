@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/ZvGameUtils.h"
 #include "data/ZvGameShared.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/ui/Button.h"
+#include "net/ZvLeaderboard.h"
 #include "platform/ZvSound.h"
 #include "save/ZvGameDatas.h"
 
@@ -61,6 +63,10 @@ bool ZvStageOverScene::init() {
                   [this](Ref* sender) { menuNextCallback(sender); });
     addButton("go_btn_menu.png", "go_btn_menu_on.png", kButtonSpots[RESULT_CHOICE_MENU],
               [this](Ref* sender) { menuBackToMenuCallback(sender); });
+    submitButton_ = addButton("go_btn_submit.png", "go_btn_submit.png", Vec2(0.0f, -170.0f),
+                              [this](Ref* sender) { menuSubmitCallback(sender); });
+    ZvGameUtils::createBtnText(submitButton_, "txt_go_submit.png");
+    submitButton_->setVisible(false);
     return true;
 }
 
@@ -107,6 +113,15 @@ void ZvStageOverScene::showStageOverScene(const StageOverResultInfo& info,
                   best, info.hitRatio / 100, info.hitRatio % 100, info.headShots);
     figures_->setString(text);
     nextButton_->setVisible(nextOpen);
+    submitted_ = false;
+    submitScore_ = info.score;
+    submitButton_->stopAllActions();
+    submitButton_->setVisible(freeMode);
+    if (freeMode) {
+        submitButton_->setScale(0.0f);
+        submitButton_->runAction(Sequence::create(
+            DelayTime::create(0.5f), EaseBackOut::create(ScaleTo::create(0.3f, 1.0f)), nullptr));
+    }
     ZvSound::getInstance()->playGameSound(cleared && !freeMode ? "sounds/se_victory"
                                                                : "sounds/se_failed");
 
@@ -156,6 +171,27 @@ void ZvStageOverScene::menuBackToMenuCallback(Ref*) {
 }
 void ZvStageOverScene::backKeyPressed() {
     choose(RESULT_CHOICE_REPLAY, false);
+}
+
+void ZvStageOverScene::menuSubmitCallback(Ref*) {
+    ZvSound::getInstance()->playGameSound("sounds/se_click");
+    submitButton_->stopAllActions();
+    submitButton_->setScale(1.0f);
+    submitButton_->runAction(
+        Sequence::create(ScaleTo::create(0.15f, 0.9f), ScaleTo::create(0.05f, 1.0f),
+                         CallFunc::create([this] { onSubmitBtnClicked(); }), nullptr));
+}
+
+// The first press sends the score; later presses only show the board again.
+void ZvStageOverScene::onSubmitBtnClicked() {
+    ZvLeaderboard* board = ZvLeaderboard::createSceneLayer(nullptr);
+    if (!board) {
+        return;
+    }
+    addChild(board, 999);
+    board->showScene(submitted_ ? 0 : 1, ZvLeaderboard::BOARD_FREE_MODE, submitScore_,
+                     getOwnKeyListener());
+    submitted_ = true;
 }
 
 Vec2 ZvStageOverScene::getButtonPosition(int which) const {

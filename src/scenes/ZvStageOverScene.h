@@ -1,5 +1,6 @@
 // The result overlay that ends a battle: records the result in the player's progress, shows
-// the score and offers replay, next stage and main menu. A plain form of the page.
+// the score and offers replay, next stage and main menu; after free shooting it also offers to
+// send the score to the online leaderboard.
 #pragma once
 
 #include "battle/ZvBattleOverlay.h"
@@ -51,6 +52,10 @@ class ZvStageOverScene : public ZvBattleOverlay {
     void menuReplayCallback(lark::Ref* sender);
     void menuBackToMenuCallback(lark::Ref* sender);
     void backKeyPressed() override;
+    void menuSubmitCallback(lark::Ref* sender);
+    void onSubmitBtnClicked();
+    lark::Button* getSubmitButton() const { return submitButton_; }
+    bool isSubmitted() const { return submitted_; }
     /// Window position of a choice's button (the autoplay presses it).
     lark::Vec2 getButtonPosition(int choice) const;
     /// Stars earned for a cleared stage: 3 above 65 % of the base, 2 above 40 %, else 1.
@@ -71,4 +76,7 @@ class ZvStageOverScene : public ZvBattleOverlay {
     lark::LabelBMFont* title_ = nullptr;
     lark::LabelBMFont* figures_ = nullptr;
     lark::Button* nextButton_ = nullptr;
+    lark::Button* submitButton_ = nullptr;
+    bool submitted_ = false;
+    int submitScore_ = 0;
 };
