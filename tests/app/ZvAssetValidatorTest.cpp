@@ -3,6 +3,7 @@
 #include "app/ZvAssetValidator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -73,7 +74,9 @@ const PlantedFault kFaults[] = {
 class ZvAssetValidatorTest : public ::testing::TestWithParam<PlantedFault> {
   protected:
     static fs::path copyAssets(const std::string& name) {
-        fs::path dir = fs::temp_directory_path() / ("meadow_assets_" + name);
+        // one folder per process: every worktree on the machine runs these tests
+        fs::path dir = fs::temp_directory_path() /
+                       ("meadow_assets_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(dir);
         fs::copy(MEADOW_ASSETS_DIR, dir, fs::copy_options::recursive);
         return dir;
