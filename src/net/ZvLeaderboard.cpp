@@ -420,15 +420,12 @@ void ZvLeaderboard::backKeyPressed() {
 
 void ZvLeaderboard::hideScene() {
     beginClose([this] {
-        retain();
-        releaseInput();
-        setVisible(false);
-        if (delegate) {
-            delegate->leaderboardDismissed();
-        }
-        cleanUpScene();
-        removeFromParentAndCleanup(true);
-        release();
+        finishClose([this] {
+            if (delegate) {
+                delegate->leaderboardDismissed();
+            }
+            cleanUpScene();
+        });
     });
 }
 

@@ -714,13 +714,11 @@ void ZvInventoryScene::backKeyPressed() {
 }
 
 void ZvInventoryScene::onPageCloseDone() {
-    retain();
-    releaseInput();
-    if (delegate) {
-        delegate->inventorySceneDismissed();
-    }
-    removeFromParentAndCleanup(true);
-    release();
+    finishClose([this] {
+        if (delegate) {
+            delegate->inventorySceneDismissed();
+        }
+    });
 }
 
 void ZvInventoryScene::onEnter() {

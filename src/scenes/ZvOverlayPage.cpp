@@ -46,6 +46,17 @@ bool ZvOverlayPage::beginClose(std::function<void()> done) {
     return true;
 }
 
+void ZvOverlayPage::finishClose(const std::function<void()>& tell) {
+    retain();  // whoever is told may drop the last other reference
+    releaseInput();
+    setVisible(false);
+    if (tell) {
+        tell();
+    }
+    removeFromParentAndCleanup(true);
+    release();
+}
+
 lark::ClippingNode* ZvOverlayPage::addListWindow(const lark::Size& size, const lark::Vec2& origin) {
     lark::DrawNode* stencil = lark::DrawNode::create();
     stencil->drawSolidRect(lark::Vec2::ZERO, lark::Vec2(size.width, size.height),

@@ -42,6 +42,9 @@ class ZvOverlayPage : public BaseScene {
     lark::ListView* addListView(lark::Node* parent, const lark::Size& size,
                                 const lark::Vec2& position,
                                 std::function<void(lark::Ref*, int)> onScroll);
+    /// The end of the closing: the opener gets the back key again, `tell` informs whoever
+    /// listens, and the page leaves its parent.
+    void finishClose(const std::function<void()>& tell);
     /// Gives the back key to the opener again.
     void releaseInput() { input.close(); }
 

@@ -407,13 +407,11 @@ void ZvStoreScene::backKeyPressed() {
 }
 
 void ZvStoreScene::onStorePageCloseDone() {
-    retain();
-    releaseInput();
-    if (delegate) {
-        delegate->StoreSceneDismissed();
-    }
-    removeFromParentAndCleanup(true);
-    release();
+    finishClose([this] {
+        if (delegate) {
+            delegate->StoreSceneDismissed();
+        }
+    });
 }
 
 void ZvStoreScene::onEnter() {
