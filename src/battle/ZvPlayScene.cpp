@@ -65,14 +65,9 @@ std::string formatText(const char* format, int value) {
     return text;
 }
 
-Sprite* frameSprite(const char* name) {
-    Sprite* sprite = Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : Sprite::create();
-}
-
 // A bar filling from the left, full at first.
 ProgressTimer* barFill(const char* frame) {
-    ProgressTimer* fill = ProgressTimer::create(frameSprite(frame));
+    ProgressTimer* fill = ProgressTimer::create(Sprite::createWithSpriteFrameName(frame));
     fill->setType(ProgressTimer::Type::BAR);
     fill->setMidpoint(Vec2(0.0f, 0.5f));
     fill->setBarChangeRate(Vec2(1.0f, 0.0f));
@@ -153,13 +148,13 @@ void ZvPlayScene::buildHud() {
     aimMark_ = Node::create();
     aimMark_->setCascadeOpacityEnabled(true);
     for (int i = 0; i < 4; ++i) {
-        aimPieces_[i] = frameSprite("ps_aim_mark_0.png");
+        aimPieces_[i] = Sprite::createWithSpriteFrameName("ps_aim_mark_0.png");
         aimPieces_[i]->setRotation(90.0f * static_cast<float>(i));
         aimMark_->addChild(aimPieces_[i]);
     }
     aimMark_->setPosition(Vec2(0.0f, 0.0f));
     addChild(aimMark_, 9);
-    wheelMark_ = frameSprite("ps_aim_wheel_mark.png");
+    wheelMark_ = Sprite::createWithSpriteFrameName("ps_aim_wheel_mark.png");
     wheelMark_->setVisible(false);
     addChild(wheelMark_, 9);
 
@@ -194,38 +189,38 @@ void ZvPlayScene::buildBow() {
     bow_->setPosition(Vec2(320.0f, 0.0f));
     addChild(bow_, 10);
 
-    bowBody_ = frameSprite("ps_keepbow_left.png");
+    bowBody_ = Sprite::createWithSpriteFrameName("ps_keepbow_left.png");
     bowBody_->setAnchorPoint(Vec2(0.0f, 0.0f));
     bowBody_->setPosition(Vec2(0.0f, -30.0f));
     bow_->addChild(bowBody_, 1);
 
     const Size body = bowBody_->getContentSize();
-    bowString_ = frameSprite("ps_keepbow_string.png");
+    bowString_ = Sprite::createWithSpriteFrameName("ps_keepbow_string.png");
     bowString_->setAnchorPoint(Vec2(0.5f, 1.0f));
     bowString_->setPosition(Vec2(body.width - 10.0f, body.height - 40.0f));
     bowBody_->addChild(bowString_, 1);
 
-    nockedArrow_ = frameSprite("ps_keepbow_arrow.png");
+    nockedArrow_ = Sprite::createWithSpriteFrameName("ps_keepbow_arrow.png");
     nockedArrow_->setAnchorPoint(Vec2(0.5f, 0.0f));
     nockedArrow_->setPosition(Vec2(300.0f, -100.0f));
     bow_->addChild(nockedArrow_, 1);
 }
 
 void ZvPlayScene::buildWheel() {
-    controlWheel_ = frameSprite("ps_wheel_plant.png");
+    controlWheel_ = Sprite::createWithSpriteFrameName("ps_wheel_plant.png");
     controlWheel_->setVisible(false);
     addChild(controlWheel_, 11);
     const Size wheel = controlWheel_->getContentSize();
     const Vec2 centre(wheel.width / 2.0f, wheel.height / 2.0f);
 
-    powerRing_ = ProgressTimer::create(frameSprite("ps_wheel_powerbar.png"));
+    powerRing_ = ProgressTimer::create(Sprite::createWithSpriteFrameName("ps_wheel_powerbar.png"));
     powerRing_->setType(ProgressTimer::Type::RADIAL);
     powerRing_->setMidpoint(Vec2(0.5f, 0.5f));
     powerRing_->setPercentage(0.0f);
     powerRing_->setPosition(centre);
     controlWheel_->addChild(powerRing_);
 
-    wheelBall_ = frameSprite("ps_wheel_ball.png");
+    wheelBall_ = Sprite::createWithSpriteFrameName("ps_wheel_ball.png");
     wheelBall_->setPosition(centre);
     controlWheel_->addChild(wheelBall_);
 }
@@ -237,7 +232,7 @@ void ZvPlayScene::buildCounters() {
 }
 
 Sprite* ZvPlayScene::hudCounter(const char* iconFrame, const Vec2& at, LabelAtlas*& count) {
-    Sprite* icon = frameSprite(iconFrame);
+    Sprite* icon = Sprite::createWithSpriteFrameName(iconFrame);
     icon->setAnchorPoint(Vec2(0.0f, 0.0f));
     icon->setCascadeOpacityEnabled(true);
     icon->setPosition(at);
@@ -250,24 +245,24 @@ Sprite* ZvPlayScene::hudCounter(const char* iconFrame, const Vec2& at, LabelAtla
 }
 
 void ZvPlayScene::buildBars() {
-    Sprite* hpBar = frameSprite("ps_hpbar_bg.png");
+    Sprite* hpBar = Sprite::createWithSpriteFrameName("ps_hpbar_bg.png");
     hpBar->setAnchorPoint(Vec2(0.0f, 0.0f));
     hpBar->setPosition(Vec2(40.0f, 32.0f));
     addChild(hpBar, 101);
     hpFill_ = barFill("ps_hpbar_fg.png");
     hpFill_->setPosition(Vec2(26.0f, 5.0f));
     hpBar->addChild(hpFill_);
-    Sprite* hpIcon = frameSprite("ps_hpbar_icon.png");
+    Sprite* hpIcon = Sprite::createWithSpriteFrameName("ps_hpbar_icon.png");
     hpIcon->setPosition(Vec2(-6.0f, hpBar->getContentSize().height / 2.0f));
     hpBar->addChild(hpIcon, 1);
 
-    Sprite* expBar = frameSprite("ps_expbar_bg.png");
+    Sprite* expBar = Sprite::createWithSpriteFrameName("ps_expbar_bg.png");
     expBar->setAnchorPoint(Vec2(0.0f, 0.0f));
     expBar->setPosition(Vec2(12.0f, 4.0f));
     addChild(expBar, 101);
     expFill_ = barFill("ps_expbar_fg.png");
     expBar->addChild(expFill_);
-    levelCaption_ = frameSprite("ps_txt_level.png");
+    levelCaption_ = Sprite::createWithSpriteFrameName("ps_txt_level.png");
     levelCaption_->setAnchorPoint(Vec2(0.0f, 0.0f));
     levelCaption_->setPosition(Vec2(-4.0f, 0.0f));
     expBar->addChild(levelCaption_, 1);
@@ -513,7 +508,7 @@ void ZvPlayScene::startMap() {
     propAimer_ = Node::create();
     propAimer_->setVisible(false);
     mapLayer_->addChild(propAimer_, 6);
-    propAimMark_ = frameSprite("ps_prop_aim_mark.png");
+    propAimMark_ = Sprite::createWithSpriteFrameName("ps_prop_aim_mark.png");
     propAimMark_->setAnchorPoint(Vec2(0.5f, 0.62f));
     propAimer_->addChild(propAimMark_);
     propAimMark_->runAction(RepeatForever::create(
@@ -696,7 +691,7 @@ void ZvPlayScene::showCoinGain(ZvRoleObj* role, int coins) {
     label->setPosition(start);
     label->setScale(0.0f);
     label->setOpacity(0);
-    Sprite* coin = frameSprite("ps_coin_icon30.png");
+    Sprite* coin = Sprite::createWithSpriteFrameName("ps_coin_icon30.png");
     coin->setAnchorPoint(Vec2(1.0f, 0.0f));
     coin->setPosition(Vec2(-4.0f, 0.0f));
     label->addChild(coin);
@@ -1392,7 +1387,7 @@ ZvSceneObject* ZvPlayScene::getBlockedObj(const Vec2& from, const Vec2& to) {
 
 void ZvPlayScene::initItemBag() {
     bagClosedPos_ = Vec2(winWidth_ + 178.0f, 500.0f);
-    bagBox_ = frameSprite("ps_propsbar_box.png");
+    bagBox_ = Sprite::createWithSpriteFrameName("ps_propsbar_box.png");
     bagBox_->setAnchorPoint(Vec2(1.0f, 1.0f));
     bagBox_->setPosition(bagClosedPos_);
     addChild(bagBox_, 102);
@@ -1406,7 +1401,7 @@ void ZvPlayScene::initItemBag() {
     const float boxHeight = bagBox_->getContentSize().height;
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 7; ++i) {
-            Sprite* slot = frameSprite("ps_propsbar_slot_nm.png");
+            Sprite* slot = Sprite::createWithSpriteFrameName("ps_propsbar_slot_nm.png");
             slot->setPosition(Vec2(71.0f + 55.0f * static_cast<float>(j),
                                    boxHeight / 2.0f + 165.0f - 55.0f * static_cast<float>(i)));
             slot->setTag(-1);
@@ -1414,7 +1409,7 @@ void ZvPlayScene::initItemBag() {
             bagSlots_.pushBack(slot);
         }
     }
-    selectionFrame_ = frameSprite("ps_propsbar_slot_on.png");
+    selectionFrame_ = Sprite::createWithSpriteFrameName("ps_propsbar_slot_on.png");
     selectionFrame_->setAnchorPoint(Vec2(0.5f, 0.5f));
     selectionFrame_->retain();
 
@@ -1705,12 +1700,12 @@ void ZvPlayScene::usePropsToArea(int bagIndex, const Vec2& pos) {
 void ZvPlayScene::throwBombTo(const Vec2& target, int radius, int damage) {
     const Vec2 o = bombOrigin_;
     const int originZ = static_cast<int>(ZvGameShared::getZbyY(o.y));
-    Sprite* bomb = frameSprite("pe_bomb1_body.png");
+    Sprite* bomb = Sprite::createWithSpriteFrameName("pe_bomb1_body.png");
     const float startScale = std::floor(ZvGameShared::getViewScale(originZ));
     bomb->setScale(startScale);
     bomb->setPosition(o);
     mapLayer_->addChild(bomb, ZvGameShared::getSceneFgZ(originZ));
-    Sprite* flash = frameSprite("pe_bomb1_flash.png");
+    Sprite* flash = Sprite::createWithSpriteFrameName("pe_bomb1_flash.png");
     flash->setPosition(Vec2(122.0f, 138.0f));
     bomb->addChild(flash);
     flash->runAction(RepeatForever::create(
@@ -1739,7 +1734,7 @@ void ZvPlayScene::onBombExplode(Sprite* bomb, int radius, int damage) {
     const int c = static_cast<int>(ZvGameShared::getZbyY(p.y));
     const float v = ZvGameShared::getViewScale(c);
 
-    Sprite* blast = frameSprite("pe_explode1_0.png");
+    Sprite* blast = Sprite::createWithSpriteFrameName("pe_explode1_0.png");
     const float width = blast->getContentSize().width;
     if (width > 0.0f) {
         blast->setScale(2.0f * static_cast<float>(radius) / (width * 0.9f) * v);
@@ -2030,30 +2025,25 @@ void ZvPlayScene::closeTechLayer() {
     gameResume();
 }
 
-Sprite* ZvPlayScene::makeTechPicture(const std::string& file) {
-    Sprite* sprite = Sprite::create(file);
-    return sprite ? sprite : Sprite::create();
-}
-
 void ZvPlayScene::showTechAimOp() {
     openTechLayer();
     Sprite* text =
-        makeTechPicture(ZvGameShared::getInstance()->getResNameML("helps/help_txt_aim_oprate"));
+        Sprite::create(ZvGameShared::getInstance()->getResNameML("helps/help_txt_aim_oprate"));
     text->setPosition(Vec2(winWidth_ / 2.0f, 200.0f));
     techLayer_->addChild(text);
-    Sprite* wheel = makeTechPicture("helps/help_aim_wheel.png");
+    Sprite* wheel = Sprite::create("helps/help_aim_wheel.png");
     wheel->setPosition(Vec2(winWidth_ / 2.0f, 450.0f));
     techLayer_->addChild(wheel);
-    Sprite* centre = makeTechPicture("helps/help_aim_center.png");
+    Sprite* centre = Sprite::create("helps/help_aim_center.png");
     const Vec2 c(wheel->getContentSize().width / 2.0f, wheel->getContentSize().height / 2.0f);
     centre->setPosition(c);
     wheel->addChild(centre);
-    Sprite* hand = makeTechPicture("helps/help_hand_img.png");
+    Sprite* hand = Sprite::create("helps/help_hand_img.png");
     hand->setAnchorPoint(Vec2(0.2f, 1.0f));
     hand->setPosition(
         Vec2(centre->getContentSize().width / 2.0f, centre->getContentSize().height / 2.0f));
     centre->addChild(hand);
-    Sprite* mark = makeTechPicture("helps/help_aim_mark.png");
+    Sprite* mark = Sprite::create("helps/help_aim_mark.png");
     const Vec2 m(winWidth_ / 2.0f, 700.0f);
     mark->setPosition(m);
     techLayer_->addChild(mark);
@@ -2071,17 +2061,17 @@ void ZvPlayScene::showTechAimOp() {
 void ZvPlayScene::showTechPropsOp(const Vec2& slotPos) {
     openTechLayer();
     Sprite* text =
-        makeTechPicture(ZvGameShared::getInstance()->getResNameML("helps/help_txt_use_props"));
+        Sprite::create(ZvGameShared::getInstance()->getResNameML("helps/help_txt_use_props"));
     text->setPosition(Vec2(220.0f, 300.0f));
     techLayer_->addChild(text);
-    Sprite* pointer = makeTechPicture("helps/help_arrow01.png");
+    Sprite* pointer = Sprite::create("helps/help_arrow01.png");
     pointer->setAnchorPoint(Vec2(1.0f, 0.5f));
     pointer->setPosition(slotPos);
     pointer->setRotation(30.0f);
     techLayer_->addChild(pointer);
     const Size size = pointer->getContentSize();
     const Vec2 s(size.width, size.height / 2.0f);
-    Sprite* hand = makeTechPicture("helps/help_hand_img.png");
+    Sprite* hand = Sprite::create("helps/help_hand_img.png");
     hand->setAnchorPoint(Vec2(0.2f, 1.0f));
     hand->setPosition(s);
     hand->setOpacity(0);

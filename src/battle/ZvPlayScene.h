@@ -261,7 +261,6 @@ class ZvPlayScene : public BaseScene,
     ZvSceneObject* makeSceneObject(int type);
     /// Saves and switches to the main menu; with `missingStage` a toast there says why.
     static void leaveForMainMenu(bool missingStage);
-    lark::Sprite* makeTechPicture(const std::string& file);
 
     PLAY_SCENE_STATES curState_ = PLAY_STATE_IDLE;
     float winWidth_ = 640.0f;
