@@ -1,6 +1,6 @@
 // Starts a Java VM with a stand-in of the host activity and runs the game's host calls and the
 // exported entry points against it.
-#ifdef LARK_WITH_JNI
+#if defined(LARK_WITH_JNI) && defined(MEADOW_JAVA_CLASSES)
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
