@@ -52,8 +52,6 @@ def pack(frames):
 def plist_text(texture_name, size, rects):
     """The atlas description: a "frames" dict and a "metadata" dict (format 2)."""
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
-           '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
-           '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
            '<plist version="1.0">', "<dict>", "    <key>frames</key>", "    <dict>"]
     for name in sorted(rects):
         x, y, w, h = rects[name]
@@ -76,8 +74,6 @@ def plist_text(texture_name, size, rects):
 def string_plist(pairs):
     """A plist dictionary of string keys to string values, keys in the given order."""
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
-           '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
-           '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
            '<plist version="1.0">', "<dict>"]
     for k, v in pairs:
         out += ["    <key>%s</key>" % escape(k), "    <string>%s</string>" % escape(v)]

@@ -34,9 +34,6 @@ def write_sheet(folder, base, frames):
     sheet, rects = shared_atlas.pack(sorted(frames.items()))
     shared_atlas.save_png(sheet, os.path.join(folder, base + ".png"))
     text = shared_atlas.plist_text(base + ".png", sheet.size, rects)
-    # the engine reads the plist body only; no document type line is needed
-    text = "\n".join(line for line in text.split("\n")
-                     if not line.startswith(("<!DOCTYPE", '"http')))
     with open(os.path.join(folder, base + ".plist"), "w") as f:
         f.write(text)
     return sheet.size
