@@ -176,7 +176,7 @@ bool ZvZipUtility::unzipOpenFile(const char* path, const char* password) {
         ++entries;
     }
     freeReader(reader);
-    if (status != ARCHIVE_EOF || entries == 0) {
+    if (status != ARCHIVE_EOF) {
         return false;
     }
     lark::log("%ld entries in the zip file", entries);

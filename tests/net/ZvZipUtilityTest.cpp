@@ -57,6 +57,18 @@ TEST_F(ZipTest, EmptyEntriesPlainArchivesAndReplacedFiles) {
     EXPECT_EQ(read("c.zip", nullptr), std::nullopt);
 }
 
+TEST_F(ZipTest, OnlyZipArchivesOpen) {
+    ZvZipUtility* zip = ZvZipUtility::create();
+    folder.write("garbage.zip", "PK but not really");
+    EXPECT_FALSE(zip->unzipOpenFile(folder.file("garbage.zip").c_str(), nullptr));
+    unsigned char* data = nullptr;
+    unsigned long length = 0;
+    EXPECT_FALSE(zip->unzipFileToMemory(&data, &length));  // nothing is open
+    ASSERT_TRUE(write("real.zip", "x", nullptr));
+    EXPECT_TRUE(zip->unzipOpenFile(folder.file("real.zip").c_str(), nullptr));
+    EXPECT_TRUE(zip->unzipCloseFile());
+}
+
 TEST_F(ZipTest, ClosingWithoutAnArchiveOnlyForgetsThePassword) {
     ZvZipUtility* zip = ZvZipUtility::create();
     EXPECT_FALSE(zip->closeZipFile());
