@@ -148,7 +148,10 @@ void ZvPlatforms::onPurchaseCallback(ZvStoreItemInfo* offer) {
             offer->release();
         });
     } else {
-        lark::Director::getInstance()->performInMainThread([] { lark::log("Purchase failed!"); });
+        lark::Director::getInstance()->performInMainThread([] {
+            lark::Scene* scene = lark::Director::getInstance()->getRunningScene();
+            ZvGameShared::getInstance()->showToastInfos("Purchase failed!", scene, 2.0f);
+        });
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "platform/ZvDesktopHost.h"
 #include "save/ZvGameDatas.h"
 #include "tests/support/TempFolder.h"
@@ -126,9 +127,15 @@ TEST_F(PlatformsTest, AnUnknownProductGrantsNothing) {
     int before = datas->getMoney().getNum();
     Java_com_brindleworks_games_meadowkeep_AppActivity_nativePaySuccess(
         nullptr, nullptr, lark::HostBridge::desktopString("p3"));
+    lark::Director::getInstance()->runWithScene(lark::Scene::create());
     lark::Director::getInstance()->stepFrame();
     lark::Director::getInstance()->stepFrame();
     EXPECT_EQ(datas->getMoney().getNum(), before);
+    // The player is told on the running scene.
+    lark::Scene* scene = lark::Director::getInstance()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(scene->getChildren()[0]->getLocalZOrder(), ZvToastBoard::TOAST_Z);
 }
 
 }  // namespace
