@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cassert>
-#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
 
 namespace lark {
 
@@ -25,19 +26,6 @@ class Ref {
 
   private:
     unsigned int referenceCount_ = 1;
-};
-
-/// The objects waiting for their deferred release; drained once per frame by the director.
-class AutoreleasePool {
-  public:
-    static AutoreleasePool& getInstance();
-    void addObject(Ref* object) { objects_.push_back(object); }
-    /// Releases every object added since the last drain (objects added meanwhile wait).
-    void clear();
-    bool contains(const Ref* object) const;
-
-  private:
-    std::vector<Ref*> objects_;
 };
 
 /// Hands a new object to the pool and returns it, typed: `return autoreleased(new MoveBy());`

@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "engine/platform/Backend.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/NullRenderer.h"
 
 namespace lark {
 

@@ -15,6 +15,7 @@
 #include "engine/base/Value.h"
 #include "engine/platform/PlistReader.h"
 #include "engine/text/BMFontConfiguration.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -167,8 +168,8 @@ TEST(AssetManifestTest, CommittedAssetsHoldEveryNameOfTheManifest) {
 }
 
 TEST(AssetManifestTest, CheckerReportsMissingFramesSheetsAndFiles) {
-    const fs::path dir = fs::temp_directory_path() / "meadow_manifest_check";
-    fs::remove_all(dir);
+    const TempFolder folder;
+    const fs::path dir = folder.path();
     fs::create_directories(dir / "helps");
     std::ofstream(dir / "t.plist") << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
                                       "<key>frames</key><dict><key>a.png</key><dict/></dict>"
@@ -188,7 +189,6 @@ TEST(AssetManifestTest, CheckerReportsMissingFramesSheetsAndFiles) {
     EXPECT_TRUE(entries[2].sheet.empty());
     const std::vector<std::string> expected{"t.plist:b.png", "helps/y.png", "u.plist:a.png"};
     EXPECT_EQ(findMissing(entries, dir), expected);
-    fs::remove_all(dir);
 }
 
 TEST(AssetManifestTest, EverySheetIsAnAtlasOfItsOwnTexture) {

@@ -10,6 +10,7 @@
 #include "engine/render/ProgramState.h"
 #include "engine/render/Texture2D.h"
 #include "tests/engine/render/OffscreenSurface.h"
+#include "tests/support/TempFolder.h"
 
 namespace lark {
 namespace {
@@ -227,7 +228,8 @@ TEST_F(GLRendererTest, BrokenShaderDrawsWithTheDefaultProgram) {
 TEST_F(GLRendererTest, ScreenshotWritesTheSurfaceAsAPng) {
     const Quad top = rectQuad(0, 50, 100, 100, {255, 0, 0, 255});
     renderer().drawQuads(nullptr, BlendFunc::ALPHA_PREMULTIPLIED, nullptr, &top, 1);
-    const auto path = std::filesystem::temp_directory_path() / "lark_screenshot_test.png";
+    const TempFolder folder;
+    const std::filesystem::path path = folder.file("screenshot.png");
     ASSERT_TRUE(renderer().saveScreenshot(path.string()));
     SDL_Surface* image = IMG_Load(path.string().c_str());
     ASSERT_NE(image, nullptr);
@@ -240,7 +242,6 @@ TEST_F(GLRendererTest, ScreenshotWritesTheSurfaceAsAPng) {
     EXPECT_EQ(pixels[0], 255);
     EXPECT_EQ(pixels[size_t(rgba->pitch) * size_t(kSize - 1)], 0);
     SDL_FreeSurface(rgba);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "engine/action/Animation.h"
 #include "engine/base/MissingAssets.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

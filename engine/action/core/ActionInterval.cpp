@@ -1,19 +1,8 @@
-#include "engine/action/Action.h"
+#include "engine/action/core/ActionInterval.h"
 
 #include <algorithm>
 
 namespace lark {
-
-void Action::startWithTarget(Node* target) {
-    target_ = target;
-    originalTarget_ = target;
-}
-
-void Action::stop() {
-    target_ = nullptr;
-}
-
-void Action::update(float) {}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -31,16 +20,6 @@ void ActionInterval::step(float dt) {
 
 bool ActionInterval::isDone() const {
     return elapsed_ + kActionTimeSlack >= double(duration_);
-}
-
-void ActionInstant::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
-    done_ = false;
-}
-
-void ActionInstant::step(float) {
-    done_ = true;
-    update(1.0f);
 }
 
 }  // namespace lark
