@@ -44,8 +44,10 @@ std::vector<ManifestEntry> parseManifest(const std::string& text) {
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
         const auto split = line.find(".plist:");
         if (split == std::string::npos) {
             entries.push_back({"", line});
@@ -58,28 +60,36 @@ std::vector<ManifestEntry> parseManifest(const std::string& text) {
 
 std::set<std::string> frameNames(const fs::path& plist) {
     std::set<std::string> names;
-    if (!fs::exists(plist)) return names;
+    if (!fs::exists(plist))
+        return names;
     const Value root = PlistReader::parse(readFile(plist));
-    if (root.getType() != Value::Type::MAP) return names;
+    if (root.getType() != Value::Type::MAP)
+        return names;
     const auto& top = root.asValueMap();
     const auto frames = top.find("frames");
-    if (frames == top.end() || frames->second.getType() != Value::Type::MAP) return names;
-    for (const auto& [name, frame] : frames->second.asValueMap()) names.insert(name);
+    if (frames == top.end() || frames->second.getType() != Value::Type::MAP)
+        return names;
+    for (const auto& [name, frame] : frames->second.asValueMap())
+        names.insert(name);
     return names;
 }
 
 /// The manifest lines that the assets under `root` do not satisfy, in manifest order.
-std::vector<std::string> findMissing(const std::vector<ManifestEntry>& entries, const fs::path& root) {
+std::vector<std::string> findMissing(const std::vector<ManifestEntry>& entries,
+                                     const fs::path& root) {
     std::map<std::string, std::set<std::string>> sheets;
     std::vector<std::string> missing;
     for (const auto& e : entries) {
         if (e.sheet.empty()) {
-            if (!fs::is_regular_file(root / e.name)) missing.push_back(e.name);
+            if (!fs::is_regular_file(root / e.name))
+                missing.push_back(e.name);
             continue;
         }
         auto found = sheets.find(e.sheet);
-        if (found == sheets.end()) found = sheets.emplace(e.sheet, frameNames(root / e.sheet)).first;
-        if (!found->second.count(e.name)) missing.push_back(e.sheet + ":" + e.name);
+        if (found == sheets.end())
+            found = sheets.emplace(e.sheet, frameNames(root / e.sheet)).first;
+        if (!found->second.count(e.name))
+            missing.push_back(e.sheet + ":" + e.name);
     }
     return missing;
 }
@@ -91,7 +101,8 @@ std::vector<ManifestEntry> theManifest() {
 /// Width and height from a PNG's header; {0, 0} when the file is not a PNG.
 std::pair<int, int> pngSize(const fs::path& path) {
     const std::string bytes = readFile(path);
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0, 0};
     auto be32 = [&](size_t at) {
         return int(uint8_t(bytes[at]) << 24 | uint8_t(bytes[at + 1]) << 16 |
                    uint8_t(bytes[at + 2]) << 8 | uint8_t(bytes[at + 3]));
@@ -120,7 +131,8 @@ std::vector<uint32_t> codePoints(const std::string& utf8) {
         const auto c = uint8_t(utf8[i]);
         const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
         uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra && i + k < utf8.size(); ++k) cp = cp << 6 | (uint8_t(utf8[i + k]) & 0x3F);
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+            cp = cp << 6 | (uint8_t(utf8[i + k]) & 0x3F);
         out.push_back(cp);
         i += extra + 1;
     }
@@ -136,9 +148,12 @@ struct Conversions {
 Conversions conversionsOf(const std::string& format) {
     Conversions c;
     for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') continue;
+        if (format[i] != '%')
+            continue;
         size_t j = i + 1;
-        while (j < format.size() && std::string("-+ #0123456789.l").find(format[j]) != std::string::npos) ++j;
+        while (j < format.size() &&
+               std::string("-+ #0123456789.l").find(format[j]) != std::string::npos)
+            ++j;
         if (j >= format.size()) {
             ++c.others;
             break;
@@ -163,7 +178,8 @@ TEST(AssetManifestTest, CommittedAssetsHoldEveryNameOfTheManifest) {
     const auto entries = theManifest();
     ASSERT_GT(entries.size(), 300u) << "the manifest was not found or is cut short";
     std::string list;
-    for (const auto& m : findMissing(entries, kAssets)) list += "\n  " + m;
+    for (const auto& m : findMissing(entries, kAssets))
+        list += "\n  " + m;
     EXPECT_TRUE(list.empty()) << "missing assets:" << list;
 }
 
@@ -195,7 +211,8 @@ TEST(AssetManifestTest, EverySheetIsAnAtlasOfItsOwnTexture) {
     int sheets = 0;
     for (const auto& item : fs::directory_iterator(kAssets)) {
         const std::string file = item.path().filename().string();
-        if (file.rfind("tp", 0) != 0 || item.path().extension() != ".plist") continue;
+        if (file.rfind("tp", 0) != 0 || item.path().extension() != ".plist")
+            continue;
         ++sheets;
         SCOPED_TRACE(file);
         const Value root = PlistReader::parse(readFile(item.path()));
@@ -216,10 +233,12 @@ TEST(AssetManifestTest, EverySheetIsAnAtlasOfItsOwnTexture) {
             const auto& frame = entry.asValueMap();
             const auto r = numbersOf(frame.at("frame").asString());
             ASSERT_EQ(r.size(), 4u) << name;
-            EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[2] > 0 && r[3] > 0 && r[0] + r[2] <= w && r[1] + r[3] <= h)
+            EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[2] > 0 && r[3] > 0 && r[0] + r[2] <= w &&
+                        r[1] + r[3] <= h)
                 << name << " lies outside " << texture;
             EXPECT_FALSE(frame.at("rotated").asBool()) << name;
-            EXPECT_EQ(numbersOf(frame.at("sourceSize").asString()), std::vector<int>({r[2], r[3]})) << name;
+            EXPECT_EQ(numbersOf(frame.at("sourceSize").asString()), std::vector<int>({r[2], r[3]}))
+                << name;
         }
     }
     EXPECT_EQ(sheets, 10);
@@ -229,10 +248,12 @@ TEST(AssetManifestTest, EverySheetIsAnAtlasOfItsOwnTexture) {
 std::map<std::string, std::pair<int, int>> frameSizes(const std::string& sheet) {
     std::map<std::string, std::pair<int, int>> sizes;
     const Value root = PlistReader::parse(readFile(kAssets / sheet));
-    if (root.getType() != Value::Type::MAP || !root.asValueMap().count("frames")) return sizes;
+    if (root.getType() != Value::Type::MAP || !root.asValueMap().count("frames"))
+        return sizes;
     for (const auto& [name, entry] : root.asValueMap().at("frames").asValueMap()) {
         const auto r = numbersOf(entry.asValueMap().at("frame").asString());
-        if (r.size() == 4) sizes[name] = {r[2], r[3]};
+        if (r.size() == 4)
+            sizes[name] = {r[2], r[3]};
     }
     return sizes;
 }
@@ -273,7 +294,8 @@ TEST(AssetManifestTest, NineSliceCapInsetsLieInsideTheirPictures) {
 
 TEST(AssetManifestTest, PicturesAreTheSizeTheirNamesPromise) {
     EXPECT_EQ(pngSize(kAssets / "tx_blank_100.png"), std::make_pair(100, 100));
-    for (const std::string sheet : {"tpCommon.plist", "tpStoreScene.plist", "tpInventoryScene.plist"}) {
+    for (const std::string sheet :
+         {"tpCommon.plist", "tpStoreScene.plist", "tpInventoryScene.plist"}) {
         const auto sizes = frameSizes(sheet);
         if (sizes.count("cm_coinicon36x37.png")) {
             EXPECT_EQ(sizes.at("cm_coinicon36x37.png"), std::make_pair(36, 37)) << sheet;
@@ -285,12 +307,12 @@ TEST(AssetManifestTest, PicturesAreTheSizeTheirNamesPromise) {
 
 TEST(AssetManifestTest, ResourceStringsHoldEveryKeyWithItsConversions) {
     const std::vector<std::pair<std::string, int>> keys{
-        {"rs_stat_str", 1},          {"rs_stat_arrow", 1},         {"rs_stat_accr", 1},
-        {"rs_stat_ctrl", 1},         {"rs_stat_psn", 0},           {"rs_stat_frz", 0},
-        {"rs_txt_gotitem", 0},       {"rs_statval_max", 0},        {"rs_txt_confirm_resetsp", 0},
-        {"rs_txt_confirm_sell", 1},  {"rs_txt_inventory_full", 0}, {"rs_txt_no_money", 0},
-        {"rs_txt_input_alert", 0},   {"rs_txt_quit_confirm", 0},   {"rs_txt_lb_exp", 0},
-        {"rs_txt_lb_freemode", 0},   {"rs_txt_lb_pageinfo", 4},    {"rs_txt_neterror", 0},
+        {"rs_stat_str", 1},         {"rs_stat_arrow", 1},         {"rs_stat_accr", 1},
+        {"rs_stat_ctrl", 1},        {"rs_stat_psn", 0},           {"rs_stat_frz", 0},
+        {"rs_txt_gotitem", 0},      {"rs_statval_max", 0},        {"rs_txt_confirm_resetsp", 0},
+        {"rs_txt_confirm_sell", 1}, {"rs_txt_inventory_full", 0}, {"rs_txt_no_money", 0},
+        {"rs_txt_input_alert", 0},  {"rs_txt_quit_confirm", 0},   {"rs_txt_lb_exp", 0},
+        {"rs_txt_lb_freemode", 0},  {"rs_txt_lb_pageinfo", 4},    {"rs_txt_neterror", 0},
         {"rs_txt_waitting", 0},
     };
     for (const std::string file : {"Rc.plist", "Rc_cn.plist"}) {
@@ -332,37 +354,46 @@ TEST(AssetManifestTest, HintTablesHoldTheSameHandfulOfHintsInBothLanguages) {
         ASSERT_TRUE(cn.count(key)) << key;
         EXPECT_FALSE(text.asString().empty()) << key;
         EXPECT_FALSE(cn.at(key).asString().empty()) << key;
-        EXPECT_EQ(conversionsOf(text.asString()).integers + conversionsOf(text.asString()).others, 0)
+        EXPECT_EQ(conversionsOf(text.asString()).integers + conversionsOf(text.asString()).others,
+                  0)
             << "hints are shown as they are: " << key;
     }
 }
 
 TEST(AssetManifestTest, TextFontHasAGlyphForEveryCharacterOfTheTextsAndData) {
-    const auto font = lark::BMFontConfiguration::parse(readFile(kAssets / "fntHK28_01.fnt"), kAssets.string() + "/");
+    const auto font = lark::BMFontConfiguration::parse(readFile(kAssets / "fntHK28_01.fnt"),
+                                                       kAssets.string() + "/");
     ASSERT_GT(font.getGlyphCount(), 95u);
     EXPECT_GT(font.getLineHeight(), 24.0f);
-    for (const auto& page : font.getPageFiles()) EXPECT_TRUE(fs::exists(page)) << page;
+    for (const auto& page : font.getPageFiles())
+        EXPECT_TRUE(fs::exists(page)) << page;
     std::set<uint32_t> wanted;
-    for (uint32_t c = 32; c < 127; ++c) wanted.insert(c);
+    for (uint32_t c = 32; c < 127; ++c)
+        wanted.insert(c);
     for (const std::string file : {"Rc.plist", "Rc_cn.plist", "St.plist", "St_cn.plist"}) {
         for (const auto& [key, text] : stringTable(file)) {
-            for (uint32_t cp : codePoints(text.asString())) wanted.insert(cp);
+            for (uint32_t cp : codePoints(text.asString()))
+                wanted.insert(cp);
         }
     }
     EXPECT_GT(wanted.size(), 150u) << "the Chinese tables bring their own characters";
     // Item, store and stage names come from the data files.
     for (const auto& item : fs::directory_iterator(kAssets)) {
-        if (item.path().extension() != ".dat") continue;
+        if (item.path().extension() != ".dat")
+            continue;
         for (uint32_t cp : codePoints(readFile(item.path()))) {
-            if (cp >= 0x80) wanted.insert(cp);
+            if (cp >= 0x80)
+                wanted.insert(cp);
         }
     }
     std::string absent;
     for (uint32_t cp : wanted) {
-        if (!font.findGlyph(cp)) absent += " U+" + std::to_string(cp);
+        if (!font.findGlyph(cp))
+            absent += " U+" + std::to_string(cp);
     }
-    EXPECT_TRUE(absent.empty()) << "no glyph for" << absent
-                                << " (tools/make_assets.sh --no-sounds rebuilds the font from the texts)";
+    EXPECT_TRUE(absent.empty())
+        << "no glyph for" << absent
+        << " (tools/make_assets.sh --no-sounds rebuilds the font from the texts)";
 }
 
 TEST(AssetManifestTest, DigitAtlasesHoldSeventeenCellsFromZero) {
@@ -384,7 +415,8 @@ TEST(AssetManifestTest, DigitAtlasesHoldSeventeenCellsFromZero) {
 /// 16-bit PCM samples of a mono WAV file; empty when the file is not one.
 std::vector<int16_t> wavSamples(const fs::path& path) {
     const std::string b = readFile(path);
-    if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return {};
+    if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
+        return {};
     auto le16 = [&](size_t at) { return int(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); };
     auto le32 = [&](size_t at) { return uint32_t(le16(at)) | uint32_t(le16(at + 2)) << 16; };
     std::vector<int16_t> samples;
@@ -392,7 +424,8 @@ std::vector<int16_t> wavSamples(const fs::path& path) {
     for (size_t at = 12; at + 8 <= b.size();) {
         const std::string id = b.substr(at, 4);
         const uint32_t size = le32(at + 4);
-        if (id == "fmt ") pcm16 = le16(at + 8) == 1 && le16(at + 22) == 16;
+        if (id == "fmt ")
+            pcm16 = le16(at + 8) == 1 && le16(at + 22) == 16;
         if (id == "data" && pcm16) {
             for (size_t i = at + 8; i + 1 < at + 8 + size && i + 1 < b.size(); i += 2) {
                 samples.push_back(int16_t(le16(i)));
@@ -405,17 +438,21 @@ std::vector<int16_t> wavSamples(const fs::path& path) {
 
 TEST(AssetManifestTest, SoundsArePcmWavesAndTheMusicLoopsJoinWithoutAClick) {
     uintmax_t total = 0;
-    for (const auto& item : fs::directory_iterator(kAssets / "sounds")) total += fs::file_size(item.path());
+    for (const auto& item : fs::directory_iterator(kAssets / "sounds"))
+        total += fs::file_size(item.path());
     EXPECT_LT(total, 15u * 1024 * 1024);
     for (const auto& e : theManifest()) {
-        if (e.name.rfind("sounds/", 0) != 0) continue;
+        if (e.name.rfind("sounds/", 0) != 0)
+            continue;
         SCOPED_TRACE(e.name);
         const auto s = wavSamples(kAssets / e.name);
         ASSERT_GT(s.size(), 1000u) << "not a 16-bit PCM wave";
-        if (e.name.find("bgm_") == std::string::npos) continue;
+        if (e.name.find("bgm_") == std::string::npos)
+            continue;
         // Across the seam the wave moves no more than it does between neighbouring samples.
         int biggestStep = 0;
-        for (size_t i = 1; i < s.size(); ++i) biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - 1]));
+        for (size_t i = 1; i < s.size(); ++i)
+            biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - 1]));
         EXPECT_LE(std::abs(s.front() - s.back()), biggestStep);
         EXPECT_GT(s.size(), 44100u * 8) << "a loop of at least eight seconds";
     }
