@@ -202,8 +202,9 @@ void ZvGameShared::submitScore(int lbId, int score, GameNetHelper::SubmitCallbac
     pendingArgs_[0] = lbId;
     pendingArgs_[1] = score;
     pendingSubmit_ = std::move(callback);
-    netHelper_.RegPlayer(datas->getPlayerName(),
-                         [this](int result, int playerId) { onRegPlayerCallback(result, playerId); });
+    netHelper_.RegPlayer(datas->getPlayerName(), [this](int result, int playerId) {
+        onRegPlayerCallback(result, playerId);
+    });
 }
 
 void ZvGameShared::queryScore(int lbId, int startRank, int endRank, int lbType,
@@ -220,8 +221,9 @@ void ZvGameShared::queryScore(int lbId, int startRank, int endRank, int lbType,
     pendingArgs_[2] = endRank;
     pendingArgs_[3] = lbType;
     pendingQuery_ = std::move(callback);
-    netHelper_.RegPlayer(datas->getPlayerName(),
-                         [this](int result, int playerId) { onRegPlayerCallback(result, playerId); });
+    netHelper_.RegPlayer(datas->getPlayerName(), [this](int result, int playerId) {
+        onRegPlayerCallback(result, playerId);
+    });
 }
 
 void ZvGameShared::onRegPlayerCallback(int result, int playerId) {
