@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Regenerates the README's screenshots from the built game, drawn offscreen at the default
+# 540 x 960 window: the splash, the main menu, the stage selector and a battle in progress.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+game=build/bin/meadow-archer
+out=docs/screenshots
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+"$game" --fast --seed 3 --save-dir "$work/menu" --frames 160 \
+    --screenshot 30:"$out/splash.png" --screenshot 150:"$out/main-menu.png"
+
+# A tap on "Story" once the main menu is up.
+cat >"$work/story.txt" <<'REC'
+# meadow-archer input record v1
+# frame_size 540 960
+100 touch_began 0 270 655
+103 touch_ended 0 270 655
+REC
+"$game" --fast --seed 3 --save-dir "$work/stages" --frames 200 --replay "$work/story.txt" \
+    --screenshot 190:"$out/stage-selector.png"
+
+"$game" --fast --seed 7 --save-dir "$work/battle" --start stage:3 --autoplay --frames 1300 \
+    --screenshot 1000:"$out/battle.png"
+echo "screenshots written to $out"
