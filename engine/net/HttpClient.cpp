@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <memory>
+
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Director.h"
@@ -145,12 +147,20 @@ void HttpClient::deliver(HttpRequest* request, HttpResponse* response) {
         std::lock_guard lock(mutex_);
         deliverer = deliverer_;
     }
-    auto complete = [this, request, response] {
-        if (const auto& callback = request->getResponseCallback()) {
-            callback(this, response);
+    // Released with the last copy of the call, so a queue that drops it leaks nothing.
+    struct Delivery {
+        HttpRequest* request;
+        HttpResponse* response;
+        ~Delivery() {
+            response->release();
+            request->release();
         }
-        response->release();
-        request->release();
+    };
+    std::shared_ptr<Delivery> delivery(new Delivery{request, response});
+    auto complete = [this, delivery] {
+        if (const auto& callback = delivery->request->getResponseCallback()) {
+            callback(this, delivery->response);
+        }
     };
     if (deliverer) {
         deliverer(std::move(complete));

@@ -1,6 +1,7 @@
 #include "net/ZvNetwork.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
@@ -70,11 +71,11 @@ void ZvNetwork::startHttpRequest() {
     } else {
         request->setRequestType(lark::HttpRequest::Type::GET);
     }
-    // The engine request keeps this object alive until the answer has been handled.
+    // The engine request keeps this object alive for as long as it may still answer.
     retain();
-    request->setResponseCallback([this](lark::HttpClient* client, lark::HttpResponse* response) {
-        onHttpRequestCompleted(client, response);
-        release();
+    std::shared_ptr<ZvNetwork> keep(this, [](ZvNetwork* self) { self->release(); });
+    request->setResponseCallback([keep](lark::HttpClient* client, lark::HttpResponse* response) {
+        keep->onHttpRequestCompleted(client, response);
     });
     request->setTag("my network");
     lark::HttpClient::getInstance()->send(request);

@@ -62,9 +62,15 @@ ZvSceneSelector::~ZvSceneSelector() {
     if (selectMarker) {
         selectMarker->release();
     }
-    // The stage records outlive this scene; they must not point at its boxes.
+    // The stage records outlive this scene; they must not point at its boxes (but a newer
+    // selector's boxes stay).
     for (ZvStageInfo* stage : stages()) {
-        stage->selectorButton = nullptr;
+        for (lark::Node* n = stage->selectorButton; n; n = n->getParent()) {
+            if (n == this) {
+                stage->selectorButton = nullptr;
+                break;
+            }
+        }
     }
 }
 

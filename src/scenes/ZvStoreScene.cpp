@@ -200,7 +200,8 @@ lark::Widget* ZvStoreScene::makeOfferRow(const ZvStoreItemInfo& offer, int offer
     info->setScale(0.85f);
     row->addChild(info);
     if (ownTexts) {
-        lark::LabelBMFont* text = ZvGameFonts::createLabel(offer.getItemInfo(language), 280);
+        lark::LabelBMFont* text = ZvGameFonts::createLabel(offer.getItemInfo(language));
+        text->setDimensions(280, 70);
         text->setAnchorPoint(lark::Vec2(0, 1));
         info->addChild(text);
     } else {

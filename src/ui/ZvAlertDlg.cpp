@@ -119,8 +119,10 @@ void ZvAlertDlg::initAlertDlg(float width, float height, Callback onClosed,
     contentNode->addChild(buttonsMenu);
 
     setVisible(false);
-    input = new ZvOverlayInput();
-    input->attach(this, [this] { backKeyPressed(); });
+    if (!input) {
+        input = new ZvOverlayInput();
+        input->attach(this, [this] { backKeyPressed(); });
+    }
     parentKeyListener = keyListener;
     if (parentKeyListener) {
         parentKeyListener->setEnabled(false);

@@ -25,7 +25,7 @@ class MenuFixture : public UiFixture {
         files->setSearchPaths({"scene_imgs", "scenes"});
         files->setWritablePath(saveDir.string() + "/");
         ZvGameDatas::destroyInstance();
-        loadCatalogOnce();
+        loadCatalog();
         for (ZvStageInfo* stage : ZvGameShared::getInstance()->getStageList()) {
             stage->stageState = -1;
             stage->stageStars = 0;
@@ -59,13 +59,11 @@ class MenuFixture : public UiFixture {
         static int value = 0;
         return value;
     }
-    static void loadCatalogOnce() {
-        static bool loaded = false;
-        if (!loaded) {
-            ZvGameShared::loadGameDatas();
-            ZvGameShared::getInstance()->loadStageFile();
-            loaded = true;
-        }
+    // Read again for every test: other tests in the same process may fill the shared catalog
+    // with their own fixtures.
+    static void loadCatalog() {
+        ZvGameShared::loadGameDatas();
+        ZvGameShared::getInstance()->loadStageFile();
     }
 };
 

@@ -162,3 +162,16 @@ TEST_F(ZvSceneSelectorTest, BackReturnsToTheMainMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZvSceneSelectorTest, AnOldSelectorGoingAwayLeavesTheNewOnesBoxes) {
+    ZvSceneSelector* first = openSelector();
+    first->retain();  // the old selector outlives the switch, as a scene on its way out does
+    ZvSceneSelector* second = openSelector();
+    first->release();
+    ASSERT_NE(boxOf(0), nullptr);
+    EXPECT_TRUE(second->getSelectMarker()->getParent() == boxOf(0));
+}
+
+}  // namespace
