@@ -161,10 +161,11 @@ def frames():
         f["cm_pager_btn_%s_dis.png" % d] = icon_button(84, 72, "gold", g, disabled=True)
     f["cm_pager_tab_nm.png"] = dot(26, CREAM_DARK)
     f["cm_pager_tab_on.png"] = dot(26, GOLD)
-    # settings toggles: "_on" is the switched-on look, the plain name the switched-off one
+    # settings toggles: the plain name is the switched-on look (the toggle's selected picture
+    # while the setting is on), "_on" the switched-off one
     for name, g in (("sound", "speaker"), ("music", "note"), ("vibrate", "vibrate")):
-        f["cm_btn_%s_on.png" % name] = dim_round(100, "green", g)
-        f["cm_btn_%s.png" % name] = dim_round(100, "grey", g, slash=True)
+        f["cm_btn_%s.png" % name] = dim_round(100, "green", g)
+        f["cm_btn_%s_on.png" % name] = dim_round(100, "grey", g, slash=True)
     for name, label in (("english", "English"), ("chinese", "中文")):
         f["cm_rad_%s.png" % name] = radio(label, False)
         f["cm_rad_%s_on.png" % name] = radio(label, True)

@@ -379,8 +379,9 @@ def frames_store():
     f = {}
     f["st_tabgroup_bg.png"] = tab_group()
     for side in ("left", "mid", "right"):
-        f["st_tab_%s.png" % side] = tab(164, 62, False, side=side)
-        f["st_tab_%s_on.png" % side] = tab(164, 62, True, side=side)
+        # the store shows the plain tab for the open page and "_on" for the others
+        f["st_tab_%s.png" % side] = tab(164, 62, True, side=side)
+        f["st_tab_%s_on.png" % side] = tab(164, 62, False, side=side)
     f["st_tab_right_dis.png"] = tab(164, 62, False, True, side="right")
     f["st_item_box_bg.png"] = item_row()
     f["st_btn_buy.png"] = button_layer(150, 64, "green", r=22)[0]
