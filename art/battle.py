@@ -234,11 +234,11 @@ def hp_bar_fg(w=206, h=24):
     return bar(w, h, BERRY)
 
 
-def exp_bar_bg(w=616, h=16):
+def exp_bar_bg(w=532, h=16):
     return bar(w, h, BLUE, empty=True)
 
 
-def exp_bar_fg(w=616, h=16):
+def exp_bar_fg(w=532, h=16):
     L = Layer(w, h)
     L.paste(bar(w - 8, h - 7, GOLD), 4, 3)
     return L

@@ -51,7 +51,10 @@ def toast_box(w=210, h=40):
     L = Layer(w, h)
     L.rrect(0, 0, w, h, 18, INK + (215,))
     L.rrect(3, 3, w - 6, h - 6, 16, (0x5a, 0x44, 0x34, 225))
-    L.rrect(8, 5, w - 16, 6, 3, (255, 255, 255, 40))
+    # laid over the box, not drawn into it: drawing would replace the box's pixels
+    shine = Layer(w, h)
+    shine.rrect(8, 5, w - 16, 6, 3, (255, 255, 255, 40))
+    L.paste(shine)
     return L
 
 

@@ -1,9 +1,13 @@
 // The battle's per-frame logic (the scene's update, its once-per-second tick and the running
 // actions; no drawing) on a field of standing roles, arrows in flight and slowing areas.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/SceneManager.h"
 #include "battle/ZvArrow.h"
@@ -26,14 +30,45 @@ const std::string kFixtures = std::string(MEADOW_ASSETS_DIR) + "/../tests/fixtur
 constexpr int kStandingRole = 2;
 constexpr float kFrame = 1.0f / 60.0f;
 
+// A save folder of this run's own, so benchmarks running side by side never share their saves;
+// it is removed when the run ends.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "meadow-battle-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    /// The folder with a trailing separator, as the writable path wants it.
+    std::string path() const { return path_ + "/"; }
+
+  private:
+    std::string path_;
+};
+
+const std::string& saveFolder() {
+    static const ScratchFolder folder;
+    static const std::string path = folder.path();
+    return path;
+}
+
 class Field {
   public:
     Field(int roles, int arrows, int props) : arrows_(arrows) {
         lark::Director* director = lark::Director::getInstance();
         director->reset();
-        const std::string save =
-            (std::filesystem::temp_directory_path() / "meadow-battle-bench/").string();
-        std::filesystem::create_directories(save);
+        const std::string& save = saveFolder();
         lark::FileUtils* files = lark::FileUtils::getInstance();
         files->setAssetsRoot(kFixtures);
         files->setSearchPaths({"scene_imgs", "scenes"});

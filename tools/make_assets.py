@@ -60,6 +60,7 @@ def build_sheets():
 
 
 def build_pictures():
+    import common
     import helps
     import scenery
 
@@ -68,6 +69,8 @@ def build_pictures():
         "tx_blank_100.png": Image.new("RGBA", (100, 100), (255, 255, 255, 255)),
         "rc_bg_sky01_half.png": scenery.selector_background(),
         "sbg_cloud_1_0.png": scenery.cloud().final(),
+        # the toast board stretches this one from its own file, not from a sheet
+        "cm_toast_box_bg01.png": common.toast_box().final(),
     }
     pics.update(helps.frames())
     for name, img in pics.items():

@@ -2,9 +2,8 @@
 // step, asking the battle for a hit test at every step, and ends in one of five ways.
 #pragma once
 
+#include "battle/ZvArrowDelegate.h"
 #include "engine/scene/Sprite.h"
-
-class ZvArrow;
 
 /// The states of an arrow; no state has the value 2.
 enum ARROW_STATES {
@@ -12,13 +11,6 @@ enum ARROW_STATES {
     ARROW_STATE_FLYING = 1,
     ARROW_STATE_FADING = 3,
     ARROW_STATE_DONE = 4,
-};
-
-/// Receives an arrow's hit tests (the battle scene).
-class ZvArrowDelegate {
-  public:
-    virtual ~ZvArrowDelegate() = default;
-    virtual void checkArrowCollid(lark::Ref* arrow) { (void)arrow; }
 };
 
 class ZvArrow : public lark::Sprite {

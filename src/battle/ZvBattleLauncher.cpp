@@ -4,7 +4,9 @@
 
 #include "app/SceneManager.h"
 #include "battle/ZvPlayScene.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "save/ZvGameDatas.h"
+#include "scenes/ZvMainScene.h"
 
 bool ZvBattleLauncher::parseStart(const std::string& text, int& mode, int& stageId) {
     if (text == "free") {
@@ -34,6 +36,11 @@ bool ZvBattleLauncher::startBattle(const std::string& start) {
     if (mode == GAME_MODE_STAGE) {
         datas->setTargetStage(stageId);
     }
+    // The battle draws its result page and toasts from the sheets the menus below it load: the
+    // shared frames and the captions of the player's language.
+    lark::SpriteFrameCache* frames = lark::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("tpCommon.plist");
+    frames->addSpriteFramesWithFile(ZvMainScene::languageSheet(datas->getCurLanguage()));
     SceneManager::getInstance()->gotoScene(ZvPlayScene::createPlayScene());
     return true;
 }

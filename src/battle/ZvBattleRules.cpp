@@ -148,3 +148,12 @@ float ZvBattleRules::bagSlideDistance(int itemCount) {
     }
     return itemCount < 8 ? 60.0f : 114.0f;
 }
+
+float ZvBattleRules::bagIconScale(lark::Size icon, lark::Size slot) {
+    const float side = std::max(icon.width, icon.height);
+    if (side <= 0.0f) {
+        return 1.0f;
+    }
+    const float room = std::min(slot.width, slot.height) - 2.0f * kBagSlotRim;
+    return std::clamp(room / side, 0.0f, 1.0f);
+}

@@ -2,47 +2,14 @@
 // score, the hit choice and the small rules of missiles, props and the bag.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
+#include "battle/ZvAimFigures.h"
+#include "battle/ZvAimMarkPose.h"
+#include "battle/ZvStageScore.h"
+#include "battle/ZvTouchCandidate.h"
+#include "battle/ZvTouchPick.h"
 #include "engine/base/Types.h"
-
-/// The player's aiming figures, fixed when a stage starts from the three attributes.
-struct ZvAimFigures {
-    float drawTime = 3.0f;       ///< seconds to full power
-    float steadyTime = 3.0f;     ///< seconds for the aim mark to close
-    float spreadWide = 150.0f;   ///< scatter radius of a wild aim, points
-    float spreadNarrow = 10.0f;  ///< scatter radius left at perfect steadiness, points
-    float reloadDelay = 1.4f;    ///< seconds between a shot and the next load
-    float loadTime = 1.6f;       ///< seconds the load animation takes
-};
-
-/// How the aim mark looks for a given steadiness.
-struct ZvAimMarkPose {
-    uint8_t opacity = 0;
-    float scale = 1.0f;
-    float rotation = 0.0f;
-    float spread = 200.0f;  ///< distance of each of the four pieces from the centre
-};
-
-/// The figures handed to the result screen.
-struct ZvStageScore {
-    int score = 0;
-    int hitRatio = 0;   ///< hits per shot × 10000
-    int scoreBase = 0;  ///< the reference the stars are measured against
-};
-
-/// One node an arrow could touch at a depth step: its depth and the tag it reports (< 0: none).
-struct ZvTouchCandidate {
-    int depthZ = 0;
-    int tag = -1;
-};
-
-/// A candidate found by `ZvBattleRules::pickNearestTouch`.
-struct ZvTouchPick {
-    int index = -1;  ///< position in the candidate list, -1 when nothing was touched
-    int tag = -1;
-};
 
 class ZvBattleRules {
   public:
@@ -93,4 +60,9 @@ class ZvBattleRules {
 
     /// Points the bag slides out for the number of usable items it shows.
     static float bagSlideDistance(int itemCount);
+    /// Points of a bag slot's rim that an item icon leaves free on every side.
+    static constexpr float kBagSlotRim = 4.0f;
+    /// Scale that fits an item icon inside a bag slot within its rim; never enlarges, and 1 for
+    /// an icon without a picture.
+    static float bagIconScale(lark::Size icon, lark::Size slot);
 };

@@ -256,21 +256,33 @@ void ZvPlayScene::buildBars() {
     hpIcon->setPosition(Vec2(-6.0f, hpBar->getContentSize().height / 2.0f));
     hpBar->addChild(hpIcon, 1);
 
+    // Bottom row, left to right: the "Lv" tag, the level number in a slot wide enough for the
+    // two digits of the highest level, then the experience bar to the right edge.
+    constexpr float kRowLeft = 8.0f;
+    constexpr float kRowBottom = 4.0f;
+    constexpr float kGap = 4.0f;
+    constexpr float kNumberScale = 0.8f;
+    constexpr float kNumberSlot = 2.0f * 20.0f * kNumberScale;
+    levelCaption_ = Sprite::createWithSpriteFrameName("ps_txt_level.png");
+    levelCaption_->setAnchorPoint(Vec2(0.0f, 0.0f));
+    levelCaption_->setPosition(Vec2(kRowLeft, kRowBottom));
+    const Size caption = levelCaption_->getContentSize();
+    levelNumber_ = digitLabel("1");
+    levelNumber_->setScale(kNumberScale);
+    levelNumber_->setAnchorPoint(Vec2(0.5f, 0.5f));
+    levelNumber_->setPosition(
+        Vec2(caption.width + kGap + kNumberSlot / 2.0f, caption.height / 2.0f));
+    levelCaption_->addChild(levelNumber_);
+
     Sprite* expBar = Sprite::createWithSpriteFrameName("ps_expbar_bg.png");
-    expBar->setAnchorPoint(Vec2(0.0f, 0.0f));
-    expBar->setPosition(Vec2(12.0f, 4.0f));
+    expBar->setAnchorPoint(Vec2(0.0f, 0.5f));
+    expBar->setPosition(Vec2(kRowLeft + caption.width + 2.0f * kGap + kNumberSlot,
+                             kRowBottom + caption.height / 2.0f));
     addChild(expBar, 101);
     expFill_ = barFill("ps_expbar_fg.png");
     expBar->addChild(expFill_);
-    levelCaption_ = Sprite::createWithSpriteFrameName("ps_txt_level.png");
-    levelCaption_->setAnchorPoint(Vec2(0.0f, 0.0f));
-    levelCaption_->setPosition(Vec2(-4.0f, 0.0f));
-    expBar->addChild(levelCaption_, 1);
-    levelNumber_ = digitLabel("1");
-    levelNumber_->setScale(0.8f);
-    levelNumber_->setAnchorPoint(Vec2(0.0f, 0.0f));
-    levelNumber_->setPosition(Vec2(levelCaption_->getContentSize().width + 3.0f, 0.0f));
-    levelCaption_->addChild(levelNumber_);
+    // After the bar, so the tag's level-up bounce passes over it.
+    addChild(levelCaption_, 101);
 }
 
 void ZvPlayScene::buildCurtain() {
@@ -882,7 +894,8 @@ void ZvPlayScene::leaveForMainMenu(bool missingStage) {
     BaseScene* menu = ZvMainScene::create(nullptr);
     SceneManager::getInstance()->gotoScene(menu);
     if (missingStage && menu) {
-        ZvGameShared::getInstance()->showToastInfos("This battle is not available", menu, 2.0f);
+        const std::string text = StringTable::getInstance()->getRC("rs_txt_battle_unavailable");
+        ZvGameShared::getInstance()->showToastInfos(text.c_str(), menu, 2.0f);
     }
 }
 
@@ -1454,8 +1467,8 @@ void ZvPlayScene::updateBagItems() {
         }
         Sprite* slot = bagSlots_.at(static_cast<size_t>(n));
         Sprite* icon = Sprite::create("items_tex/" + item->icon);
-        icon->setScale(0.75f);
         const Size slotSize = slot->getContentSize();
+        icon->setScale(ZvBattleRules::bagIconScale(icon->getContentSize(), slotSize));
         icon->setPosition(Vec2(slotSize.width / 2.0f, slotSize.height / 2.0f));
         icon->setTag(kBagIconTag);
         slot->addChild(icon, 2);
@@ -1464,11 +1477,12 @@ void ZvPlayScene::updateBagItems() {
         }
         const int count = entry.count.getNum();
         if (count > 1) {
+            // On the slot, not the icon: the figure keeps its size whatever the icon's scale.
             LabelAtlas* label = digitLabel(formatText("%d", count));
             label->setAnchorPoint(Vec2(1.0f, 0.0f));
-            label->setScale(0.7f);
-            label->setPosition(Vec2(icon->getContentSize().width, 0.0f));
-            icon->addChild(label);
+            label->setScale(0.6f);
+            label->setPosition(Vec2(slotSize.width - 1.0f, 1.0f));
+            slot->addChild(label, 3);
         }
         slot->setTag(j);
         ++n;

@@ -55,6 +55,19 @@ class BattleEndToEndTest : public ::testing::Test {
         return doc["battles"][0];
     }
 
+    /// The pictures the run asked for and could not find, comma-separated ("" when none).
+    static std::string missingAssets(const rapidjson::Document& doc) {
+        if (!doc.IsObject() || !doc.HasMember("missing_assets") ||
+            !doc["missing_assets"].IsArray()) {
+            return "(no missing_assets list)";
+        }
+        std::string names;
+        for (const rapidjson::Value& name : doc["missing_assets"].GetArray()) {
+            names += (names.empty() ? "" : ", ") + std::string(name.GetString());
+        }
+        return names;
+    }
+
     fs::path dir_;
 };
 
@@ -69,6 +82,8 @@ TEST_F(BattleEndToEndTest, AutoplayClearsTheFirstStageWithAFreshSave) {
     EXPECT_GT(battle["kills"].GetInt(), 0);
     EXPECT_GE(battle["shots"].GetInt(), battle["hits"].GetInt());
     EXPECT_GT(battle["score"].GetInt(), 0);
+    // Straight from the command line: the result page still finds its captions.
+    EXPECT_EQ(missingAssets(doc), "");
 }
 
 TEST_F(BattleEndToEndTest, FreeModeEndsWhenTheHitPointsRunOut) {
@@ -81,6 +96,17 @@ TEST_F(BattleEndToEndTest, FreeModeEndsWhenTheHitPointsRunOut) {
     EXPECT_STREQ(battle["result"].GetString(), "failed");
     EXPECT_EQ(battle["hp_left"].GetInt(), 0);
     EXPECT_GT(battle["score"].GetInt(), 0);
+    EXPECT_EQ(missingAssets(doc), "") << "the result page with its submit button";
+}
+
+TEST_F(BattleEndToEndTest, AStageTheCatalogLacksLeavesForTheMenuWithAToast) {
+    ASSERT_EQ(play("absent", "--start stage:999 --frames 120"), 0);
+    const rapidjson::Document doc = readJson(report("absent"));
+    ASSERT_TRUE(doc.IsObject() && doc.HasMember("scenes") && doc["scenes"].IsArray());
+    const auto scenes = doc["scenes"].GetArray();
+    ASSERT_EQ(scenes.Size(), 2u);
+    EXPECT_STREQ(scenes[1]["scene"].GetString(), "ZvMainScene");
+    EXPECT_EQ(missingAssets(doc), "") << "the toast's box is a picture of its own";
 }
 
 TEST_F(BattleEndToEndTest, ARecordedBattleReplaysToTheSameReport) {

@@ -163,4 +163,17 @@ TEST(ZvBattleRules, BagSlidesFurtherWithMoreItems) {
     }
 }
 
+TEST(ZvBattleRules, BagIconsShrinkIntoTheirSlotsRimButNeverGrow) {
+    const lark::Size slot(52, 52);
+    const float room = 52 - 2 * ZvBattleRules::kBagSlotRim;
+    // The item icons are drawn at 84 points: their longer side fills the room inside the rim.
+    EXPECT_FLOAT_EQ(84 * ZvBattleRules::bagIconScale(lark::Size(84, 84), slot), room);
+    EXPECT_FLOAT_EQ(90 * ZvBattleRules::bagIconScale(lark::Size(60, 90), slot), room);
+    EXPECT_FLOAT_EQ(90 * ZvBattleRules::bagIconScale(lark::Size(90, 30), lark::Size(80, 52)), room)
+        << "the slot's shorter side bounds the room";
+    EXPECT_FLOAT_EQ(ZvBattleRules::bagIconScale(lark::Size(30, 30), slot), 1.0f);
+    EXPECT_FLOAT_EQ(ZvBattleRules::bagIconScale(lark::Size(0, 0), slot), 1.0f)
+        << "an icon whose picture is missing";
+}
+
 }  // namespace
