@@ -7,17 +7,16 @@
 #include <string>
 
 #include "engine/scene/Layer.h"
+#include "ui/ZvOverlayInput.h"
 
 namespace lark {
 class Button;
 class EventListenerKeyboard;
-class EventListenerTouchOneByOne;
 }  // namespace lark
 
 class ZvBattleOverlay : public lark::Layer {
   public:
     virtual void backKeyPressed() = 0;
-    ~ZvBattleOverlay() override;
 
   protected:
     ZvBattleOverlay() = default;
@@ -32,13 +31,11 @@ class ZvBattleOverlay : public lark::Layer {
                             const lark::Vec2& at, std::function<void(lark::Ref*)> onClick);
 
     /// The page's own back-key listener, handed to the pages it opens on top of itself.
-    lark::EventListenerKeyboard* getOwnKeyListener() const { return keyListener_; }
+    lark::EventListenerKeyboard* getOwnKeyListener() const { return input_.keyListener(); }
 
     lark::Node* dialog_ = nullptr;
     bool hiding_ = false;
 
   private:
-    lark::EventListenerKeyboard* opener_ = nullptr;
-    lark::EventListenerKeyboard* keyListener_ = nullptr;
-    lark::EventListenerTouchOneByOne* touchListener_ = nullptr;
+    ZvOverlayInput input_;
 };

@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "net/ZvNetwork.h"
@@ -53,6 +54,11 @@ bool hasInt(const rapidjson::Value& object, const char* key) {
 
 int intOr0(const rapidjson::Value& object, const char* key) {
     return hasInt(object, key) ? object[key].GetInt() : 0;
+}
+
+// A rank or a count of ranked players, kept within 0..MAX_RANK.
+int rankOr0(const rapidjson::Value& object, const char* key) {
+    return std::clamp(intOr0(object, key), 0, RankListInfo::MAX_RANK);
 }
 
 std::string stringOrEmpty(const rapidjson::Value& object, const char* key) {
@@ -214,8 +220,8 @@ void GameNetHelper::onQueryLeaderBoardCallback(int code, const char* text) {
         return;
     }
     const rapidjson::Value& data = *reply.data;
-    info.your_rank = intOr0(data, "your_rank");
-    info.total_num = intOr0(data, "total_num");
+    info.your_rank = rankOr0(data, "your_rank");
+    info.total_num = rankOr0(data, "total_num");
     if (data.IsObject() && data.HasMember("score_items") && data["score_items"].IsArray()) {
         for (const rapidjson::Value& row : data["score_items"].GetArray()) {
             rankItems_.push_back({intOr0(row, "rank_no"), intOr0(row, "score"),

@@ -6,22 +6,8 @@
 #include <string>
 #include <vector>
 
-/// One ranking row.
-struct RankListItem {
-    int rank_no = 0;
-    int score = 0;
-    int player_id = 0;
-    int player_level = 0;
-    std::string player_name;
-};
-
-/// One page of a leaderboard query; `items` belongs to the client and lives until its next
-/// query reply.
-struct RankListInfo {
-    int your_rank = 0;
-    int total_num = 0;
-    const std::vector<RankListItem>* items = nullptr;
-};
+#include "net/RankListInfo.h"
+#include "net/RankListItem.h"
 
 /// The checksum the service expects for a request body: 16 upper-case hexadecimal digits.
 std::string calcChecksum(const void* data, int length);

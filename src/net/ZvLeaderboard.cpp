@@ -1,5 +1,7 @@
 #include "net/ZvLeaderboard.h"
 
+#include <cstdint>
+
 #include "data/StringTable.h"
 #include "data/ZvGameShared.h"
 #include "data/ZvSafeFormat.h"
@@ -46,7 +48,10 @@ int ZvLeaderboard::getLeaderBoardID(int value) {
 }
 
 int ZvLeaderboard::pageCountFor(int ranked) {
-    return ranked <= 0 ? 0 : (ranked + RANKS_PER_PAGE - 1) / RANKS_PER_PAGE;
+    if (ranked <= 0) {
+        return 0;
+    }
+    return int((std::int64_t(ranked) + RANKS_PER_PAGE - 1) / RANKS_PER_PAGE);
 }
 
 ZvLeaderboard::~ZvLeaderboard() = default;

@@ -3,7 +3,6 @@
 #include "engine/render/ClippingNode.h"
 #include "engine/render/DrawNode.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "ui/ZvDialogFrame.h"
@@ -16,10 +15,7 @@ lark::Vec2 ZvOverlayPage::standardPageCentre() {
 void ZvOverlayPage::buildPageFrame(const lark::Size& size, const lark::Vec2& centre,
                                    const char* titleFrame,
                                    std::function<void(lark::Ref*)> onClose) {
-    auto* dim = lark::LayerColor::create(lark::Color4B{0, 0, 0, DIM_ALPHA});
-    dim->setAnchorPoint(lark::Vec2::ZERO);
-    dim->setPosition(lark::Vec2::ZERO);
-    addChild(dim, 0);
+    ZvDialogFrame::addDimLayer(this, DIM_ALPHA, 0);
     pageSize = size;
     pageNode = lark::Node::create();
     pageNode->setContentSize(size);

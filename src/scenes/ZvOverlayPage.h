@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/BaseScene.h"
+#include "ui/ZvDialogFrame.h"
 #include "ui/ZvOverlayInput.h"
 
 namespace lark {
@@ -17,7 +18,7 @@ class MenuItemSprite;
 
 class ZvOverlayPage : public BaseScene {
   public:
-    static constexpr int DIM_ALPHA = 199;
+    static constexpr int DIM_ALPHA = ZvDialogFrame::PAGE_DIM_ALPHA;
 
     /// Where the store and inventory pages sit: between the banner and the money box.
     static lark::Vec2 standardPageCentre();

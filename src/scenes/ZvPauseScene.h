@@ -3,18 +3,12 @@
 #pragma once
 
 #include "battle/ZvBattleOverlay.h"
+#include "scenes/ZvPauseSceneDelegate.h"
 
 enum PAUSE_CHOICES {
     PAUSE_CHOICE_CONTINUE = 0,
     PAUSE_CHOICE_REPLAY = 1,
     PAUSE_CHOICE_MENU = 2,
-};
-
-/// Hears the pause overlay close; `choice` tells what the player chose.
-class ZvPauseSceneDelegate {
-  public:
-    virtual ~ZvPauseSceneDelegate() = default;
-    virtual void pauseSceneDismissed() {}
 };
 
 class ZvSettingsScene;

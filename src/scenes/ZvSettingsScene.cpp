@@ -2,7 +2,6 @@
 
 #include "engine/render/Scale9Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
@@ -76,10 +75,7 @@ bool ZvSettingsScene::initWithMode(int value) {
 }
 
 void ZvSettingsScene::buildDialogFrame() {
-    auto* dim = lark::LayerColor::create(lark::Color4B{0, 0, 0, 133});
-    dim->setAnchorPoint(lark::Vec2::ZERO);
-    dim->setPosition(lark::Vec2::ZERO);
-    addChild(dim, 0);
+    ZvDialogFrame::addDimLayer(this, ZvDialogFrame::SETTINGS_DIM_ALPHA, 0);
 
     lark::Director* director = lark::Director::getInstance();
     lark::Size visible = director->getVisibleSize();

@@ -4,36 +4,17 @@
 #pragma once
 
 #include "battle/ZvBattleOverlay.h"
+#include "scenes/StageOverResultInfo.h"
+#include "scenes/ZvStageOverSceneDelegate.h"
 
 namespace lark {
 class LabelBMFont;
 }  // namespace lark
 
-enum STAGE_RESULTS {
-    STAGE_RESULT_FAILED = 0,
-    STAGE_RESULT_CLEARED = 1,
-};
-
 enum RESULT_CHOICES {
     RESULT_CHOICE_REPLAY = 0,
     RESULT_CHOICE_NEXT = 1,
     RESULT_CHOICE_MENU = 2,
-};
-
-/// The figures the battle hands to the result overlay.
-struct StageOverResultInfo {
-    int result = STAGE_RESULT_FAILED;
-    int score = 0;
-    int hitRatio = 0;
-    int headShots = 0;
-    int scoreBase = 0;
-};
-
-/// Hears the result overlay close; `choice` tells what the player chose.
-class ZvStageOverSceneDelegate {
-  public:
-    virtual ~ZvStageOverSceneDelegate() = default;
-    virtual void stageOverSceneDismissed() {}
 };
 
 class ZvStageOverScene : public ZvBattleOverlay {

@@ -180,12 +180,15 @@ void ZvStoreScene::updateCoinsList() {
 lark::Widget* ZvStoreScene::makeOfferRow(const ZvStoreItemInfo& offer, int offerIndex) {
     int language = datas()->getCurLanguage();
     ZvPropsItemInfo* item = shared()->getPropsInfo(offer.item_id);
+    bool ownTexts = offer.info_src != 0;
+    if (!ownTexts && !item) {
+        return nullptr;  // nothing to show for an item the catalog does not know
+    }
     lark::Layout* row = lark::Layout::create();
     row->setBackGroundImage("st_item_box_bg.png");
     row->setContentSize(ROW_SIZE);
     row->setTag(offer.item_id);
 
-    bool ownTexts = offer.info_src != 0;
     std::string iconFile = "items_tex/" + (ownTexts ? offer.icon : item->icon);
     lark::Sprite* icon = lark::Sprite::create(iconFile);
     icon->setPosition(lark::Vec2(47, ROW_SIZE.height * 0.5f));
@@ -257,6 +260,9 @@ void ZvStoreScene::updateTagList(int page) {
             continue;
         }
         lark::Widget* row = makeOfferRow(offer, int(i));
+        if (!row) {
+            continue;
+        }
         list->pushBackCustomItem(row);
         height += row->getContentSize().height;
     }

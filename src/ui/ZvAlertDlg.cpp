@@ -5,7 +5,6 @@
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/ui/Menu.h"
@@ -101,10 +100,7 @@ void ZvAlertDlg::initAlertDlg(float width, float height, Callback onClosed,
                               lark::EventListenerKeyboard* keyListener) {
     callback = std::move(onClosed);
     lark::Size win = lark::Director::getInstance()->getWinSize();
-    auto* dim = lark::LayerColor::create(lark::Color4B{0, 0, 0, 127});
-    dim->setAnchorPoint(lark::Vec2::ZERO);
-    dim->setPosition(lark::Vec2::ZERO);
-    addChild(dim);
+    ZvDialogFrame::addDimLayer(this, ZvDialogFrame::ALERT_DIM_ALPHA);
 
     panel = ZvDialogFrame::addPanel(
         this, lark::Size(std::max(width, MIN_PANEL_SIDE), std::max(height, MIN_PANEL_SIDE)));

@@ -5,9 +5,21 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
+
+lark::LayerColor* ZvDialogFrame::addDimLayer(lark::Node* parent, unsigned char alpha, int z) {
+    lark::Size visible = lark::Director::getInstance()->getVisibleSize();
+    auto* dim =
+        lark::LayerColor::create(lark::Color4B{0, 0, 0, alpha}, visible.width, visible.height);
+    dim->setAnchorPoint(lark::Vec2::ZERO);
+    dim->setPosition(lark::Vec2::ZERO);
+    parent->addChild(dim, z);
+    return dim;
+}
 
 lark::Scale9Sprite* ZvDialogFrame::addPanel(lark::Node* parent, const lark::Size& size, int z) {
     lark::Scale9Sprite* panel = lark::Scale9Sprite::createWithSpriteFrameName(

@@ -8,6 +8,7 @@
 #include "engine/base/Types.h"
 
 namespace lark {
+class LayerColor;
 class MenuItemSprite;
 class Node;
 class Ref;
@@ -23,6 +24,15 @@ class ZvDialogFrame {
     static constexpr float SETTLE_SECONDS = 0.05f;
     static constexpr float SHRINK_SECONDS = 0.2f;
 
+    // How dark each kind of page dims what lies under it.
+    static constexpr unsigned char TEXT_INPUT_DIM_ALPHA = 99;
+    static constexpr unsigned char ALERT_DIM_ALPHA = 127;
+    static constexpr unsigned char SETTINGS_DIM_ALPHA = 133;
+    static constexpr unsigned char BATTLE_DIM_ALPHA = 133;
+    static constexpr unsigned char PAGE_DIM_ALPHA = 199;
+
+    /// A black layer of `alpha` over the whole window, its lower left corner at the origin.
+    static lark::LayerColor* addDimLayer(lark::Node* parent, unsigned char alpha, int z = 0);
     /// "cm_dlgbg01.png" stretched to `size`, centred at the parent's origin.
     static lark::Scale9Sprite* addPanel(lark::Node* parent, const lark::Size& size, int z = 0);
     /// The ribbon across the top edge of a panel of `panelHeight`, carrying the title frame.

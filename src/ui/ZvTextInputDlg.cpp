@@ -69,10 +69,7 @@ bool ZvTextInputDlg::initTextInputerDlg(Callback onOk, lark::EventListenerKeyboa
     callback = std::move(onOk);
     lark::Director* director = lark::Director::getInstance();
     lark::Size visible = director->getVisibleSize();
-    dimLayer = lark::LayerColor::create(lark::Color4B{0, 0, 0, 99}, visible.width, visible.height);
-    dimLayer->setAnchorPoint(lark::Vec2::ZERO);
-    dimLayer->setPosition(lark::Vec2::ZERO);
-    addChild(dimLayer, 0);
+    dimLayer = ZvDialogFrame::addDimLayer(this, ZvDialogFrame::TEXT_INPUT_DIM_ALPHA, 0);
 
     panelLayer = lark::Layer::create();
     panelLayer->setContentSize(lark::Size::ZERO);

@@ -12,13 +12,9 @@
 
 using meadow::testing::FakeHttpServer;
 using meadow::testing::FakeReply;
-using meadow::testing::MainThreadQueue;
+using meadow::testing::mainThread;
 
 namespace {
-
-MainThreadQueue& mainThread() {
-    return meadow::testing::useTestMainThread();
-}
 
 TEST(LeaderboardChecksum, MatchesTheServiceDigestOfPrefixAndBody) {
     if (std::string(MEADOW_LEADERBOARD_PREFIX) != "mdwarch") {
@@ -173,6 +169,11 @@ TEST(GameNetHelperReplies, QueryRepliesGiveCodesAndRows) {
         {"no rows member", 0, R"({"err_code":0,"data":{"your_rank":2,"total_num":9}})", true, 0, 2,
          9, 0},
         {"rows not an array", 0, R"({"err_code":0,"data":{"score_items":{}}})", true, 0, 0, 0, 0},
+        {"ranks beyond the largest kept", 0,
+         R"({"err_code":0,"data":{"your_rank":2147483647,"total_num":2147483647}})", true, 0,
+         RankListInfo::MAX_RANK, RankListInfo::MAX_RANK, 0},
+        {"negative ranks", 0, R"({"err_code":0,"data":{"your_rank":-5,"total_num":-2147483648}})",
+         true, 0, 0, 0, 0},
         {"service error", 0, R"({"err_code":7,"data":{"your_rank":2}})", true, 7, 0, 0, 0},
         {"transfer failed", 101, "", true, 103, 0, 0, 0},
         {"timed out", 103, "", true, 103, 0, 0, 0},

@@ -2,6 +2,8 @@
 // work, the test thread runs it while it waits for an outcome.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -22,15 +24,24 @@ class MainThreadQueue {
     std::function<void(std::function<void()>)> deliverer() {
         return [this](std::function<void()> work) { push(std::move(work)); };
     }
-    /// Runs queued work until `done` holds or two seconds passed; returns `done()`.
+    /// How long a test waits for an outcome before it counts as hung: far beyond what the
+    /// slowest loaded machine needs, so only a real hang reaches it.
+    static constexpr std::chrono::seconds WAIT_LIMIT{30};
+
+    /// Runs queued work until `done` holds; returns `done()`. Reaching WAIT_LIMIT first fails
+    /// the running test.
     template <typename Predicate>
     bool runUntil(Predicate done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
+        auto deadline = std::chrono::steady_clock::now() + WAIT_LIMIT;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "nothing happened within " << WAIT_LIMIT.count() << " s";
+                return false;
+            }
             runPending();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        return done();
+        return true;
     }
     void runPending() {
         std::deque<std::function<void()>> batch;
@@ -54,6 +65,11 @@ inline MainThreadQueue& useTestMainThread() {
     static MainThreadQueue* queue = new MainThreadQueue();
     lark::HttpClient::getInstance()->setDeliverer(queue->deliverer());
     return *queue;
+}
+
+/// The test queue, for tests of the network classes.
+inline MainThreadQueue& mainThread() {
+    return useTestMainThread();
 }
 
 /// An address where nothing listens: requests fail at once without leaving the machine.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <thread>
 
 #include "engine/net/HttpClient.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "net/ZvNetwork.h"
 #include "tests/net/FakeHttpServer.h"
+#include "tests/net/MainThreadQueue.h"
 #include "tests/scenes/MenuFixture.h"
 #include "ui/ZvAlertDlg.h"
 #include "ui/ZvCtlComboBox.h"
@@ -95,13 +97,18 @@ class ZvLeaderboardTest : public meadow::testing::MenuFixture {
         return board;
     }
     // Runs frames until no request is pending and (when an answer is expected) no waiting box
-    // is up.
+    // is up; a page still waiting after the test queue's limit fails the test.
     void waitForAnswers(bool expectAnswer = true) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (std::chrono::steady_clock::now() < deadline) {
+        auto deadline =
+            std::chrono::steady_clock::now() + meadow::testing::MainThreadQueue::WAIT_LIMIT;
+        for (;;) {
             step();
             bool waiting = expectAnswer && ZvAlertDlg::getWaittingDlg();
             if (ZvNetwork::pendingCount() == 0 && !waiting) {
+                break;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "the leaderboard still waits for the service";
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -183,6 +190,24 @@ TEST_F(ZvLeaderboardTest, PageCountsAndPaging) {
     size_t before = server.waitForRequests(0).size();
     board->menuBtnPageNextCallback(nullptr);
     EXPECT_EQ(server.waitForRequests(0).size(), before) << "no page beyond the last";
+}
+
+TEST_F(ZvLeaderboardTest, HugeRanksFromTheServiceDoNotOverflowThePaging) {
+    EXPECT_EQ(ZvLeaderboard::pageCountFor(INT_MAX), 71582789);  // 2147483647 / 30, rounded up
+    ASSERT_EQ(RankListInfo::MAX_RANK, 1000000000);
+
+    configure([](FakeService& s) {
+        s.ranked = INT_MAX;
+        s.yourRank = INT_MAX;
+    });
+    datas()->setNetPlayerID(77);
+    ZvLeaderboard* board = openBoard(1, 5000);
+    // Both read as 1000000000: 33333334 pages of 30, the player on the last one.
+    EXPECT_EQ(board->getPageCount(), 33333334);
+    EXPECT_EQ(board->getPage(), 33333333) << "the player's own page";
+    EXPECT_EQ(FakeService::field(lastQuery(), "start_rank"), 999999991);
+    EXPECT_EQ(FakeService::field(lastQuery(), "end_rank"), 1000000020);
+    EXPECT_EQ(board->getYourRankLabel()->getString(), "1000000000");
 }
 
 TEST_F(ZvLeaderboardTest, APageThatEmptiedShowsTheFirstPageAgain) {

@@ -8,7 +8,7 @@
 
 using meadow::testing::FakeHttpServer;
 using meadow::testing::FakeReply;
-using meadow::testing::MainThreadQueue;
+using meadow::testing::mainThread;
 
 namespace {
 
@@ -16,10 +16,6 @@ struct Call {
     int code;
     std::string text;
 };
-
-MainThreadQueue& mainThread() {
-    return meadow::testing::useTestMainThread();
-}
 
 class ZvNetworkTest : public ::testing::Test {
   protected:

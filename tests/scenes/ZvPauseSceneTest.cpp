@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Slider.h"
 #include "platform/ZvSound.h"
@@ -59,3 +60,21 @@ TEST_F(ZvPauseSceneTest, TheBackKeyContinues) {
 }
 
 }  // namespace
+
+TEST_F(ZvPauseSceneTest, TheOpenersBackKeyIsHeldOffWhileShownAndKeptAlive) {
+    // The battle's key listener, switched off while the pause is up and on again after it.
+    pressBack();
+    runSeconds(0.3f);
+    ASSERT_EQ(dismissals, 1);
+    auto* opener = lark::EventListenerKeyboard::create();
+    opener->retain();
+    pause->showPauseScene(opener);
+    runSeconds(0.3f);
+    EXPECT_FALSE(opener->isEnabled());
+    EXPECT_GT(opener->getReferenceCount(), 1u) << "the pause holds the listener it switches";
+    opener->release();  // the battle lets go of it meanwhile
+    pressBack();
+    runSeconds(0.3f);
+    EXPECT_EQ(dismissals, 2);
+    EXPECT_TRUE(opener->isEnabled());
+}

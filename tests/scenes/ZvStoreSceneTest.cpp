@@ -181,3 +181,30 @@ TEST_F(ZvStoreSceneTest, BackClosesOnceAndTellsTheDelegate) {
 }
 
 }  // namespace
+
+TEST_F(ZvStoreSceneTest, AnOfferOfAnItemNotInTheCatalogIsLeftOut) {
+    // A grocery offer of a known item between two of an item the catalog lacks, one without
+    // texts of its own: only the known item and the self-described offer get rows.
+    int known = shared()->getPropsItemMap().begin()->first;
+    ASSERT_EQ(shared()->getPropsInfo(999999), nullptr);
+    std::string offers =
+        "<shop>"
+        "<shop_info><store_id>1</store_id><item_id>999999</item_id><item_count>1</item_count>"
+        "<category>0</category><info_src>0</info_src></shop_info>"
+        "<shop_info><store_id>2</store_id><item_id>" +
+        std::to_string(known) +
+        "</item_id><item_count>1</item_count><category>0</category></shop_info>"
+        "<shop_info><store_id>3</store_id><item_id>999999</item_id><item_count>1</item_count>"
+        "<category>0</category><info_src>1</info_src></shop_info>"
+        "</shop>";
+    ASSERT_TRUE(shared()->loadStoreItemInfos(offers));
+    ASSERT_EQ(shared()->getStoreItemList().size(), 3u);
+    ZvStoreScene* store = openStore(false, ZvStoreScene::PAGE_GROCERIES);
+    std::vector<int> listed;
+    for (lark::Widget* row : store->getList(ZvStoreScene::PAGE_GROCERIES)->getItems()) {
+        listed.push_back(buyButtonOf(row)->getTag());
+    }
+    EXPECT_EQ(listed, (std::vector<int>{1, 2}));
+    store->updateGroceriesList();  // rebuilding the page skips it again
+    EXPECT_EQ(store->getList(ZvStoreScene::PAGE_GROCERIES)->getItems().size(), 2u);
+}
