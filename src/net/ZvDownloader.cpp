@@ -1,6 +1,7 @@
 #include "net/ZvDownloader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -67,13 +68,25 @@ int ZvDownloader::saveBody(const lark::HttpResponse& response) const {
     }
     lark::FileUtils* files = lark::FileUtils::getInstance();
     std::string path = files->getWritablePath() + fileName_;
-    files->removeFile(path);
+    // The body goes to a side file first: only a complete write replaces the old file.
+    std::string partial = path + ".part";
     const std::vector<char>& body = response.getResponseData();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    if (out && !body.empty()) {
         out.write(body.data(), static_cast<std::streamsize>(body.size()));
     }
-    return files->isFileExist(path) ? RESULT_SAVED : RESULT_NOT_WRITTEN;
+    out.close();
+    std::error_code error;
+    if (!out) {
+        std::filesystem::remove(partial, error);
+        return RESULT_NOT_WRITTEN;
+    }
+    std::filesystem::rename(partial, path, error);
+    if (error) {
+        std::filesystem::remove(partial, error);
+        return RESULT_NOT_WRITTEN;
+    }
+    return RESULT_SAVED;
 }
 
 void ZvDownloader::onDownloadRequestCompleted(lark::HttpClient*, lark::HttpResponse* response) {

@@ -216,7 +216,9 @@ bool ZvZipUtility::unzipFileToMemory(unsigned char** data, unsigned long* length
     if (!*data) {
         return false;
     }
-    std::memcpy(*data, bytes.data(), bytes.size());
+    if (!bytes.empty()) {  // an empty entry has no bytes to copy (and may have no buffer)
+        std::memcpy(*data, bytes.data(), bytes.size());
+    }
     *length = bytes.size();
     return true;
 }

@@ -3,9 +3,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <memory>
 
 #include "data/ZvCatalogParser.h"
 #include "engine/base/Log.h"
@@ -28,10 +30,14 @@ int intArg(const std::vector<lark::HostValue>& args, size_t index) {
     return number ? *number : 0;
 }
 
-// A method of the host that only leaves a line in the log.
+// A method of the host that only leaves a line in the log, the first time it is called: the
+// game asks for banners on every screen, and one line per kind says enough.
 lark::RegisteredHost::Method logOnly(const char* what) {
-    return [what](const std::vector<lark::HostValue>&) {
-        lark::log("desktop host: %s", what);
+    auto logged = std::make_shared<std::atomic<bool>>(false);
+    return [what, logged](const std::vector<lark::HostValue>&) {
+        if (!logged->exchange(true)) {
+            lark::log("desktop host: %s", what);
+        }
         return lark::HostValue{};
     };
 }

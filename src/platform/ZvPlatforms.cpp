@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "data/ZvGameShared.h"
 #include "data/ZvStoreItemInfo.h"
@@ -157,16 +158,30 @@ void ZvPlatforms::onPurchaseCallback(ZvStoreItemInfo* offer) {
 
 void ZvPlatforms::onPurchaseSuccess(ZvStoreItemInfo* offer) {
     ZvPropsItemGroup group(offer->item_id, offer->item_count);
-    if (lark::Scene* scene = lark::Director::getInstance()->getRunningScene()) {
-        ZvGameShared::getInstance()->showToastGetProps(group, scene, 2.0f);
-    }
     ZvGameDatas* datas = ZvGameDatas::getInstance();
-    datas->addToInventory(group);
+    // Items bought earlier that waited for room go first, so they keep their order.
+    datas->deliverPendingItems();
+    lark::Scene* scene = lark::Director::getInstance()->getRunningScene();
+    if (datas->addToInventory(group)) {
+        if (scene) {
+            ZvGameShared::getInstance()->showToastGetProps(group, scene, 2.0f);
+        }
+    } else {
+        // A paid item is never dropped: it waits in the save until the bag has room.
+        datas->addPendingDelivery(group);
+        if (scene) {
+            ZvGameShared::getInstance()->showToastInfos(
+                "Your bag is full: the item is kept and arrives once there is room.", scene, 3.0f);
+        }
+    }
     ZvSound::getInstance()->playGameSound("sounds/se_purchase");
     if (!getIsDebugMode()) {
+        // The price comes from the store; it must not break the key=value,key=value list.
+        std::string price = offer->price_str;
+        std::erase_if(price, [](char c) { return c == ',' || c == '='; });
         char params[256];
         std::snprintf(params, sizeof params, "product_id=%d,price=%s", offer->item_id,
-                      offer->price_str.c_str());
+                      price.c_str());
         trackEventWithParams("store_buy", static_cast<float>(offer->item_count), params);
     }
     datas->FlushGameData();

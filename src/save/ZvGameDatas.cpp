@@ -131,6 +131,7 @@ void ZvGameDatas::UpdateGameData() {
 
 bool ZvGameDatas::FlushGameData() {
     std::lock_guard<std::mutex> lock(flushLock_);
+    deliverPendingItems();
     writeSettings();
     saveStagesData();
     saveInventoryData();
@@ -182,6 +183,11 @@ void ZvGameDatas::loadInventoryData() {
             clearSlot(slot);
         }
     }
+    pending_.clear();
+    std::string waiting = store_->getStringForKey("pending_items", "");
+    for (const auto& numbers : ZvCatalogParser::splitEntries(waiting, ';')) {
+        addPendingDelivery(ZvPropsItemGroup(numberAt(numbers, 0), numberAt(numbers, 1)));
+    }
     std::vector<std::string> equipped =
         ZvCatalogParser::split(store_->getStringForKey("eqp_slots", ""), ';');
     for (int slot = 0; slot < EQUIP_SLOTS; ++slot) {
@@ -198,6 +204,12 @@ void ZvGameDatas::saveInventoryData() {
     store_->setStringForKey("ivt_items", joinRecords(records, ';'));
     store_->setStringForKey("eqp_slots",
                             std::to_string(equipment_[0]) + ";" + std::to_string(equipment_[1]));
+    records.clear();
+    for (const ZvPropsItemGroup& group : pending_) {
+        records.push_back(std::to_string(group.itemId) + "," +
+                          std::to_string(group.count.getNum()));
+    }
+    store_->setStringForKey("pending_items", joinRecords(records, ';'));
 }
 
 void ZvGameDatas::updateCurPlayerStatus() {
@@ -316,6 +328,25 @@ bool ZvGameDatas::addToInventory(const ZvPropsItemGroup& group) {
         }
     }
     return true;
+}
+
+void ZvGameDatas::addPendingDelivery(const ZvPropsItemGroup& group) {
+    if (group.itemId > 0 && group.count.getNum() > 0) {
+        pending_.push_back(group);
+    }
+}
+
+int ZvGameDatas::deliverPendingItems() {
+    int delivered = 0;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (inventoryHasSpace(*it) && addToInventory(*it)) {
+            it = pending_.erase(it);
+            ++delivered;
+        } else {
+            ++it;
+        }
+    }
+    return delivered;
 }
 
 void ZvGameDatas::removeFromInventory(int itemId, int count) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "data/ZvLanguage.h"
 #include "data/ZvPlayerStatusInfo.h"
@@ -84,6 +85,12 @@ class ZvGameDatas : public lark::Ref {
     bool inventoryHasSpace(const ZvPropsItemGroup& group) const;
     /// Puts the group into the inventory; coins go to the money. True when placed completely.
     bool addToInventory(const ZvPropsItemGroup& group);
+    /// Keeps a paid item that found no room; it is saved with the inventory and delivered by
+    /// deliverPendingItems() once the bag has space.
+    void addPendingDelivery(const ZvPropsItemGroup& group);
+    /// Moves every kept item that now fits into the inventory; the number of groups delivered.
+    int deliverPendingItems();
+    size_t getPendingDeliveryCount() const { return pending_.size(); }
     void removeFromInventory(int itemId, int count);
     void removeTagSlotItem(int slot, int count);
     void swapSlotItem(int slotA, int slotB);
@@ -114,5 +121,6 @@ class ZvGameDatas : public lark::Ref {
     std::mutex flushLock_;
     std::array<InventorySlot, INVENTORY_SLOTS> inventory_{};
     std::array<int32_t, EQUIP_SLOTS> equipment_{};
+    std::vector<ZvPropsItemGroup> pending_;
     ZvPlayerStatusInfo* status_;
 };

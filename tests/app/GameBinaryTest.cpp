@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -16,16 +16,6 @@ namespace fs = std::filesystem;
 
 class GameBinaryTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        // Unique per process: other checkouts on this machine run the same tests at once.
-        dir = fs::temp_directory_path() /
-              ("meadow-binary-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     int runGame(const std::string& arguments) {
         std::string command = std::string("'") + MEADOW_GAME_BINARY +
                               "' --headless --fast --save-dir '" + (dir / "save").string() + "' " +
@@ -40,7 +30,8 @@ class GameBinaryTest : public ::testing::Test {
     }
     fs::path path(const std::string& name) { return dir / name; }
 
-    fs::path dir;
+    TempFolder temp;  // a fresh folder per test, gone afterwards
+    fs::path dir = temp.path();
 };
 
 TEST_F(GameBinaryTest, SplashSwitchesToTheMainMenuAfterOneSecond) {

@@ -3,8 +3,10 @@
 #include "app/ZvAssetValidator.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +31,12 @@ struct PlantedFault {
     const char* faulty;
     const char* expected;  ///< part of the problem line the checker must print
 };
+
+// How a case shows in test lists: its file, never the addresses of its texts, which change from
+// run to run.
+void PrintTo(const PlantedFault& fault, std::ostream* out) {
+    *out << fault.file;
+}
 
 const PlantedFault kFaults[] = {
     {"md.dat", "<eg>1,", "<eg>99,", "md.dat stage 0 list 1: role 99 is not in rd.dat"},
@@ -122,4 +130,14 @@ TEST_P(ZvAssetValidatorTest, ReportsThePlantedFault) {
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ZvAssetValidatorTest, ::testing::ValuesIn(kFaults));
+// Names from the fault's place in the list and its file, the same on every run, so ctest finds
+// each listed case again.
+std::string faultName(const ::testing::TestParamInfo<PlantedFault>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (const char* c = info.param.file; *c; ++c) {
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ZvAssetValidatorTest, ::testing::ValuesIn(kFaults), faultName);

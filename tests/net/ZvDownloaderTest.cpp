@@ -1,6 +1,12 @@
 #include "net/ZvDownloader.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
 
 #include "engine/platform/FileUtils.h"
 #include "tests/net/FakeHttpServer.h"
@@ -36,8 +42,26 @@ class DownloaderTest : public testing::Test {
             ++result.calls;
         };
     }
+    // Runs the main thread's work until the callback came, for at most a generous while.
     bool waitFor(const Result& result) {
-        return meadow::testing::useTestMainThread().runUntil([&] { return result.calls > 0; });
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (result.calls == 0 && std::chrono::steady_clock::now() < deadline) {
+            meadow::testing::useTestMainThread().runPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return result.calls > 0;
+    }
+    // The client answers requests one after another: once a later download has called back,
+    // every answer to an earlier one has been handled on the main thread too. The server's
+    // reply stays as the test set it, so the earlier requests are answered just as planned.
+    void waitUntilEarlierAnswersAreHandled() {
+        EXPECT_EQ(downloadNow("marker.bin"), ZvDownloader::RESULT_SAVED);
+    }
+    // Downloads the server's reply into `name`; the callback's code, or -1 without a callback.
+    int downloadNow(const std::string& name) {
+        Result result;
+        ZvDownloader::downloadFile(server.baseUrl().c_str(), name.c_str(), recorder(result));
+        return waitFor(result) ? result.code : -1;
     }
 
     TempFolder folder;
@@ -74,6 +98,37 @@ TEST_F(DownloaderTest, FailuresAndUnsafeNamesReportTheirCodes) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "../escaped.bin"));
 }
 
+TEST_F(DownloaderTest, AFileThatCannotBeWrittenIsNotReportedAsSaved) {
+    server.setReply({200, "fresh body"});
+    // The target's folder does not exist: the file cannot even be opened.
+    EXPECT_EQ(downloadNow("missing/level.bin"), ZvDownloader::RESULT_NOT_WRITTEN);
+    EXPECT_FALSE(folder.has("missing"));
+
+    // A folder with something in it stands where the file should go: it cannot be replaced.
+    std::filesystem::create_directories(folder.file("level.bin/keep"));
+    EXPECT_EQ(downloadNow("level.bin"), ZvDownloader::RESULT_NOT_WRITTEN);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("level.bin/keep")));
+    EXPECT_FALSE(folder.has("level.bin.part"));  // no half-written leftovers
+}
+
+TEST_F(DownloaderTest, AWriteThatStopsHalfwayKeepsTheOldFile) {
+    folder.write("map.bin", "old");
+    // Files of this process may not grow past 8 bytes: the write opens but cannot finish.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    server.setReply({200, std::string(4096, 'm')});
+    int code = downloadNow("map.bin");
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(code, ZvDownloader::RESULT_NOT_WRITTEN);
+    EXPECT_EQ(folder.read("map.bin"), "old");
+    EXPECT_FALSE(folder.has("map.bin.part"));
+}
+
 TEST_F(DownloaderTest, ATimedOutDownloadIgnoresItsLateAnswer) {
     server.setReply({200, "late", 300});
     Result result;
@@ -83,9 +138,7 @@ TEST_F(DownloaderTest, ATimedOutDownloadIgnoresItsLateAnswer) {
     ZvDownloader::checkTimeOutList(1.0f);
     EXPECT_EQ(result.code, ZvDownloader::RESULT_TIMEOUT);
     EXPECT_EQ(result.text, "");
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-    meadow::testing::useTestMainThread().runUntil(
-        [&] { return std::chrono::steady_clock::now() >= until; });
+    waitUntilEarlierAnswersAreHandled();
     EXPECT_EQ(result.calls, 1);
     EXPECT_FALSE(folder.has("late.bin"));
 }
@@ -100,9 +153,7 @@ TEST_F(DownloaderTest, CancelledDownloadsNeverCallBack) {
     EXPECT_EQ(ZvDownloader::pendingCount(), 1u);
     ASSERT_TRUE(waitFor(second));
     ZvDownloader::cancelAllDownloader();
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    meadow::testing::useTestMainThread().runUntil(
-        [&] { return std::chrono::steady_clock::now() >= until; });
+    waitUntilEarlierAnswersAreHandled();
     EXPECT_EQ(first.calls, 0);
     EXPECT_FALSE(folder.has("1.bin"));
 }

@@ -57,6 +57,21 @@ TEST_F(ZipTest, EmptyEntriesPlainArchivesAndReplacedFiles) {
     EXPECT_EQ(read("c.zip", nullptr), std::nullopt);
 }
 
+TEST_F(ZipTest, AnEmptyEntryWithoutABufferRoundTrips) {
+    ZvZipUtility* zip = ZvZipUtility::create();
+    ASSERT_TRUE(zip->createZipFile(folder.file("e.zip").c_str(), "secret"));
+    EXPECT_TRUE(zip->addFileToZipWithMemory(nullptr, 0, "empty.txt"));
+    ASSERT_TRUE(zip->closeZipFile());
+    ASSERT_TRUE(zip->unzipOpenFile(folder.file("e.zip").c_str(), "secret"));
+    unsigned char* data = nullptr;
+    unsigned long length = 99;
+    ASSERT_TRUE(zip->unzipFileToMemory(&data, &length));
+    EXPECT_NE(data, nullptr);  // a buffer the caller can always free
+    EXPECT_EQ(length, 0u);
+    std::free(data);
+    zip->unzipCloseFile();
+}
+
 TEST_F(ZipTest, OnlyZipArchivesOpen) {
     ZvZipUtility* zip = ZvZipUtility::create();
     folder.write("garbage.zip", "PK but not really");
@@ -114,8 +129,11 @@ TEST_F(ZipTest, ExtractionStaysInsideItsFolder) {
     zip->unzipCloseFile();
     EXPECT_EQ(folder.read("out/good.txt"), "ok");
 
+    // An absolute name aims at a fresh folder of its own, so nothing else can have made it.
+    TempFolder elsewhere;
+    std::string absolute = elsewhere.file("evil.txt");
     for (const char* evil :
-         {"../evil.txt", "/tmp/meadow-evil.txt", "a/../../evil.txt", "..\\\\evil.txt"}) {
+         {"../evil.txt", absolute.c_str(), "a/../../evil.txt", "..\\\\evil.txt"}) {
         shell(std::string("python3 -c \"import zipfile;zipfile.ZipFile('bad.zip','w')"
                           ".writestr('") +
               evil + "','x')\"");
@@ -124,7 +142,7 @@ TEST_F(ZipTest, ExtractionStaysInsideItsFolder) {
         zip->unzipCloseFile();
         EXPECT_FALSE(folder.has("evil.txt")) << evil;
     }
-    EXPECT_FALSE(std::filesystem::exists("/tmp/meadow-evil.txt"));
+    EXPECT_FALSE(elsewhere.has("evil.txt"));
     EXPECT_FALSE(ZvZipUtility::isSafeEntryName(""));
     EXPECT_TRUE(ZvZipUtility::isSafeEntryName("maps/a..b.xml"));
 }

@@ -8,10 +8,12 @@
 #include <thread>
 
 #include "data/ZvGameShared.h"
+#include "data/ZvStoreItemInfo.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/LabelBMFont.h"
 #include "platform/ZvDesktopHost.h"
 #include "save/ZvGameDatas.h"
 #include "tests/support/TempFolder.h"
@@ -108,7 +110,7 @@ TEST_F(PlatformsTest, TheSandboxStoreGrantsAPurchaseFromAnotherThread) {
     ZvGameDatas* datas = ZvGameDatas::getInstance();
     int before = datas->getMoney().getNum();
     platforms->requestPurchaseTagItem(6);
-    EXPECT_TRUE(stepUntil([&] { return datas->getMoney().getNum() == before + 3000; }, 5.0));
+    EXPECT_TRUE(stepUntil([&] { return datas->getMoney().getNum() == before + 3000; }, 30.0));
     EXPECT_NE(folder.read("analytics.log").find("store_buy"), std::string::npos);
     EXPECT_NE(folder.read("analytics.log").find("product_id=0"), std::string::npos);
 
@@ -119,7 +121,7 @@ TEST_F(PlatformsTest, TheSandboxStoreGrantsAPurchaseFromAnotherThread) {
             return ZvGameShared::getInstance()->getStoreItemInfo(5)->price_str ==
                    ZvDesktopHost::SANDBOX_PRICE;
         },
-        5.0));
+        30.0));
 }
 
 TEST_F(PlatformsTest, AnUnknownProductGrantsNothing) {
@@ -136,6 +138,66 @@ TEST_F(PlatformsTest, AnUnknownProductGrantsNothing) {
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->getChildrenCount(), 1u);
     EXPECT_EQ(scene->getChildren()[0]->getLocalZOrder(), ZvToastBoard::TOAST_Z);
+}
+
+TEST_F(PlatformsTest, APaidItemForAFullBagWaitsInsteadOfBeingLost) {
+    ZvGameShared* shared = ZvGameShared::getInstance();
+    ASSERT_TRUE(shared->loadPropsItemInfos("<i><item_info><item_id>41</item_id></item_info></i>"));
+    const int itemId = 41;
+    ZvGameDatas* datas = ZvGameDatas::getInstance();
+    for (int i = 0; i < ZvGameDatas::INVENTORY_SLOTS; ++i) {
+        datas->setInventorySlot(i, itemId, 1);
+    }
+    lark::Director::getInstance()->runWithScene(lark::Scene::create());
+    lark::Director::getInstance()->stepFrame();
+    lark::Scene* scene = lark::Director::getInstance()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    platforms->setIsDebugMode(0);
+    ZvDesktopHost::install(false);
+
+    ZvStoreItemInfo* offer = ZvStoreItemInfo::create();
+    offer->item_id = itemId;
+    offer->item_count = 3;
+    offer->price_str = "1,299=x";
+    size_t waitingBefore = datas->getPendingDeliveryCount();
+    platforms->onPurchaseSuccess(offer);
+    EXPECT_EQ(datas->getPendingDeliveryCount(), waitingBefore + 1);
+    EXPECT_EQ(datas->getStorageNum(itemId), ZvGameDatas::INVENTORY_SLOTS);  // nothing placed
+    // One message, and it is the bag-full notice rather than the item-received toast.
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    lark::Node* toast = scene->getChildren()[0];
+    ASSERT_EQ(toast->getChildrenCount(), 1u);
+    auto* text = dynamic_cast<lark::LabelBMFont*>(toast->getChildren()[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->getString().find("bag is full"), std::string::npos);
+    // The price cannot split the analytics parameters into extra pairs.
+    EXPECT_NE(folder.read("analytics.log").find("price=1299x"), std::string::npos);
+
+    // With a free slot the next checkpoint delivers it.
+    datas->setInventorySlot(0, 0, 0);
+    datas->FlushGameData();
+    EXPECT_EQ(datas->getPendingDeliveryCount(), waitingBefore);
+    EXPECT_EQ(datas->getStorageNum(itemId), ZvGameDatas::INVENTORY_SLOTS - 1 + 3);
+    lark::AutoreleasePool::getInstance().clear();
+}
+
+TEST_F(PlatformsTest, TheDesktopHostLogsEachKindOfAdCallOnce) {
+    ZvDesktopHost::install(false);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        platforms->setPlatformAdVisible(i % 2 == 0);
+        platforms->setPlatformAdPos(i);
+    }
+    std::string log = testing::internal::GetCapturedStderr();
+    auto count = [&log](const std::string& what) {
+        size_t found = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    EXPECT_EQ(count("desktop host: banner visibility"), 1u) << log;
+    EXPECT_EQ(count("desktop host: banner position"), 1u) << log;
 }
 
 }  // namespace

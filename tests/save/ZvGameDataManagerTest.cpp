@@ -223,10 +223,14 @@ TEST_F(SaveStoreTest, TheSaveIsAStandardEncryptedZip) {
 
 TEST_F(SaveStoreTest, KillingTheGameWhileSavingNeverLeavesAnUnreadableSave) {
     for (int round = 0; round < 12; ++round) {
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Saves as fast as it can, rotating the backup on every save.
+            // Saves as fast as it can, rotating the backup on every save; tells the parent once
+            // the first save is complete.
+            close(saved[0]);
             std::time_t fakeNow = 0;
             ZvGameDataManager* store =
                 ZvGameDataManager::create(folder.path(), [&fakeNow] { return fakeNow += 11; });
@@ -234,15 +238,26 @@ TEST_F(SaveStoreTest, KillingTheGameWhileSavingNeverLeavesAnUnreadableSave) {
                 store->setIntegerForKey("counter", i);
                 store->setStringForKey("padding", std::string(static_cast<size_t>(i % 4000), 'x'));
                 store->saveDataFile();
+                if (i == 0) {
+                    char done = 1;
+                    if (write(saved[1], &done, 1) != 1) {
+                        _exit(1);
+                    }
+                    close(saved[1]);
+                }
             }
         }
+        close(saved[1]);
+        char done = 0;
+        ssize_t got = read(saved[0], &done, 1);  // 0 only if the child died before saving
+        close(saved[0]);
+        // Then the kill lands somewhere in the later saves.
         std::this_thread::sleep_for(std::chrono::milliseconds(20 + 17 * round % 60));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
+        ASSERT_EQ(got, 1) << "round " << round;
         ZvGameDataManager* store = open();
-        if (round > 0) {
-            EXPECT_TRUE(store->hasKey("counter")) << "round " << round;
-        }
+        EXPECT_TRUE(store->hasKey("counter")) << "round " << round;
         EXPECT_FALSE(folder.has("gdt.xml.damaged")) << "round " << round;
         store->release();
     }

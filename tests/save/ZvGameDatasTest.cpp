@@ -352,4 +352,20 @@ TEST_F(PlayerDataTest, ResettingStatusPointsSaves) {
     EXPECT_TRUE(folder.has("gdt.xml"));
 }
 
+TEST_F(PlayerDataTest, AnItemWaitingForRoomSurvivesARestartAndArrivesWhenThereIsSpace) {
+    fillBag(1);
+    datas->addPendingDelivery(ZvPropsItemGroup(2, 4));
+    EXPECT_EQ(datas->deliverPendingItems(), 0);  // still no room
+    reload();
+    ASSERT_EQ(datas->getPendingDeliveryCount(), 1u);
+    EXPECT_EQ(datas->getStorageNum(2), 0);
+    datas->setInventorySlot(5, 0, 0);
+    EXPECT_EQ(datas->deliverPendingItems(), 1);
+    EXPECT_EQ(datas->getStorageNum(2), 4);
+    EXPECT_EQ(datas->getPendingDeliveryCount(), 0u);
+    reload();
+    EXPECT_EQ(datas->getPendingDeliveryCount(), 0u);  // delivered once, not again
+    EXPECT_EQ(datas->getStorageNum(2), 4);
+}
+
 }  // namespace

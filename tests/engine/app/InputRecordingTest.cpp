@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include "engine/app/ReplayBackend.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/scene/Director.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -35,8 +34,8 @@ TEST(InputRecording, UnreadableLinesAreSkipped) {
 
 TEST(InputRecording, WhatIsRecordedComesBackInTheSameFrames) {
     namespace fs = std::filesystem;
-    fs::path file =
-        fs::temp_directory_path() / ("lark-record-" + std::to_string(getpid()) + ".txt");
+    TempFolder temp;
+    fs::path file = temp.file("record.txt");
     lark::Director* director = lark::Director::getInstance();
     director->reset();
 
@@ -91,13 +90,12 @@ TEST(InputRecording, WhatIsRecordedComesBackInTheSameFrames) {
     EXPECT_EQ(seen[3].second.kind, Kind::KeyReleased);
     EXPECT_EQ(seen[3].second.keyCode, 6);
     director->reset();
-    fs::remove(file);
 }
 
 TEST(InputRecording, PointsRecordedOnAnotherSurfaceKeepTheirPlaceOnScreen) {
     namespace fs = std::filesystem;
-    fs::path file =
-        fs::temp_directory_path() / ("lark-record-scaled-" + std::to_string(getpid()) + ".txt");
+    TempFolder temp;
+    fs::path file = temp.file("record-scaled.txt");
     std::ofstream(file) << InputRecording::HEADER << "\n"
                         << InputRecording::formatFrameSizeLine(lark::Size(540, 960)) << "\n"
                         << "0 touch_began 0 270 480\n";
@@ -108,7 +106,6 @@ TEST(InputRecording, PointsRecordedOnAnotherSurfaceKeepTheirPlaceOnScreen) {
     ASSERT_TRUE(replay.pollEvent(e));
     EXPECT_FLOAT_EQ(e.windowPoint.x, 320);
     EXPECT_FLOAT_EQ(e.windowPoint.y, 568);
-    fs::remove(file);
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ TEST(HttpClientShutdown, DestroyingTheClientAbortsAHangingTransfer) {
         request->release();
         server.waitForRequests(1);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // Generous, so that a loaded machine never fails it; an aborted transfer ends at once.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
+
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -38,9 +38,8 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheRoot) {
 }
 
 TEST_F(FileUtilsTest, WritableFolderRoundTripRenameAndRemove) {
-    fs::path folder =
-        fs::temp_directory_path() / ("lark-files-test-" + std::to_string(getpid())) / "nested";
-    fs::remove_all(folder.parent_path());
+    TempFolder temp;
+    fs::path folder = fs::path(temp.path()) / "nested";
     files->setWritablePath(folder.string());
     ASSERT_TRUE(fs::is_directory(folder));
     const std::string& writable = files->getWritablePath();
@@ -54,7 +53,6 @@ TEST_F(FileUtilsTest, WritableFolderRoundTripRenameAndRemove) {
     EXPECT_FALSE(files->renameFile(writable, "a.txt", "c.txt"));
     EXPECT_TRUE(files->removeFile(writable + "b.txt"));
     EXPECT_FALSE(files->removeFile(writable + "b.txt"));
-    fs::remove_all(folder.parent_path());
 }
 
 }  // namespace
