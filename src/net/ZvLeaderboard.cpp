@@ -300,11 +300,15 @@ lark::Widget* ZvLeaderboard::makeRankRow(const RankListItem& item) {
     level->setScale(0.7f);
     lark::Sprite* levelIcon = lark::Sprite::createWithSpriteFrameName("lb_playerinfo_lv.png");
     levelIcon->setAnchorPoint(lark::Vec2(1, 0));
+    // Name, icon and level side by side, the group centred on the name column.
+    float nameWidth = name->getContentSize().width;
     float levelWidth = level->getContentSize().width * 0.7f;
-    float half = (name->getContentSize().width + levelWidth + 30) * 0.5f;
-    name->setPosition(lark::Vec2(nameColumn - half, middle));
-    level->setPosition(lark::Vec2(nameColumn + half, 16));
-    levelIcon->setPosition(lark::Vec2(nameColumn + half - levelWidth, 16));
+    float iconWidth = levelIcon->getContentSize().width;
+    float start = nameColumn - (nameWidth + LEVEL_GAP + iconWidth + levelWidth) * 0.5f;
+    float iconEnd = start + nameWidth + LEVEL_GAP + iconWidth;
+    name->setPosition(lark::Vec2(start, middle));
+    levelIcon->setPosition(lark::Vec2(iconEnd, 16));
+    level->setPosition(lark::Vec2(iconEnd + levelWidth, 16));
     row->addChild(name);
     row->addChild(level);
     row->addChild(levelIcon);

@@ -34,6 +34,8 @@ class ZvLeaderboard : public ZvOverlayPage, public ZvCtlComboBoxDelegate {
     /// Longest wait for an answer (a registration and a request, each with its own time-out)
     /// before the page gives up and lets the player go on.
     static constexpr float GIVE_UP_SECONDS = 45.0f;
+    /// The space between a row's player name and its level icon.
+    static constexpr float LEVEL_GAP = 8.0f;
 
     static ZvLeaderboard* createSceneLayer(void* param);
     /// Board id of a combo box value: the experience board for 1, free mode otherwise.

@@ -246,7 +246,7 @@ void ZvSceneSelector::buildStatusCorner() {
     btnStore->setPosition(lark::Vec2(win.width - 60, 12));
     btnEditName = ZvDialogFrame::createItem("ss_btn_editname.png", "ss_btn_editname_on.png", "",
                                             [this](lark::Ref* s) { menuChangeNameBtnCallback(s); });
-    btnEditName->setAnchorPoint(lark::Vec2(1, 0.5f));
+    btnEditName->setAnchorPoint(lark::Vec2(0, 0.5f));
     lark::Menu* menu = lark::Menu::create();
     menu->setPosition(lark::Vec2::ZERO);
     for (lark::MenuItemSprite* item : {btnFace, btnInventory, btnStore, btnEditName}) {
@@ -396,9 +396,12 @@ void ZvSceneSelector::updateStatuInfo() {
     nameLabel->setString(datas()->getPlayerName());
     float nameWidth = nameLabel->getContentSize().width;
     const lark::Vec2& at = nameLabel->getPosition();
-    // The edit button lives in the scene's menu, the name in the status panel.
-    btnEditName->setPosition(statusPanel->getPosition() + at + lark::Vec2(nameWidth + 40, 24));
-    levelStr->setPosition(at + lark::Vec2(nameWidth + 35, 0));
+    // The edit button follows the name and the level follows the button. The button lives in
+    // the scene's menu, the name and the level in the status panel.
+    float buttonStart = nameWidth + NAME_GAP;
+    btnEditName->setPosition(statusPanel->getPosition() + at + lark::Vec2(buttonStart, 24));
+    levelStr->setPosition(
+        at + lark::Vec2(buttonStart + btnEditName->getContentSize().width + NAME_GAP, 0));
     levelLabel->setPosition(levelStr->getPosition() +
                             lark::Vec2(levelStr->getContentSize().width * 0.8f + 3, 0));
 }

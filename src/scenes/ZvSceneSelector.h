@@ -28,6 +28,8 @@ class ZvSceneSelector : public BaseScene, public ZvStoreSceneDelegate {
     static constexpr int STAGES_PER_PAGE = 20;
     static constexpr int COLUMNS = 5;
     static constexpr float TAB_SPACING = 60.0f;
+    /// The space between the player's name, its edit button and the level.
+    static constexpr float NAME_GAP = 8.0f;
 
     static ZvSceneSelector* createSceneSelector(void* data);
     ~ZvSceneSelector() override;
@@ -81,6 +83,8 @@ class ZvSceneSelector : public BaseScene, public ZvStoreSceneDelegate {
     lark::Node* getSelectMarker() const { return selectMarker; }
     lark::LabelBMFont* getNameLabel() const { return nameLabel; }
     lark::LabelAtlas* getLevelLabel() const { return levelLabel; }
+    lark::Sprite* getLevelSign() const { return levelStr; }
+    lark::MenuItemSprite* getEditNameButton() const { return btnEditName; }
     lark::LabelAtlas* getExpLabel() const { return expLabel; }
     lark::ProgressTimer* getExpBar() const { return expBar; }
     lark::Sprite* getPointsMark() const { return pointsMark; }

@@ -37,7 +37,7 @@ ZvAlertDlg* ZvAlertDlg::open(const std::string& text, lark::Node* parent, int or
     dlg->autorelease();
     dlg->initAlertDlg(DLG_WIDTH, DLG_HEIGHT, std::move(callback), keyListener);
     lark::LabelBMFont* label =
-        ZvGameFonts::createLabel(text, textArea.width, lark::TextHAlignment::Center);
+        ZvGameFonts::createInkLabel(text, textArea.width, lark::TextHAlignment::Center);
     label->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
     label->setPosition(textPosition);
     dlg->contentNode->addChild(label);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/base/Color3B.h"
 #include "engine/text/TextLayout.h"
 
 namespace lark {
@@ -19,6 +20,13 @@ class ZvGameFonts {
 
     /// A caption or message; `width` 0 breaks lines only at '\n'.
     static lark::LabelBMFont* createLabel(
+        const std::string& text, float width = 0.0f,
+        lark::TextHAlignment alignment = lark::TextHAlignment::Left);
+    /// The dark brown of text on the cream dialog panels, where the white font is hard to read.
+    static constexpr lark::Color3B INK_COLOR{78, 52, 36};
+
+    /// A caption or message in INK_COLOR, for the cream panels.
+    static lark::LabelBMFont* createInkLabel(
         const std::string& text, float width = 0.0f,
         lark::TextHAlignment alignment = lark::TextHAlignment::Left);
     /// A figure in the small digit pictures.

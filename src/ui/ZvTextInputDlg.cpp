@@ -101,7 +101,7 @@ bool ZvTextInputDlg::initTextInputerDlg(Callback onOk, lark::EventListenerKeyboa
     box->setCascadeOpacityEnabled(true);
     box->setPosition(BOX_POSITION);
     panelLayer->addChild(box);
-    titleLabel = ZvGameFonts::createLabel("");
+    titleLabel = ZvGameFonts::createInkLabel("");
     titleLabel->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
     titleLabel->setPosition(lark::Vec2(0, 60));
     panelLayer->addChild(titleLabel);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/net/HttpClient.h"
+#include "engine/scene/Sprite.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/ui/ListView.h"
@@ -250,6 +251,34 @@ TEST_F(ZvLeaderboardTest, TheOwnRowIsMarked) {
     auto colourOfRank = [](lark::Widget* row) { return row->getChildren().back()->getColor(); };
     EXPECT_EQ(colourOfRank(own), (lark::Color3B{199, 99, 99}));
     EXPECT_EQ(colourOfRank(other), lark::Color3B::WHITE);
+}
+
+TEST_F(ZvLeaderboardTest, NameLevelIconAndLevelOfARowSitSideBySide) {
+    datas()->setNetPlayerID(77);
+    ZvLeaderboard* board = openBoard();
+    ASSERT_FALSE(board->getListView()->getItems().empty());
+    auto left = [](const lark::Node* node) { return node->convertToWorldSpace(lark::Vec2()).x; };
+    auto right = [](const lark::Node* node) {
+        return node->convertToWorldSpace(lark::Vec2(node->getContentSize().width, 0)).x;
+    };
+    for (lark::Widget* row : board->getListView()->getItems()) {
+        const lark::Node* name = nullptr;
+        const lark::Node* icon = nullptr;
+        const lark::Node* level = nullptr;
+        for (lark::Node* child : row->getChildren()) {
+            if (dynamic_cast<lark::LabelBMFont*>(child)) {
+                name = child;
+            } else if (dynamic_cast<lark::Sprite*>(child)) {
+                icon = child;
+            } else if (auto* figure = dynamic_cast<lark::LabelAtlas*>(child)) {
+                level = figure->getScale() < 1 ? child : level;
+            }
+        }
+        ASSERT_TRUE(name && icon && level) << row->getTag();
+        EXPECT_GE(left(icon), right(name))
+            << "the level icon covers the name of rank " << row->getTag();
+        EXPECT_GE(left(level), right(icon) - 0.01f) << row->getTag();
+    }
 }
 
 TEST_F(ZvLeaderboardTest, ANetworkErrorLeavesAnEmptyListAndTheWayOut) {

@@ -154,6 +154,28 @@ TEST_F(ZvSceneSelectorTest, AnEmptyNameKeepsTheOldOneAndOthersAreCleaned) {
     EXPECT_EQ(selector->getNameLabel()->getString(), "WillScar");
 }
 
+// The left and right ends of a node on the screen.
+std::pair<float, float> spanOf(const lark::Node* node) {
+    return {node->convertToWorldSpace(lark::Vec2::ZERO).x,
+            node->convertToWorldSpace(lark::Vec2(node->getContentSize().width, 0)).x};
+}
+
+TEST_F(ZvSceneSelectorTest, TheEditButtonFollowsTheNameAndTheLevelFollowsTheButton) {
+    for (const char* name : {"Al", "Robin", "WWWWWWWW"}) {
+        datas()->setPlayerName(name);
+        ZvSceneSelector* selector = openSelector();
+        auto [nameLeft, nameRight] = spanOf(selector->getNameLabel());
+        auto [editLeft, editRight] = spanOf(selector->getEditNameButton());
+        auto [signLeft, signRight] = spanOf(selector->getLevelSign());
+        auto [levelLeft, levelRight] = spanOf(selector->getLevelLabel());
+        EXPECT_LT(nameLeft, nameRight) << name;
+        EXPECT_GE(editLeft, nameRight) << name << ": the button covers the end of the name";
+        EXPECT_GE(signLeft, editRight) << name << ": the button covers \"Lv.\"";
+        EXPECT_GE(levelLeft, signRight) << name;
+        EXPECT_LT(levelRight - nameLeft, 420) << name << ": the line stays on the panel";
+    }
+}
+
 TEST_F(ZvSceneSelectorTest, BackReturnsToTheMainMenu) {
     openSelector();
     pressBack();

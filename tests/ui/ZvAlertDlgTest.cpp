@@ -4,9 +4,11 @@
 
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/text/LabelBMFont.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "tests/scenes/MenuFixture.h"
+#include "ui/ZvGameFonts.h"
 #include "ui/ZvOverlayInput.h"
 
 using lark::Vec2;
@@ -122,6 +124,20 @@ TEST_F(ZvAlertDlgTest, ANewWaitingBoxReplacesTheOldOneAtOnce) {
     EXPECT_EQ(results, std::vector<int>({0}));
     EXPECT_EQ(ZvAlertDlg::getWaittingDlg(), nullptr);
     EXPECT_TRUE(opener->isEnabled());
+}
+
+TEST_F(ZvAlertDlgTest, TheMessageIsInkOnTheCreamPanel) {
+    lark::Node* content = ZvAlertDlg::showAlert("Not enough coins", scene, 10, nullptr, nullptr);
+    const lark::LabelBMFont* message = nullptr;
+    for (lark::Node* child : content->getChildren()) {
+        if (auto* label = dynamic_cast<lark::LabelBMFont*>(child)) {
+            message = label;
+        }
+    }
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getString(), "Not enough coins");
+    EXPECT_EQ(message->getColor(), ZvGameFonts::INK_COLOR);
+    EXPECT_NE(message->getColor(), lark::Color3B::WHITE);
 }
 
 }  // namespace
