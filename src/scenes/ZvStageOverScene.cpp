@@ -5,15 +5,18 @@
 
 #include "app/ZvGameUtils.h"
 #include "data/ZvGameShared.h"
+#include "data/ZvSafeFormat.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/scene/Director.h"
-#include "engine/text/LabelBMFont.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/LabelAtlas.h"
 #include "engine/ui/Button.h"
 #include "net/ZvLeaderboard.h"
 #include "platform/ZvSound.h"
 #include "save/ZvGameDatas.h"
+#include "ui/ZvDialogFrame.h"
 
 using namespace lark;
 
@@ -21,8 +24,21 @@ namespace {
 
 // The dialog drops in from above and leaves the same way.
 constexpr float kDropHeight = 1136.0f;
-// Where each choice's button sits in the dialog, indexed by the choice.
-const Vec2 kButtonSpots[3] = {{0.0f, -315.0f}, {180.0f, -315.0f}, {-180.0f, -315.0f}};
+constexpr float kDialogHeight = 630.0f;
+// The three button spots along the dialog's lower edge.
+const Vec2 kLeftSpot(-180.0f, -kDialogHeight / 2.0f);
+const Vec2 kCentreSpot(0.0f, -kDialogHeight / 2.0f);
+const Vec2 kRightSpot(180.0f, -kDialogHeight / 2.0f);
+// Space between a row's caption and its figure.
+constexpr float kLabelGap = 10.0f;
+constexpr float kRowHeight = 60.0f;
+constexpr int kRowNumberTag = 86;
+const char* const kRowCaptions[ZvStageOverScene::ROW_COUNT] = {
+    "txt_go_score.png", "txt_go_bestscore.png", "txt_go_hitratio.png", "txt_go_headshot.png"};
+// The larger digit pictures of the result figures.
+LabelAtlas* createRowNumber() {
+    return LabelAtlas::create("1", "numFnt30x36.png", 30, 36, '0');
+}
 
 }  // namespace
 
@@ -45,29 +61,118 @@ int ZvStageOverScene::starsFor(int score, int scoreBase) {
     return r > 0.4f ? 2 : 1;
 }
 
+std::string ZvStageOverScene::hitRatioText(int hitRatio) {
+    hitRatio = std::max(hitRatio, 0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d=%02d?", hitRatio / 100, hitRatio % 100);
+    return text;
+}
+
 bool ZvStageOverScene::init() {
-    if (!initOverlay(Size(610.0f, 630.0f))) {
+    if (!initOverlay(Size(610.0f, kDialogHeight))) {
         return false;
     }
-    title_ = LabelBMFont::create("", "fntHK28_01.fnt");
-    title_->setPosition(Vec2(0.0f, 220.0f));
-    dialog_->addChild(title_, 1);
-    figures_ = LabelBMFont::create("", "fntHK28_01.fnt");
-    figures_->setPosition(Vec2(0.0f, 40.0f));
-    dialog_->addChild(figures_, 1);
+    ribbon_ = ZvDialogFrame::addRibbon(dialog_, kDialogHeight, "txt_go_levelcleared.png", 1);
+    title_ = static_cast<Sprite*>(ribbon_->getChildren().front());
+    buildStars();
+    failedBanner_ = Node::create();
+    failedBanner_->setPosition(Vec2(0.0f, 200.0f));
+    failedBanner_->addChild(Sprite::createWithSpriteFrameName("txt_go_levelfailed.png"));
+    failedBanner_->setVisible(false);
+    dialog_->addChild(failedBanner_, 1);
+    buildRows();
 
-    addButton("go_btn_replay.png", "go_btn_replay_on.png", kButtonSpots[RESULT_CHOICE_REPLAY],
-              [this](Ref* sender) { menuReplayCallback(sender); });
-    nextButton_ =
-        addButton("go_btn_next.png", "go_btn_next_on.png", kButtonSpots[RESULT_CHOICE_NEXT],
-                  [this](Ref* sender) { menuNextCallback(sender); });
-    addButton("go_btn_menu.png", "go_btn_menu_on.png", kButtonSpots[RESULT_CHOICE_MENU],
-              [this](Ref* sender) { menuBackToMenuCallback(sender); });
+    replayButton_ = addButton("go_btn_replay.png", "go_btn_replay_on.png", kCentreSpot,
+                              [this](Ref* sender) { menuReplayCallback(sender); });
+    nextButton_ = addButton("go_btn_next.png", "go_btn_next_on.png", kRightSpot,
+                            [this](Ref* sender) { menuNextCallback(sender); });
+    menuButton_ = addButton("go_btn_menu.png", "go_btn_menu_on.png", kLeftSpot,
+                            [this](Ref* sender) { menuBackToMenuCallback(sender); });
     submitButton_ = addButton("go_btn_submit.png", "go_btn_submit.png", Vec2(0.0f, -170.0f),
                               [this](Ref* sender) { menuSubmitCallback(sender); });
     ZvGameUtils::createBtnText(submitButton_, "txt_go_submit.png");
     submitButton_->setVisible(false);
     return true;
+}
+
+void ZvStageOverScene::buildStars() {
+    stars_ = Node::create();
+    stars_->setPosition(Vec2(0.0f, 200.0f));
+    stars_->setVisible(false);
+    dialog_->addChild(stars_, 1);
+    const Vec2 spots[3] = {{-150.0f, -30.0f}, {0.0f, 0.0f}, {150.0f, -30.0f}};
+    const float turns[3] = {-30.0f, 0.0f, 30.0f};
+    for (int i = 0; i < 3; ++i) {
+        Sprite* base = Sprite::createWithSpriteFrameName("go_star_bottom.png");
+        base->setPosition(spots[i]);
+        base->setRotation(turns[i]);
+        stars_->addChild(base);
+        const Size& size = base->getContentSize();
+        starHomes_[i] = Vec2(size.width / 2.0f, size.height / 2.0f);
+        starTops_[i] = Sprite::createWithSpriteFrameName("go_star_top.png");
+        starTops_[i]->setPosition(starHomes_[i]);
+        starTops_[i]->setVisible(false);
+        base->addChild(starTops_[i]);
+    }
+}
+
+void ZvStageOverScene::buildRows() {
+    for (int row = 0; row < ROW_COUNT; ++row) {
+        rows_[row] = Sprite::createWithSpriteFrameName(kRowCaptions[row]);
+        rows_[row]->setAnchorPoint(Vec2::ZERO);
+        rows_[row]->setVisible(false);
+        dialog_->addChild(rows_[row], 1);
+        rowNumbers_[row] = createRowNumber();
+        rowNumbers_[row]->setAnchorPoint(Vec2::ZERO);
+        rowNumbers_[row]->setTag(kRowNumberTag);
+        rowNumbers_[row]->setPosition(Vec2(rows_[row]->getContentSize().width + kLabelGap, 0.0f));
+        rows_[row]->addChild(rowNumbers_[row]);
+    }
+}
+
+float ZvStageOverScene::showRows(const std::vector<int>& shown, const Vec2& start, float step,
+                                 float delay) {
+    Vec2 at = start;
+    for (int index : shown) {
+        Sprite* row = rows_[index];
+        const float width =
+            row->getContentSize().width + kLabelGap + rowNumbers_[index]->getContentSize().width;
+        row->setPosition(at + Vec2(-width / 2.0f, 0.0f));  // caption and figure centred across
+        at.y -= kRowHeight;
+        row->setScale(0.0f);
+        row->setVisible(true);
+        row->stopAllActions();
+        row->runAction(Sequence::create(
+            DelayTime::create(delay),
+            CallFunc::create([] { ZvSound::getInstance()->playGameSound("sounds/se_move"); }),
+            Spawn::create(EaseBackOut::create(ScaleTo::create(0.2f, 1.0f, 1.2f)),
+                          JumpBy::create(0.3f, Vec2::ZERO, 50.0f, 1)),
+            nullptr));
+        delay += step;
+    }
+    return delay;
+}
+
+float ZvStageOverScene::showStars(float delay) {
+    for (int i = 0; i < 3; ++i) {
+        starTops_[i]->stopAllActions();
+        starTops_[i]->setVisible(false);
+    }
+    for (int i = 0; i < std::min(stars, 3); ++i) {
+        Sprite* star = starTops_[i];
+        star->setVisible(true);
+        star->setPosition(starHomes_[i] + Vec2(0.0f, 30.0f));
+        star->setOpacity(0);
+        star->setScale(2.0f);
+        star->runAction(Sequence::create(
+            DelayTime::create(delay),
+            CallFunc::create([] { ZvSound::getInstance()->playGameSound("sounds/se_click"); }),
+            Spawn::create(JumpTo::create(0.3f, starHomes_[i], 50.0f, 1), FadeIn::create(0.3f),
+                          ScaleTo::create(0.3f, 1.0f)),
+            nullptr));
+        delay += 0.5f;
+    }
+    return delay;
 }
 
 int ZvStageOverScene::recordResult(const StageOverResultInfo& info, bool& nextOpen) {
@@ -107,12 +212,41 @@ void ZvStageOverScene::showStageOverScene(const StageOverResultInfo& info,
     const int best = recordResult(info, nextOpen);
     const bool cleared = info.result == STAGE_RESULT_CLEARED;
     const bool freeMode = ZvGameDatas::getInstance()->getCurGameMode() == GAME_MODE_FREE;
-    title_->setString(freeMode ? "Game over" : (cleared ? "Stage cleared" : "Stage failed"));
-    char text[160];
-    std::snprintf(text, sizeof text, "Score %d\nBest %d\nHits %d.%02d%%\nHead shots %d", info.score,
-                  best, info.hitRatio / 100, info.hitRatio % 100, info.headShots);
-    figures_->setString(text);
+    // Free shooting is over without stars; a cleared stage shows its ribbon and stars, a failed
+    // one the failed banner in their place.
+    const bool ribbonShown = freeMode || cleared;
+    ribbon_->setVisible(ribbonShown);
+    title_->setSpriteFrame(freeMode ? "txt_go_gameover.png" : "txt_go_levelcleared.png");
+    stars_->setVisible(!freeMode && cleared);
+    failedBanner_->setVisible(!ribbonShown);
+
+    for (Sprite* row : rows_) {
+        row->stopAllActions();
+        row->setVisible(false);
+    }
+    std::vector<int> shown = {ROW_SCORE};
+    rowNumbers_[ROW_SCORE]->setString(ZvSafeFormat::formatInts("%d", {info.score}));
+    if (best > 0) {
+        rowNumbers_[ROW_BEST]->setString(ZvSafeFormat::formatInts("%d", {best}));
+        shown.push_back(ROW_BEST);
+    }
+    rowNumbers_[ROW_HIT_RATIO]->setString(hitRatioText(info.hitRatio));
+    rowNumbers_[ROW_HEAD_SHOTS]->setString(ZvSafeFormat::formatInts("%d", {info.headShots}));
+    shown.push_back(ROW_HIT_RATIO);
+    shown.push_back(ROW_HEAD_SHOTS);
+    float delay = showRows(shown, freeMode ? Vec2(0.0f, 170.0f) : Vec2(0.0f, 50.0f),
+                           freeMode ? 0.5f : 0.3f, 0.5f) +
+                  0.3f;
+    if (!freeMode && cleared) {
+        showStars(delay);
+    } else {
+        showStars(0.0f);  // stars = 0: only clears the old ones
+    }
+
+    // Replay takes the centre when there is a next stage to its right, else the right spot.
     nextButton_->setVisible(nextOpen);
+    replayButton_->setPosition(nextOpen ? kCentreSpot : kRightSpot);
+    menuButton_->setPosition(kLeftSpot);
     submitted_ = false;
     submitScore_ = info.score;
     submitButton_->stopAllActions();
@@ -195,5 +329,8 @@ void ZvStageOverScene::onSubmitBtnClicked() {
 }
 
 Vec2 ZvStageOverScene::getButtonPosition(int which) const {
-    return dialog_->convertToWorldSpace(kButtonSpots[which]);
+    const Button* button = which == RESULT_CHOICE_NEXT   ? nextButton_
+                           : which == RESULT_CHOICE_MENU ? menuButton_
+                                                         : replayButton_;
+    return dialog_->convertToWorldSpace(button->getPosition());
 }

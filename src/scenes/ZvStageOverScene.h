@@ -3,12 +3,16 @@
 // send the score to the online leaderboard.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "battle/ZvBattleOverlay.h"
 #include "scenes/StageOverResultInfo.h"
 #include "scenes/ZvStageOverSceneDelegate.h"
 
 namespace lark {
-class LabelBMFont;
+class LabelAtlas;
+class Sprite;
 }  // namespace lark
 
 enum RESULT_CHOICES {
@@ -41,6 +45,21 @@ class ZvStageOverScene : public ZvBattleOverlay {
     lark::Vec2 getButtonPosition(int choice) const;
     /// Stars earned for a cleared stage: 3 above 65 % of the base, 2 above 40 %, else 1.
     static int starsFor(int score, int scoreBase);
+    /// A hit ratio in hundredths of a percent as the digit pictures draw it: "=" is the decimal
+    /// point and "?" the percent sign, so 1234 reads "12=34?".
+    static std::string hitRatioText(int hitRatio);
+
+    // The result rows, in the order they appear: score, best score, hit ratio, head shots.
+    enum ResultRow { ROW_SCORE, ROW_BEST, ROW_HIT_RATIO, ROW_HEAD_SHOTS, ROW_COUNT };
+    lark::Sprite* getRow(int row) const { return rows_[row]; }
+    /// The figure drawn after a row's caption.
+    lark::LabelAtlas* getRowNumber(int row) const { return rowNumbers_[row]; }
+    lark::Sprite* getTitle() const { return title_; }
+    lark::Node* getRibbon() const { return ribbon_; }
+    lark::Node* getStars() const { return stars_; }
+    lark::Sprite* getStarTop(int star) const { return starTops_[star]; }
+    lark::Node* getFailedBanner() const { return failedBanner_; }
+    lark::Button* getNextButton() const { return nextButton_; }
 
     int choice = RESULT_CHOICE_REPLAY;
     int stars = 0;
@@ -52,11 +71,25 @@ class ZvStageOverScene : public ZvBattleOverlay {
     /// Writes the result into the stage records or the free-mode best; returns the best score.
     int recordResult(const StageOverResultInfo& info, bool& nextOpen);
     void choose(int value, bool withSound);
+    void buildRows();
+    void buildStars();
+    /// Shows the rows one after another from `delay` on; returns when the last has appeared.
+    float showRows(const std::vector<int>& shown, const lark::Vec2& start, float step, float delay);
+    /// Drops in the earned stars from `delay` on; returns when the last has landed.
+    float showStars(float delay);
 
     ZvStageOverSceneDelegate* delegate_ = nullptr;
-    lark::LabelBMFont* title_ = nullptr;
-    lark::LabelBMFont* figures_ = nullptr;
+    lark::Node* ribbon_ = nullptr;
+    lark::Sprite* title_ = nullptr;
+    lark::Node* stars_ = nullptr;
+    lark::Sprite* starTops_[3] = {};
+    lark::Vec2 starHomes_[3];
+    lark::Node* failedBanner_ = nullptr;
+    lark::Sprite* rows_[ROW_COUNT] = {};
+    lark::LabelAtlas* rowNumbers_[ROW_COUNT] = {};
+    lark::Button* replayButton_ = nullptr;
     lark::Button* nextButton_ = nullptr;
+    lark::Button* menuButton_ = nullptr;
     lark::Button* submitButton_ = nullptr;
     bool submitted_ = false;
     int submitScore_ = 0;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "data/ZvStageInfo.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/text/LabelAtlas.h"
 #include "engine/ui/Button.h"
 #include "net/ZvLeaderboard.h"
 #include "net/ZvNetwork.h"
@@ -80,6 +84,81 @@ TEST_F(ZvStageOverSubmitTest, TheFirstPressSendsTheScoreLaterOnesOnlyShowTheBoar
     runSeconds(0.3f);
     ASSERT_EQ(boards().size(), 1u);
     EXPECT_EQ(boards()[0]->getSubmitFlag(), 0);
+}
+
+class ZvStageOverPageTest : public ZvStageOverSubmitTest {
+  protected:
+    ZvStageOverPageTest() {
+        lark::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("tpPlayScene.plist");
+    }
+    ZvStageInfo* firstStage() const { return shared()->getStageList().at(0); }
+    void showStage(int outcome, int score, int scoreBase, int hitRatio, int headShots) {
+        datas()->setCurGameMode(GAME_MODE_STAGE);
+        datas()->setTargetStage(firstStage()->stage_id);
+        StageOverResultInfo info;
+        info.result = outcome;
+        info.score = score;
+        info.scoreBase = scoreBase;
+        info.hitRatio = hitRatio;
+        info.headShots = headShots;
+        result->showStageOverScene(info, nullptr);
+        runSeconds(5.0f);  // every row and star has appeared
+    }
+    int starsDrawn() const {
+        int drawn = 0;
+        for (int i = 0; i < 3; ++i) {
+            drawn += result->getStarTop(i)->isVisible() ? 1 : 0;
+        }
+        return drawn;
+    }
+};
+
+TEST_F(ZvStageOverPageTest, ACleanClearShowsItsRowsAndDrawsTheStarsEarned) {
+    firstStage()->bestScore = 5000;
+    showStage(STAGE_RESULT_CLEARED, 700, 1400, 1234, 3);  // half the base: 2 stars
+    EXPECT_EQ(result->stars, 2);
+    EXPECT_TRUE(result->getStars()->isVisible());
+    EXPECT_EQ(starsDrawn(), 2);
+    EXPECT_EQ(result->getStarTop(0)->getOpacity(), 255);
+    EXPECT_FALSE(result->getFailedBanner()->isVisible());
+    EXPECT_TRUE(result->getRibbon()->isVisible());
+    using Row = ZvStageOverScene::ResultRow;
+    for (int row : {Row::ROW_SCORE, Row::ROW_BEST, Row::ROW_HIT_RATIO, Row::ROW_HEAD_SHOTS}) {
+        EXPECT_TRUE(result->getRow(row)->isVisible()) << row;
+        EXPECT_FLOAT_EQ(result->getRow(row)->getScaleX(), 1.0f) << row;
+    }
+    EXPECT_EQ(result->getRowNumber(Row::ROW_SCORE)->getString(), "700");
+    EXPECT_EQ(result->getRowNumber(Row::ROW_BEST)->getString(), "5000") << "the old best stays";
+    EXPECT_EQ(result->getRowNumber(Row::ROW_HIT_RATIO)->getString(), "12=34?");
+    EXPECT_EQ(result->getRowNumber(Row::ROW_HEAD_SHOTS)->getString(), "3");
+    // One row under the other, each caption and figure centred across the dialog.
+    lark::Sprite* score = result->getRow(Row::ROW_SCORE);
+    lark::Sprite* best = result->getRow(Row::ROW_BEST);
+    EXPECT_FLOAT_EQ(score->getPositionY() - best->getPositionY(), 60.0f);
+    float width = score->getContentSize().width + 10 +
+                  result->getRowNumber(Row::ROW_SCORE)->getContentSize().width;
+    EXPECT_FLOAT_EQ(score->getPositionX(), -width / 2);
+    EXPECT_TRUE(result->getNextButton()->isVisible());
+}
+
+TEST_F(ZvStageOverPageTest, AFailureShowsTheBannerNoStarsAndNoBestBeforeAnyScore) {
+    showStage(STAGE_RESULT_FAILED, 120, 1400, 5, 0);
+    EXPECT_EQ(result->stars, 0);
+    EXPECT_FALSE(result->getStars()->isVisible());
+    EXPECT_TRUE(result->getFailedBanner()->isVisible());
+    EXPECT_FALSE(result->getRibbon()->isVisible());
+    using Row = ZvStageOverScene::ResultRow;
+    EXPECT_FALSE(result->getRow(Row::ROW_BEST)->isVisible()) << "no best score yet";
+    EXPECT_EQ(result->getRowNumber(Row::ROW_HIT_RATIO)->getString(), "0=05?");
+    // Without a next stage to the right, replay takes the right spot.
+    EXPECT_FALSE(result->getNextButton()->isVisible());
+    EXPECT_GT(result->getButtonPosition(RESULT_CHOICE_REPLAY).x,
+              result->getButtonPosition(RESULT_CHOICE_MENU).x + 300);
+
+    showStage(STAGE_RESULT_CLEARED, 1000, 1400, 10000, 1);  // the same overlay again
+    EXPECT_EQ(starsDrawn(), 3);
+    EXPECT_FALSE(result->getFailedBanner()->isVisible());
+    EXPECT_EQ(result->getRowNumber(Row::ROW_HIT_RATIO)->getString(), "100=00?");
 }
 
 }  // namespace
