@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the README's screenshots from the built game, drawn offscreen at the default
-# 540 x 960 window: the splash, the main menu, the stage selector and a battle in progress.
+# 540 x 960 window: the splash, the main menu, the stage selector, a battle in progress
+# and the result of a won stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=build/bin/meadow-archer
@@ -25,4 +26,12 @@ REC
 
 "$game" --fast --seed 7 --save-dir "$work/battle" --start stage:3 --autoplay --frames 1300 \
     --screenshot 1000:"$out/battle.png"
+# The stage result: record an autoplayed stage 0, cut the record where the stage is won so the
+# page stays up, and replay it without the automatic player.
+"$game" --fast --seed 7 --save-dir "$work/auto" --start stage:0 --autoplay --frames 4700 \
+    --record "$work/auto.txt" --report "$work/auto.json"
+cleared_at=$(sed -n 's/.*"frames": \([0-9]*\),$/\1/p' "$work/auto.json" | tail -n 1)
+awk -v end="$((cleared_at + 10))" '/^#/ || $1 < end' "$work/auto.txt" >"$work/cut.txt"
+"$game" --fast --seed 7 --save-dir "$work/result" --start stage:0 --replay "$work/cut.txt" \
+    --frames $((cleared_at + 320)) --screenshot $((cleared_at + 300)):"$out/stage-result.png"
 echo "screenshots written to $out"
