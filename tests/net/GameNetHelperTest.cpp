@@ -17,12 +17,12 @@ using meadow::testing::mainThread;
 namespace {
 
 TEST(LeaderboardChecksum, MatchesTheServiceDigestOfPrefixAndBody) {
-    if (std::string(MEADOW_LEADERBOARD_PREFIX) != "mdwarch") {
+    if (std::string(MEADOW_LEADERBOARD_PREFIX) != "MdwArch8") {
         GTEST_SKIP() << "known answers are for the default prefix";
     }
     const char* body = R"({"app_id":1,"player_name":"Robin","platform_code":1})";
-    EXPECT_EQ(calcChecksum(body, static_cast<int>(std::strlen(body))), "C2EBA8E55FC499DF");
-    EXPECT_EQ(calcChecksum("", 0), "D9776214AE233DCA");
+    EXPECT_EQ(calcChecksum(body, static_cast<int>(std::strlen(body))), "69E76A8F63A71622");
+    EXPECT_EQ(calcChecksum("", 0), "B5F6183919223218");
 }
 
 TEST(LeaderboardChecksum, UrlCarriesOperationAndChecksumOfTheBody) {
