@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "net/ZvNetwork.h"
 
@@ -80,7 +81,9 @@ std::string composeUrl(const std::string& base, const char* body, const char* na
 
 std::string calcChecksum(const void* data, int length) {
     std::vector<unsigned char> buffer(PREFIX_LENGTH + static_cast<size_t>(std::max(length, 0)));
-    std::strncpy(reinterpret_cast<char*>(buffer.data()), MEADOW_LEADERBOARD_PREFIX, PREFIX_LENGTH);
+    // A shorter prefix setting is padded with zero bytes (the buffer starts zeroed).
+    const std::string_view prefix(MEADOW_LEADERBOARD_PREFIX);
+    std::copy_n(prefix.begin(), std::min(prefix.size(), PREFIX_LENGTH), buffer.begin());
     if (length > 0) {
         std::memcpy(buffer.data() + PREFIX_LENGTH, data, static_cast<size_t>(length));
     }
