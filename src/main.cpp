@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/ZvAssetValidator.h"
 #include "app/GameOptions.h"
+#include "app/ZvAssetValidator.h"
 #include "app/ZvGameUtils.h"
 #include "battle/ZvAutoPlayer.h"
 #include "engine/app/RecordingBackend.h"
@@ -16,8 +16,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/HostBridge.h"
 #include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/platform/WindowBackend.h"
 #include "engine/scene/Director.h"
 #include "platform/ZvDesktopHost.h"

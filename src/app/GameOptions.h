@@ -23,8 +23,8 @@ struct GameOptions {
     std::string window;  ///< "WxH" in pixels; empty = the default
     bool fullscreen = false;
     std::vector<std::string> screenshots;  ///< "FRAME:PATH", repeatable
-    bool validateAssets = false;  ///< check the content, print each problem, exit
-    std::string store;  ///< "sandbox" = a desktop store that grants purchases; empty = none
+    bool validateAssets = false;           ///< check the content, print each problem, exit
+    std::string store;      ///< "sandbox" = a desktop store that grants purchases; empty = none
     std::string start;      ///< "free" or "stage:N": open that battle, skipping the menus
     bool autoplay = false;  ///< the automatic player plays the battles
 

@@ -31,7 +31,8 @@ class BlendColorShaderTest : public testing::OffscreenSurface {
         state->setUniformVec4("u_blendColor", blend);
         state->setUniformFloat("u_alpha", weight);
         std::vector<uint8_t> pixels;
-        for (int i = 0; i < 16; ++i) pixels.insert(pixels.end(), {texel.r, texel.g, texel.b, texel.a});
+        for (int i = 0; i < 16; ++i)
+            pixels.insert(pixels.end(), {texel.r, texel.g, texel.b, texel.a});
         Texture2D* texture = Texture2D::createWithPixels(4, 4, std::move(pixels));
         const Quad column = rectQuad(x, 0, x + 20, 100, {255, 255, 255, 255});
         renderer().drawQuads(texture, BlendFunc::ALPHA_PREMULTIPLIED, state, &column, 1);
@@ -45,9 +46,8 @@ TEST_F(BlendColorShaderTest, WeightMovesTheColourTowardsTheBlendColour) {
         Color4B expected;
     };
     float x = 0;
-    for (const Case& c : std::vector<Case>{{0.0f, {40, 120, 200, 255}},
-                                           {0.5f, {148, 60, 100, 255}},
-                                           {1.0f, {255, 0, 0, 255}}}) {
+    for (const Case& c : std::vector<Case>{
+             {0.0f, {40, 120, 200, 255}}, {0.5f, {148, 60, 100, 255}}, {1.0f, {255, 0, 0, 255}}}) {
         EXPECT_TRUE(near(tinted({40, 120, 200, 255}, Color4F{1, 0, 0, 1}, c.weight, x), c.expected))
             << "weight " << c.weight;
         x += 30;
@@ -59,7 +59,8 @@ TEST_F(BlendColorShaderTest, TintStaysInsideTheSpritesShape) {
     // red, and a fully transparent texel stays invisible (no halo around sprites).
     const Color4B background = pixelAt(90, 50);
     EXPECT_TRUE(near(tinted({128, 128, 128, 128}, Color4F{1, 0, 0, 1}, 1.0f, 0),
-                     {uint8_t(128 + background.r / 2), uint8_t(background.g / 2), uint8_t(background.b / 2), 255}));
+                     {uint8_t(128 + background.r / 2), uint8_t(background.g / 2),
+                      uint8_t(background.b / 2), 255}));
     EXPECT_TRUE(near(tinted({0, 0, 0, 0}, Color4F{1, 0, 0, 1}, 1.0f, 40), background));
 }
 
