@@ -66,12 +66,18 @@ lark::Rect cellOf(size_t i) {
                       kCell, kCell);
 }
 
-/// The first frames compile shaders and fill caches in the driver; they are not measured.
+/// Times `drawFrame` once per iteration and reports frames per second. The first frames
+/// compile shaders and fill caches in the driver; they are not measured.
 template <typename Frame>
-void warmUp(Frame& drawFrame) {
+void measureFrames(benchmark::State& state, Frame& drawFrame) {
     for (int i = 0; i < 20; ++i) {
         drawFrame();
     }
+    for (auto _ : state) {
+        drawFrame();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 std::unique_ptr<lark::SdlBackend> openWindow() {
@@ -113,12 +119,7 @@ void BM_EngineSprites(benchmark::State& state) {
         glFinish();
         ++frame;
     };
-    warmUp(drawFrame);
-    for (auto _ : state) {
-        drawFrame();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    measureFrames(state, drawFrame);
     director->reset();
     atlas->release();
 }
@@ -259,12 +260,7 @@ void BM_PlainBatch(benchmark::State& state) {
         glFinish();
         ++frame;
     };
-    warmUp(drawFrame);
-    for (auto _ : state) {
-        drawFrame();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    measureFrames(state, drawFrame);
     glDeleteTextures(1, &texture);
     glDeleteBuffers(2, buffers);
     glDeleteProgram(program);

@@ -6,6 +6,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/RunningScene.h"
 
 namespace {
 
@@ -52,11 +53,8 @@ TEST(ToastBoard, AnItemToastLaysItsPiecesInARow) {
 namespace {
 
 TEST(ToastBoard, AToastFadesInHoldsFadesOutAndFreesItsRow) {
+    lark::Scene* scene = startEmptyScene();
     lark::Director* director = lark::Director::getInstance();
-    director->reset();
-    lark::Scene* scene = lark::Scene::create();
-    director->runWithScene(scene);
-    director->stepFrame();
     ZvToastBoard board;
     lark::Node* box = board.showText("hello", scene, 0.5f);
     box->retain();

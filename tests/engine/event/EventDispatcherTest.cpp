@@ -12,6 +12,7 @@
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/RunningScene.h"
 
 namespace {
 
@@ -20,12 +21,7 @@ using Phase = EventDispatcher::TouchPhase;
 
 class EventDispatcherTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        director->reset();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->stepFrame();
-    }
+    void SetUp() override { scene = startEmptyScene(); }
     void TearDown() override { director->reset(); }
 
     // A node with a touch listener that notes "<name>:<phase>" and claims when asked to.

@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/RunningScene.h"
 
 namespace lark {
 namespace {
@@ -31,11 +32,8 @@ class LimitedField : public TextFieldDelegate {
 class TextFieldTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        director->reset();
+        scene = startEmptyScene();
         FileUtils::getInstance()->addSearchPath(MEADOW_ASSETS_DIR);
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->stepFrame();
         field = TextFieldTTF::create("name", "fonts/arial.ttf", 28);
         field->setDelegate(&delegate);
         scene->addChild(field);

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/MenuItemToggle.h"
+#include "tests/support/RunningScene.h"
 
 namespace lark {
 namespace {
@@ -27,10 +28,7 @@ Node* picture(float w, float h) {
 class MenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        director->reset();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->stepFrame();
+        scene = startEmptyScene();
         // Two 100 x 50 buttons side by side: "left" around (100, 100), "right" around (300, 100).
         left = button("left", Vec2(100, 100));
         right = button("right", Vec2(300, 100));
