@@ -33,7 +33,8 @@ Reply readReply(int code, const char* text, rapidjson::Document& document) {
     if (code != 0) {
         return {ReplyState::Failed, GameNetHelper::RESULT_NO_ANSWER, nullptr};
     }
-    if (document.Parse(text ? text : "").HasParseError()) {
+    // Parsed without recursion: a reply nested a million deep must not overflow the stack.
+    if (document.Parse<rapidjson::kParseIterativeFlag>(text ? text : "").HasParseError()) {
         return {ReplyState::Failed, GameNetHelper::RESULT_BAD_REPLY, nullptr};
     }
     if (!document.IsObject() || !document.HasMember("err_code") || !document.HasMember("data")) {

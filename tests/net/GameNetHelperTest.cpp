@@ -196,6 +196,20 @@ TEST(GameNetHelperReplies, QueryRepliesGiveCodesAndRows) {
     }
 }
 
+TEST(GameNetHelperReplies, DeeplyNestedRepliesAreReadWithoutExhaustingTheStack) {
+    const size_t depth = 1'000'000;
+    const std::string closed = R"({"err_code":0,"data":{"score_items":)" + std::string(depth, '[') +
+                               std::string(depth, ']') + "}}";
+    QueryOutcome outcome = replyToQuery(0, closed.c_str());
+    EXPECT_TRUE(outcome.called);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.items.size(), 1u);  // the one row, an array, reads as an empty row
+
+    const std::string unclosed = std::string(depth, '[');
+    outcome = replyToQuery(0, unclosed.c_str());
+    EXPECT_EQ(outcome.code, GameNetHelper::RESULT_BAD_REPLY);
+}
+
 TEST(GameNetHelperReplies, RowsAreReadLenientlyInArrayOrder) {
     QueryOutcome outcome = replyToQuery(
         0, R"({"err_code":0,"data":{"score_items":[)"
