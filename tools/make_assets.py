@@ -30,20 +30,27 @@ def build_sheets():
 
     cm = common.frames()
 
-    def pick(*sets):
-        return {n: cm[n] for s in sets for n in s}
+    def with_common(sheet, own, *sets):
+        # A page sheet carries copies of the common frames it uses; a page drawing its own
+        # frame under a common name would show one picture or the other by load order.
+        clash = sorted(set(own) & set(cm))
+        if clash:
+            raise SystemExit("%s draws its own %s, a name of the common sheet" % (sheet, clash))
+        return {**own, **{n: cm[n] for s in sets for n in s}}
 
     sheets = {
         "tpCommon": cm,
-        "tpMainScene": menus.frames_main(),
-        "tpSelectScene": menus.frames_select(),
-        "tpPlayScene": {**battle.frames_play(), **pick(common.DIALOG_SET, common.SETTINGS_SET)},
-        "tpPropsEffects": battle.frames_props(),
-        "tpInventoryScene": {**menus.frames_inventory(), **pick(common.DIALOG_SET, common.MONEY_SET)},
-        "tpStoreScene": {**menus.frames_store(),
-                         **pick(common.DIALOG_SET, common.MONEY_SET, common.SCROLL_SET)},
-        "tpLeaderboard": {**menus.frames_leaderboard(),
-                          **pick(common.DIALOG_SET, common.COMBO_SET, common.SCROLL_SET)},
+        "tpMainScene": with_common("tpMainScene", menus.frames_main()),
+        "tpSelectScene": with_common("tpSelectScene", menus.frames_select()),
+        "tpPlayScene": with_common("tpPlayScene", battle.frames_play(), common.DIALOG_SET,
+                                   common.SETTINGS_SET),
+        "tpPropsEffects": with_common("tpPropsEffects", battle.frames_props()),
+        "tpInventoryScene": with_common("tpInventoryScene", menus.frames_inventory(),
+                                        common.DIALOG_SET, common.MONEY_SET),
+        "tpStoreScene": with_common("tpStoreScene", menus.frames_store(), common.DIALOG_SET,
+                                    common.MONEY_SET, common.SCROLL_SET),
+        "tpLeaderboard": with_common("tpLeaderboard", menus.frames_leaderboard(),
+                                     common.DIALOG_SET, common.COMBO_SET, common.SCROLL_SET),
         "tpLanEn": texts.language_frames(0),
         "tpLanCn": texts.language_frames(1),
     }

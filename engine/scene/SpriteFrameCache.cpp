@@ -91,7 +91,7 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& atlas, Text
     }
     std::vector<std::string>& names = framesByAtlas_[plist];
     for (const auto& [name, entry] : frames->second.asValueMap()) {
-        addSpriteFrame(frameFromEntry(entry.asValueMap(), texture), name);
+        hold(name, plist, frameFromEntry(entry.asValueMap(), texture));
         names.push_back(name);
     }
 }
@@ -101,20 +101,50 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    hold(name, "", frame);
+}
+
+void SpriteFrameCache::hold(const std::string& name, const std::string& atlas, SpriteFrame* frame) {
     if (!frame) {
         return;
     }
     frame->retain();
-    auto [slot, inserted] = frames_.emplace(name, frame);
-    if (!inserted) {
-        slot->second->release();
-        slot->second = frame;
+    // A second copy from the same holder replaces the first and becomes the one handed out.
+    release(name, atlas);
+    frames_[name].push_back({atlas, frame});
+}
+
+void SpriteFrameCache::release(const std::string& name, const std::string& atlas) {
+    auto found = frames_.find(name);
+    if (found == frames_.end()) {
+        return;
+    }
+    std::vector<Holding>& holdings = found->second;
+    std::erase_if(holdings, [&atlas](const Holding& h) {
+        if (h.atlas != atlas) {
+            return false;
+        }
+        h.frame->release();
+        return true;
+    });
+    if (holdings.empty()) {
+        frames_.erase(found);
     }
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto found = frames_.find(name);
-    return found == frames_.end() ? nullptr : found->second;
+    return found == frames_.end() ? nullptr : found->second.back().frame;
+}
+
+std::vector<std::string> SpriteFrameCache::getAtlasesHoldingFrame(const std::string& name) const {
+    std::vector<std::string> atlases;
+    if (auto found = frames_.find(name); found != frames_.end()) {
+        for (const Holding& h : found->second) {
+            atlases.push_back(h.atlas);
+        }
+    }
+    return atlases;
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
@@ -123,22 +153,27 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
         return;
     }
     for (const std::string& name : atlas->second) {
-        removeSpriteFrameByName(name);
+        release(name, plist);
     }
     framesByAtlas_.erase(atlas);
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto found = frames_.find(name);
-    if (found != frames_.end()) {
-        found->second->release();
-        frames_.erase(found);
+    if (found == frames_.end()) {
+        return;
     }
+    for (const Holding& h : found->second) {
+        h.frame->release();
+    }
+    frames_.erase(found);
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-    for (auto& [name, frame] : frames_) {
-        frame->release();
+    for (auto& [name, holdings] : frames_) {
+        for (const Holding& h : holdings) {
+            h.frame->release();
+        }
     }
     frames_.clear();
     framesByAtlas_.clear();
@@ -147,9 +182,15 @@ void SpriteFrameCache::removeSpriteFrames() {
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     std::set<std::string> removed;
     for (auto it = frames_.begin(); it != frames_.end();) {
-        if (it->second->getReferenceCount() == 1) {
+        // Only the cache holds any copy of this name (each copy has just the cache's reference).
+        bool unused = std::all_of(it->second.begin(), it->second.end(), [](const Holding& h) {
+            return h.frame->getReferenceCount() == 1;
+        });
+        if (unused) {
             removed.insert(it->first);
-            it->second->release();
+            for (const Holding& h : it->second) {
+                h.frame->release();
+            }
             it = frames_.erase(it);
         } else {
             ++it;

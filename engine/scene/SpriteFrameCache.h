@@ -1,4 +1,7 @@
-// Sprite frames by name, added and removed one atlas (".plist" sheet) at a time.
+// Sprite frames by name, added and removed one atlas (".plist" sheet) at a time. Several sheets
+// may define the same name (a page's sheet carries copies of the common frames it uses): each
+// sheet holds its own copy, the most recently added one is the one handed out, and removing a
+// sheet drops only its copies, so a name stays while another loaded sheet still holds it.
 #pragma once
 
 #include <map>
@@ -24,22 +27,38 @@ class SpriteFrameCache {
     void addSpriteFramesWithDictionary(const ValueMap& atlas, Texture2D* texture,
                                        const std::string& plist = "");
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    /// Adds a frame held by no sheet; it replaces an earlier one added the same way.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 
     /// The frame of that name, or null (callers that need it report it missing).
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
 
-    /// Removes the frames the atlas added.
+    /// Removes the atlas's copies; a name another loaded atlas also defines stays, showing that
+    /// atlas's copy.
     void removeSpriteFramesFromFile(const std::string& plist);
+    /// Removes the name whichever atlases hold it.
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
     /// Drops the frames no sprite or animation uses any more.
     void removeUnusedSpriteFrames();
 
+    /// The loaded atlases that define `name`, oldest first ("" for a frame added on its own).
+    std::vector<std::string> getAtlasesHoldingFrame(const std::string& name) const;
+
   private:
     SpriteFrameCache() = default;
 
-    std::map<std::string, SpriteFrame*> frames_;
+    /// One atlas's copy of a named frame; the cache keeps one reference on `frame`.
+    struct Holding {
+        std::string atlas;
+        SpriteFrame* frame;
+    };
+    void hold(const std::string& name, const std::string& atlas, SpriteFrame* frame);
+    void release(const std::string& name, const std::string& atlas);
+
+    /// Per name, the copies of the loaded atlases in the order they were added; the last one is
+    /// the frame handed out.
+    std::map<std::string, std::vector<Holding>> frames_;
     std::map<std::string, std::vector<std::string>> framesByAtlas_;
 };
 

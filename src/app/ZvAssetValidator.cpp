@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/ZvSheetNameCheck.h"
 #include "data/ZvCatalog.h"
 #include "data/ZvCatalogParser.h"
 #include "engine/platform/FileUtils.h"
@@ -113,6 +114,9 @@ std::vector<std::string> ZvAssetValidator::run(const std::string& assetsRoot) {
     checkRoleData(catalog);
     checkStages(catalog);
     checkFreeMode(catalog);
+    for (const std::string& line : ZvSheetNameCheck::run(assetsRoot)) {
+        problems_.push_back(line);
+    }
 
     ZvRoleModelReader::releaseRoleModels(catalog.getRoleModelMap());
     // Sheets are cached by name: drop ours so that a check of another folder loads its own.

@@ -75,6 +75,20 @@ const PlantedFault kFaults[] = {
      "unknown object type t=7"},
     {"scenes/sc_meadow.xml", "<img_prefix>mp_fence_</img_prefix>",
      "<img_prefix>mp_gate_</img_prefix>", "frame \"mp_gate_0.png\" is in none"},
+    {"tpStoreScene.plist",
+     "<key>cm_dlgbg01.png</key>\n        <dict>\n            <key>frame</key>\n            "
+     "<string>{{1,1},{300,300}}</string>\n            <key>offset</key>\n            "
+     "<string>{0,0}</string>\n            <key>rotated</key>\n            <false/>\n            "
+     "<key>sourceColorRect</key>\n            <string>{{0,0},{300,300}}</string>\n            "
+     "<key>sourceSize</key>\n            <string>{300,300}</string>",
+     "<key>cm_dlgbg01.png</key>\n        <dict>\n            <key>frame</key>\n            "
+     "<string>{{1,1},{300,300}}</string>\n            <key>offset</key>\n            "
+     "<string>{0,0}</string>\n            <key>rotated</key>\n            <false/>\n            "
+     "<key>sourceColorRect</key>\n            <string>{{0,0},{300,300}}</string>\n            "
+     "<key>sourceSize</key>\n            <string>{300,280}</string>",
+     "tpStoreScene.plist: frame \"cm_dlgbg01.png\" differs from the one of \"tpCommon.plist\""},
+    {"tpStoreScene.plist", "<key>st_item_box_bg.png</key>", "<key>st_btn_buy.png</key>",
+     "tpStoreScene.plist: defines frame \"st_btn_buy.png\" twice"},
     {"scenes/sc_meadow.xml", "<gnd_line>640</gnd_line>", "<gnd_line>1400</gnd_line>",
      "gnd_line missing or off the screen"},
 };

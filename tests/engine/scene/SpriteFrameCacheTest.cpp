@@ -4,6 +4,7 @@
 
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/MissingAssets.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/NullRenderer.h"
@@ -66,6 +67,68 @@ TEST_F(SpriteFrameCacheTest, AtlasFramesCarryRectOffsetSizeAndRotation) {
     cache->removeSpriteFramesFromFile("atlas/mini.plist");
     EXPECT_EQ(cache->getSpriteFrameByName("mini_block.png"), nullptr);
     EXPECT_EQ(sprite->getSpriteFrame()->getRect(), Rect(2, 1, 20, 30)) << "the sprite keeps it";
+}
+
+// A page's sheet carries copies of common frames; closing the page must not take the common
+// sheet's copy with it, whichever of the two was loaded first.
+TEST_F(SpriteFrameCacheTest, ANameTwoSheetsDefineStaysUntilBothAreRemoved) {
+    const Rect commonRect(2, 1, 20, 30), pageRect(30, 2, 20, 30);
+    struct Case {
+        const char* firstLoaded;
+        const char* removed;
+        const char* kept;
+        Rect keptRect;
+    } cases[] = {
+        {"atlas/mini.plist", "atlas/mini_page.plist", "atlas/mini.plist", commonRect},
+        {"atlas/mini.plist", "atlas/mini.plist", "atlas/mini_page.plist", pageRect},
+        {"atlas/mini_page.plist", "atlas/mini_page.plist", "atlas/mini.plist", commonRect},
+        {"atlas/mini_page.plist", "atlas/mini.plist", "atlas/mini_page.plist", pageRect},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.firstLoaded) + " first, " + c.removed + " removed");
+        cache->removeSpriteFrames();
+        const char* second = std::string(c.firstLoaded) == "atlas/mini.plist"
+                                 ? "atlas/mini_page.plist"
+                                 : "atlas/mini.plist";
+        cache->addSpriteFramesWithFile(c.firstLoaded);
+        cache->addSpriteFramesWithFile(second);
+        ASSERT_TRUE(cache->getSpriteFrameByName("mini_block.png"));
+        EXPECT_EQ(cache->getAtlasesHoldingFrame("mini_block.png"),
+                  (std::vector<std::string>{c.firstLoaded, second}));
+        // The copy of the sheet loaded last is the one handed out.
+        EXPECT_EQ(cache->getSpriteFrameByName("mini_block.png")->getRect(),
+                  std::string(second) == "atlas/mini.plist" ? commonRect : pageRect);
+
+        cache->removeSpriteFramesFromFile(c.removed);
+        SpriteFrame* left = cache->getSpriteFrameByName("mini_block.png");
+        ASSERT_TRUE(left) << "the name another loaded sheet defines is kept";
+        EXPECT_EQ(left->getRect(), c.keptRect);
+        EXPECT_EQ(cache->getAtlasesHoldingFrame("mini_block.png"),
+                  (std::vector<std::string>{c.kept}));
+        EXPECT_EQ(cache->getSpriteFrameByName("mini_page_only.png") != nullptr,
+                  std::string(c.kept) == "atlas/mini_page.plist")
+            << "a name only the removed sheet defined goes with it";
+        EXPECT_TRUE(cache->getSpriteFrameByName("mini_turned.png") != nullptr ||
+                    std::string(c.kept) != "atlas/mini.plist");
+
+        cache->removeSpriteFramesFromFile(c.kept);
+        EXPECT_EQ(cache->getSpriteFrameByName("mini_block.png"), nullptr);
+        EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(c.kept));
+    }
+}
+
+TEST_F(SpriteFrameCacheTest, UnusedFramesGoOnlyWhenNoSheetsCopyIsInUse) {
+    cache->addSpriteFramesWithFile("atlas/mini.plist");
+    cache->addSpriteFramesWithFile("atlas/mini_page.plist");
+    Sprite* sprite = Sprite::createWithSpriteFrameName("mini_block.png");
+    sprite->retain();
+    AutoreleasePool::getInstance().clear();  // only the cache and the sprite hold frames now
+    cache->removeUnusedSpriteFrames();
+    EXPECT_NE(cache->getSpriteFrameByName("mini_block.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("mini_turned.png"), nullptr);
+    EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("atlas/mini.plist"))
+        << "a sheet that lost frames loads again when asked";
+    sprite->release();
 }
 
 TEST_F(SpriteFrameCacheTest, MissingSheetsPicturesAndFramesLeaveEmptyNodesAndAreListedOnce) {
