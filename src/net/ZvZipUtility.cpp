@@ -44,9 +44,10 @@ bool readWholeFile(const char* path, std::vector<char>& bytes) {
     return !in.bad();
 }
 
-// Reads the current entry to its end; false on any read error (a wrong password included).
-bool readEntry(struct archive* reader, std::vector<unsigned char>& bytes) {
-    bytes.clear();
+// Reads the current entry to its end, handing each block to `sink`; false on any read error (a
+// wrong password included) or when the entries read so far pass `budget` bytes.
+template <typename Sink>
+bool readEntry(struct archive* reader, size_t& budget, Sink&& sink) {
     unsigned char block[EXTRACT_BLOCK];
     while (true) {
         la_ssize_t got = archive_read_data(reader, block, sizeof block);
@@ -56,7 +57,14 @@ bool readEntry(struct archive* reader, std::vector<unsigned char>& bytes) {
         if (got < 0) {
             return false;
         }
-        bytes.insert(bytes.end(), block, block + got);
+        if (static_cast<size_t>(got) > budget) {
+            lark::log("zip entries expand beyond the size allowed; refused");
+            return false;
+        }
+        budget -= static_cast<size_t>(got);
+        if (!sink(block, static_cast<size_t>(got))) {
+            return false;
+        }
     }
 }
 
@@ -172,10 +180,15 @@ bool ZvZipUtility::unzipOpenFile(const char* path, const char* password) {
     long entries = 0;
     archive_entry* entry = nullptr;
     int status = ARCHIVE_OK;
-    while ((status = archive_read_next_header(reader, &entry)) == ARCHIVE_OK) {
+    while (entries <= MAX_ENTRIES &&
+           (status = archive_read_next_header(reader, &entry)) == ARCHIVE_OK) {
         ++entries;
     }
     freeReader(reader);
+    if (entries > MAX_ENTRIES) {
+        lark::log("zip file holds more than %ld entries; refused", MAX_ENTRIES);
+        return false;
+    }
     if (status != ARCHIVE_EOF) {
         return false;
     }
@@ -196,9 +209,15 @@ bool ZvZipUtility::unzipFileToMemory(unsigned char** data, unsigned long* length
         return false;
     }
     std::vector<unsigned char> bytes;
+    size_t budget = MAX_MEMORY_BYTES;
+    auto keep = [&bytes](const unsigned char* block, size_t size) {
+        bytes.insert(bytes.end(), block, block + size);
+        return true;
+    };
     bool ok = true;
     do {
-        if (!readEntry(reader, bytes)) {
+        bytes.clear();
+        if (!readEntry(reader, budget, keep)) {
             // A read error (a wrong password, a damaged entry) fails the call: the bytes that
             // came back are not the ones that were stored.
             lark::log("Failed to reading zip file");
@@ -254,10 +273,10 @@ bool ZvZipUtility::unzipFile(const char* destinationPath, bool /*overwrite*/) {
         return false;
     }
     bool ok = true;
-    std::vector<unsigned char> bytes;
+    size_t budget = MAX_EXTRACT_BYTES;
     for (; status == ARCHIVE_OK && ok; status = archive_read_next_header(reader, &entry)) {
         std::string name = archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "";
-        if (!isSafeEntryName(name) || !readEntry(reader, bytes)) {
+        if (!isSafeEntryName(name)) {
             lark::log("error unzip fail file: %s", destination.c_str());
             ok = false;
             break;
@@ -269,12 +288,16 @@ bool ZvZipUtility::unzipFile(const char* destinationPath, bool /*overwrite*/) {
             continue;  // a folder entry
         }
         lark::log("fullpath : %s", target.c_str());
+        // Streamed block by block, so a large entry never sits in memory whole.
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        for (size_t at = 0; out && at < bytes.size(); at += EXTRACT_BLOCK) {
-            out.write(reinterpret_cast<const char*>(bytes.data() + at),
-                      static_cast<std::streamsize>(std::min(EXTRACT_BLOCK, bytes.size() - at)));
+        ok = readEntry(reader, budget, [&out](const unsigned char* block, size_t size) {
+            out.write(reinterpret_cast<const char*>(block), static_cast<std::streamsize>(size));
+            return static_cast<bool>(out);
+        });
+        ok = ok && static_cast<bool>(out);
+        if (!ok) {
+            lark::log("error unzip fail file: %s", destination.c_str());
         }
-        ok = static_cast<bool>(out);
     }
     if (status != ARCHIVE_EOF && ok) {
         lark::log("Error occurs while getting file info");

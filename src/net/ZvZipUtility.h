@@ -11,6 +11,12 @@ struct archive;
 
 class ZvZipUtility : public lark::Ref {
   public:
+    /// Limits on what an archive may hold; one beyond them is refused as damaged. A save is a
+    /// few kilobytes, so the memory cap stops a small bomb from taking gigabytes.
+    static constexpr long MAX_ENTRIES = 256;
+    static constexpr size_t MAX_MEMORY_BYTES = 8u << 20;     // all entries read into memory
+    static constexpr size_t MAX_EXTRACT_BYTES = 256u << 20;  // all entries written to files
+
     static ZvZipUtility* create();
     ~ZvZipUtility() override;
 

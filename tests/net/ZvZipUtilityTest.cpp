@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "tests/support/TempFolder.h"
 
@@ -145,6 +146,35 @@ TEST_F(ZipTest, ExtractionStaysInsideItsFolder) {
     EXPECT_FALSE(elsewhere.has("evil.txt"));
     EXPECT_FALSE(ZvZipUtility::isSafeEntryName(""));
     EXPECT_TRUE(ZvZipUtility::isSafeEntryName("maps/a..b.xml"));
+}
+
+TEST_F(ZipTest, ArchivesBeyondTheLimitsAreRefusedWithoutExpandingThem) {
+    // A bomb: one entry of zeros compressing a thousandfold, past both the memory and the
+    // extraction caps; and an archive of more entries than allowed.
+    const size_t bomb = ZvZipUtility::MAX_EXTRACT_BYTES + (1u << 20);
+    shell(
+        "python3 -c \"import zipfile\n"
+        "with zipfile.ZipFile('bomb.zip','w',zipfile.ZIP_DEFLATED) as z:\n"
+        "  with z.open('zeros','w',force_zip64=False) as f:\n"
+        "    [f.write(bytes(1<<20)) for _ in range(" +
+        std::to_string(bomb >> 20) +
+        ")]\n"
+        "with zipfile.ZipFile('many.zip','w') as z:\n"
+        "  [z.writestr(str(i),'x') for i in range(" +
+        std::to_string(ZvZipUtility::MAX_ENTRIES + 1) + ")]\"");
+    ASSERT_TRUE(folder.has("bomb.zip"));
+    EXPECT_EQ(read("bomb.zip", nullptr), std::nullopt);
+
+    ZvZipUtility* zip = ZvZipUtility::create();
+    ASSERT_TRUE(zip->unzipOpenFile(folder.file("bomb.zip").c_str(), nullptr));
+    EXPECT_FALSE(zip->unzipFile(folder.file("out/x").c_str(), false));
+    zip->unzipCloseFile();
+    EXPECT_LE(std::filesystem::file_size(folder.file("out/zeros")),
+              ZvZipUtility::MAX_EXTRACT_BYTES);
+
+    ASSERT_TRUE(folder.has("many.zip"));
+    EXPECT_FALSE(zip->unzipOpenFile(folder.file("many.zip").c_str(), nullptr));
+    zip->unzipCloseFile();
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace {
 
 class SaveRunTest : public testing::Test {
   protected:
-    int runGame() {
-        std::string command = std::string("'") + MEADOW_GAME_BINARY +
+    int runGame(const std::string& prefix = "") {
+        std::string command = prefix + "'" + MEADOW_GAME_BINARY +
                               "' --headless --fast --frames 120 --save-dir '" + folder.path() +
                               "' 2>/dev/null >/dev/null";
         return std::system(command.c_str());
@@ -52,6 +52,28 @@ TEST_F(SaveRunTest, ADamagedSaveStartsFromTheBackupAndStaysOnDisk) {
     EXPECT_NE(readWithStandardTool("gdt.xml").find("<launch_count>2</launch_count>"),
               std::string::npos);
     EXPECT_EQ(folder.read("gdt.xml.damaged"), damaged);
+}
+
+TEST_F(SaveRunTest, AZipBombSaveIsMovedAsideEvenUnderAMemoryLimit) {
+    // One entry of 1 GiB of zeros in a 1 MB file, where the save belongs.
+    std::system(("python3 -c \"import zipfile\n"
+                 "with zipfile.ZipFile('" +
+                 folder.file("gdt.xml") +
+                 "','w',zipfile.ZIP_DEFLATED) as z:\n"
+                 "  with z.open('gdt.xml','w',force_zip64=False) as f:\n"
+                 "    [f.write(bytes(1<<20)) for _ in range(1024)]\"")
+                    .c_str());
+    const std::string bomb = folder.read("gdt.xml");
+    ASSERT_GT(bomb.size(), 0u);
+#ifdef __SANITIZE_ADDRESS__
+    const std::string limit;  // the address sanitizer reserves more address space than any cap
+#else
+    const std::string limit = "ulimit -v 600000; ";  // far less than the bomb expands to
+#endif
+    ASSERT_EQ(runGame(limit), 0);
+    EXPECT_EQ(folder.read("gdt.xml.damaged"), bomb);
+    EXPECT_NE(readWithStandardTool("gdt.xml").find("<launch_count>1</launch_count>"),
+              std::string::npos);
 }
 
 }  // namespace
