@@ -58,6 +58,9 @@ std::unique_ptr<lark::Backend> openDevice(const GameOptions& options,
     std::unique_ptr<lark::Backend> device =
         options.headless ? std::make_unique<lark::HeadlessBackend>(config.size)
                          : lark::createWindowBackend(config);
+    if (!device) {
+        return nullptr;  // the log says why
+    }
     // The automatic player's touches join the device's input below the recorder.
     if (options.autoplay) {
         device = std::make_unique<ZvAutoPlayer>(std::move(device));
@@ -67,6 +70,7 @@ std::unique_ptr<lark::Backend> openDevice(const GameOptions& options,
         auto replayer =
             std::make_unique<lark::ReplayBackend>(std::move(device), options.replayPath);
         if (!replayer->isLoaded()) {
+            std::fprintf(stderr, "cannot read the replay file %s\n", options.replayPath.c_str());
             return nullptr;
         }
         device = std::move(replayer);
@@ -75,6 +79,7 @@ std::unique_ptr<lark::Backend> openDevice(const GameOptions& options,
         auto recorder =
             std::make_unique<lark::RecordingBackend>(std::move(device), options.recordPath);
         if (!recorder->isOpen()) {
+            std::fprintf(stderr, "cannot write the record file %s\n", options.recordPath.c_str());
             return nullptr;
         }
         device = std::move(recorder);
@@ -92,6 +97,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Meadow Archer: hold the meadow against the raiders."};
     GameOptions::registerOptions(cli, options);
     CLI11_PARSE(cli, argc, argv);
+    lark::setLogVerbose(options.verbose);
     if (options.validateAssets) {
         return ZvAssetValidator::runFromCommandLine(options.assetsDir);
     }
@@ -133,7 +139,6 @@ int main(int argc, char** argv) {
     lark::AudioEngine::getInstance()->setDeviceAllowed(!options.headless);
     std::unique_ptr<lark::Backend> device = openDevice(options, config);
     if (!device) {
-        std::fprintf(stderr, "cannot open the record or replay file\n");
         return 1;
     }
     lark::Director* director = lark::Director::getInstance();

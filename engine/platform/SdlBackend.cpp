@@ -33,6 +33,11 @@ bool SdlBackend::open(const WindowConfig& config) {
         return false;
     }
     videoStarted_ = true;
+    if (!isDriverOnPurpose()) {
+        log("no display to open a window on: start the game in a desktop session, choose a video "
+            "driver with SDL_VIDEODRIVER (offscreen draws without a display), or use --headless");
+        return false;
+    }
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) {
@@ -61,6 +66,16 @@ bool SdlBackend::open(const WindowConfig& config) {
     directorViewport_ = Rect(0, 0, frameSize_.width, frameSize_.height);
     input_.setPointMapping([this](Vec2 point) { return toDirectorPoint(point); });
     return true;
+}
+
+bool SdlBackend::isDriverOnPurpose() {
+    // Without a display SDL falls back to drivers that show nothing; a run that nobody sees
+    // must have asked for that (tests and screenshots choose offscreen).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool unseen =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    return !unseen || (chosen && *chosen);
 }
 
 bool SdlBackend::openWindowWithContext(const WindowConfig& config, Uint32 flags) {

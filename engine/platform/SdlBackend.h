@@ -50,6 +50,8 @@ class SdlBackend : public Backend {
     SdlBackend() = default;
     bool open(const WindowConfig& config);
     bool openWindowWithContext(const WindowConfig& config, Uint32 flags);
+    /// False when SDL fell back to a driver that shows nothing without being asked to.
+    static bool isDriverOnPurpose();
     void onResize();
     Vec2 toDirectorPoint(Vec2 windowPoint) const;
 

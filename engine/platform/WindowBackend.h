@@ -33,7 +33,8 @@ struct WindowConfig {
     std::vector<ScreenshotRequest> screenshots;
 };
 
-/// Opens the window; falls back to a headless device when no window can be had.
+/// Opens the window; null (with the reason in the log) when no window can be had. A game
+/// asked for a window does not quietly play unseen.
 std::unique_ptr<Backend> createWindowBackend(const WindowConfig& config);
 
 }  // namespace lark

@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include <cstdio>
+
 #include "app/GameOptions.h"
 #include "app/SplashScene.h"
 #include "app/ZvGameUtils.h"
@@ -48,8 +50,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     lark::FileUtils::getInstance()->setSearchPaths({"scene_imgs", "scenes"});
     loadCatalogAndProgress();
 
-    if (!ZvBattleLauncher::startBattle(options.start)) {
+    if (options.start.empty()) {
         director->runWithScene(SplashScene::scene());
+    } else if (!ZvBattleLauncher::startBattle(options.start)) {
+        // The format was checked with the command line; only the catalog knows the stages.
+        std::fprintf(stderr, "--start: there is no %s\n", options.start.c_str());
+        return false;
     }
     return true;
 }

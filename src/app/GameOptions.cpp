@@ -39,6 +39,7 @@ void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
                  "Check every data file, model and scene file; print each problem and exit");
     cli.add_option("--store", o.store, "Purchases on the desktop: sandbox (a pretend store)")
         ->check(CLI::IsMember({"sandbox"}));
+    cli.add_flag("--verbose", o.verbose, "Also log what helps looking into a run");
 }
 
 GameOptions& GameOptions::current() {

@@ -27,6 +27,7 @@ struct GameOptions {
     std::string store;      ///< "sandbox" = a desktop store that grants purchases; empty = none
     std::string start;      ///< "free" or "stage:N": open that battle, skipping the menus
     bool autoplay = false;  ///< the automatic player plays the battles
+    bool verbose = false;   ///< the log also gets its detail lines
 
     /// Declares every option on `cli`, bound to the fields of `options`.
     static void registerOptions(CLI::App& cli, GameOptions& options);

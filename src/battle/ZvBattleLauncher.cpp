@@ -4,6 +4,7 @@
 
 #include "app/SceneManager.h"
 #include "battle/ZvPlayScene.h"
+#include "data/ZvGameShared.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "save/ZvGameDatas.h"
 #include "scenes/ZvMainScene.h"
@@ -29,6 +30,9 @@ bool ZvBattleLauncher::startBattle(const std::string& start) {
     int mode = GAME_MODE_STAGE;
     int stageId = 0;
     if (!parseStart(start, mode, stageId)) {
+        return false;
+    }
+    if (mode == GAME_MODE_STAGE && !ZvGameShared::getInstance()->getStageInfoByID(stageId)) {
         return false;
     }
     ZvGameDatas* datas = ZvGameDatas::getInstance();

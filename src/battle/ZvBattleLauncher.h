@@ -8,6 +8,7 @@ class ZvBattleLauncher {
   public:
     /// Reads "free" or "stage:N" (N ≥ 0); false for anything else.
     static bool parseStart(const std::string& text, int& mode, int& stageId);
-    /// Opens the battle that `start` names; false (and nothing done) when it names none.
+    /// Opens the battle that `start` names; false (and nothing done) when it names none or a
+    /// stage the catalog lacks.
     static bool startBattle(const std::string& start);
 };

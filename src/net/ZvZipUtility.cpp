@@ -192,7 +192,7 @@ bool ZvZipUtility::unzipOpenFile(const char* path, const char* password) {
     if (status != ARCHIVE_EOF) {
         return false;
     }
-    lark::log("%ld entries in the zip file", entries);
+    lark::logDetail("%ld entries in the zip file", entries);
     readerOpen_ = true;
     return true;
 }
@@ -287,7 +287,7 @@ bool ZvZipUtility::unzipFile(const char* destinationPath, bool /*overwrite*/) {
         if (name.back() == '/') {
             continue;  // a folder entry
         }
-        lark::log("fullpath : %s", target.c_str());
+        lark::logDetail("fullpath : %s", target.c_str());
         // Streamed block by block, so a large entry never sits in memory whole.
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
         ok = readEntry(reader, budget, [&out](const unsigned char* block, size_t size) {
@@ -333,7 +333,7 @@ int getFileCrc(const char* path, void* buffer, unsigned long bufferSize, unsigne
         return -1;
     }
     *crc = value;
-    lark::log("file %s crc %lx\n", path, value);
+    lark::logDetail("file %s crc %lx", path, value);
     return 0;
 }
 

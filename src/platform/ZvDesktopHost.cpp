@@ -36,7 +36,7 @@ lark::RegisteredHost::Method logOnly(const char* what) {
     auto logged = std::make_shared<std::atomic<bool>>(false);
     return [what, logged](const std::vector<lark::HostValue>&) {
         if (!logged->exchange(true)) {
-            lark::log("desktop host: %s", what);
+            lark::logDetail("desktop host: %s", what);
         }
         return lark::HostValue{};
     };

@@ -70,7 +70,7 @@ void ZvPlatforms::setPlatformAdPos(int position) {
 }
 
 void ZvPlatforms::showPlatformInterAd() {
-    lark::log("show intAd");
+    lark::logDetail("show intAd");
     callHostOrLog(SHOW_INTER_AD, {}, "intAd error");
 }
 

@@ -16,12 +16,15 @@ namespace fs = std::filesystem;
 
 class GameBinaryTest : public ::testing::Test {
   protected:
-    int runGame(const std::string& arguments) {
-        std::string command = std::string("'") + MEADOW_GAME_BINARY +
-                              "' --headless --fast --save-dir '" + (dir / "save").string() + "' " +
-                              arguments + " 2>'" + (dir / "log.txt").string() + "'";
+    int runGame(const std::string& arguments) { return runWith("", "--headless " + arguments); }
+    /// Runs the game after `environment` (an `env` command line, or nothing).
+    int runWith(const std::string& environment, const std::string& arguments) {
+        std::string command = environment + " '" + MEADOW_GAME_BINARY + "' --fast --save-dir '" +
+                              (dir / "save").string() + "' " + arguments + " 2>'" +
+                              (dir / "log.txt").string() + "'";
         return std::system(command.c_str());
     }
+    std::string log() { return read(dir / "log.txt"); }
     std::string read(const fs::path& path) {
         std::ifstream in(path);
         std::stringstream text;
@@ -87,6 +90,33 @@ TEST_F(GameBinaryTest, BadArgumentsAreRefused) {
     EXPECT_NE(runGame("--frames 10 --window 12by7"), 0);
     EXPECT_NE(runGame("--frames 10 --screenshot nope"), 0);
     EXPECT_NE(runGame("--frames 10 --replay '" + path("missing.txt").string() + "'"), 0);
+    EXPECT_NE(runGame("--frames 10 --start stage:x"), 0);
+    // Well formed, but the catalog has no such stage: said so, and no battle plays.
+    EXPECT_NE(runGame("--frames 10 --start stage:99"), 0);
+    EXPECT_NE(log().find("there is no stage:99"), std::string::npos) << log();
+    EXPECT_EQ(runGame("--frames 10 --start stage:1"), 0) << log();
+}
+
+TEST_F(GameBinaryTest, WithoutADisplayOrAChosenDriverTheGameSaysSoAndStops) {
+    EXPECT_NE(runWith("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 10"), 0);
+    EXPECT_NE(log().find("no display"), std::string::npos) << log();
+    // A driver chosen on purpose draws unseen, as the screenshots do.
+    EXPECT_EQ(runWith("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen", "--frames 10"),
+              0)
+        << log();
+}
+
+TEST_F(GameBinaryTest, ANormalStartIsQuietAndVerboseBringsTheDetailBack) {
+    // The second start reads the save archive the first one wrote; the main menu asks the
+    // host for its banner.
+    const std::string menu = "--frames 200 --seed 3";
+    ASSERT_EQ(runGame(menu), 0) << log();
+    ASSERT_EQ(runGame(menu), 0) << log();
+    EXPECT_EQ(log().find("desktop host:"), std::string::npos) << log();
+    EXPECT_EQ(log().find("entries in the zip file"), std::string::npos) << log();
+    ASSERT_EQ(runGame(menu + " --verbose"), 0) << log();
+    EXPECT_NE(log().find("desktop host: banner"), std::string::npos) << log();
+    EXPECT_NE(log().find("entries in the zip file"), std::string::npos) << log();
 }
 
 }  // namespace

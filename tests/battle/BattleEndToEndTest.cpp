@@ -99,14 +99,17 @@ TEST_F(BattleEndToEndTest, FreeModeEndsWhenTheHitPointsRunOut) {
     EXPECT_EQ(missingAssets(doc), "") << "the result page with its submit button";
 }
 
-TEST_F(BattleEndToEndTest, AStageTheCatalogLacksLeavesForTheMenuWithAToast) {
-    ASSERT_EQ(play("absent", "--start stage:999 --frames 120"), 0);
+TEST_F(BattleEndToEndTest, AStageTheCatalogLacksIsRefusedOnTheCommandLine) {
+    // The battle itself would leave for the menu with a toast (the scene's tests); asked for
+    // by the player at start, the game says there is no such stage and stops instead.
+    ASSERT_NE(play("absent", "--start stage:999 --frames 120"), 0);
+    std::ifstream log(path("absent.log"));
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("there is no stage:999"), std::string::npos) << text.str();
     const rapidjson::Document doc = readJson(report("absent"));
     ASSERT_TRUE(doc.IsObject() && doc.HasMember("scenes") && doc["scenes"].IsArray());
-    const auto scenes = doc["scenes"].GetArray();
-    ASSERT_EQ(scenes.Size(), 2u);
-    EXPECT_STREQ(scenes[1]["scene"].GetString(), "ZvMainScene");
-    EXPECT_EQ(missingAssets(doc), "") << "the toast's box is a picture of its own";
+    EXPECT_EQ(doc["scenes"].GetArray().Size(), 0u) << "nothing is shown";
 }
 
 TEST_F(BattleEndToEndTest, ARecordedBattleReplaysToTheSameReport) {

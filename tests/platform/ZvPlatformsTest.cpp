@@ -9,6 +9,7 @@
 
 #include "data/ZvGameShared.h"
 #include "data/ZvStoreItemInfo.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Director.h"
@@ -181,23 +182,28 @@ TEST_F(PlatformsTest, APaidItemForAFullBagWaitsInsteadOfBeingLost) {
     lark::AutoreleasePool::getInstance().clear();
 }
 
-TEST_F(PlatformsTest, TheDesktopHostLogsEachKindOfAdCallOnce) {
-    ZvDesktopHost::install(false);
-    testing::internal::CaptureStderr();
-    for (int i = 0; i < 3; ++i) {
-        platforms->setPlatformAdVisible(i % 2 == 0);
-        platforms->setPlatformAdPos(i);
-    }
-    std::string log = testing::internal::GetCapturedStderr();
-    auto count = [&log](const std::string& what) {
-        size_t found = 0;
-        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) {
-            ++found;
+TEST_F(PlatformsTest, TheDesktopHostLogsEachKindOfAdCallOnceAndOnlyWhenVerbose) {
+    for (bool verbose : {false, true}) {
+        ZvDesktopHost::install(false);
+        lark::setLogVerbose(verbose);
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i) {
+            platforms->setPlatformAdVisible(i % 2 == 0);
+            platforms->setPlatformAdPos(i);
         }
-        return found;
-    };
-    EXPECT_EQ(count("desktop host: banner visibility"), 1u) << log;
-    EXPECT_EQ(count("desktop host: banner position"), 1u) << log;
+        std::string log = testing::internal::GetCapturedStderr();
+        lark::setLogVerbose(false);
+        auto count = [&log](const std::string& what) {
+            size_t found = 0;
+            for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) {
+                ++found;
+            }
+            return found;
+        };
+        size_t expected = verbose ? 1 : 0;
+        EXPECT_EQ(count("desktop host: banner visibility"), expected) << log;
+        EXPECT_EQ(count("desktop host: banner position"), expected) << log;
+    }
 }
 
 }  // namespace
