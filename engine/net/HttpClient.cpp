@@ -2,8 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <cstdio>
 #include <memory>
 
+#include "engine/base/Log.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Director.h"
@@ -12,10 +14,33 @@ namespace lark {
 
 namespace {
 
+// Where the body goes: memory or a file, never more than the request's cap. Returning less
+// than was offered makes the transfer stop at once, so an endless body costs only the cap.
+struct BodySink {
+    HttpResponse* response;
+    std::FILE* file;
+    size_t limit;
+    size_t received = 0;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* userData) {
-    auto* body = static_cast<std::vector<char>*>(userData);
-    body->insert(body->end(), data, data + size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(userData);
+    size_t bytes = size * count;
+    if (bytes > sink->limit - sink->received) {
+        sink->response->setTooLarge();
+        return 0;
+    }
+    sink->received += bytes;
+    if (sink->file) {
+        if (std::fwrite(data, 1, bytes, sink->file) != bytes) {
+            sink->response->setFileFailed();
+            return 0;
+        }
+        return bytes;
+    }
+    std::vector<char>& body = sink->response->responseData();
+    body.insert(body.end(), data, data + bytes);
+    return bytes;
 }
 
 // Lets a shutting-down client abort a transfer that is still waiting on the network.
@@ -102,6 +127,16 @@ HttpResponse* HttpClient::perform(HttpRequest* request) {
         response->setErrorBuffer("cannot start a transfer");
         return response;
     }
+    BodySink sink{response, nullptr, request->getMaxResponseBytes()};
+    if (!request->getResponseFile().empty()) {
+        sink.file = std::fopen(request->getResponseFile().c_str(), "wb");
+        if (!sink.file) {
+            curl_easy_cleanup(curl);
+            response->setFileFailed();
+            response->setErrorBuffer("cannot write " + request->getResponseFile());
+            return response;
+        }
+    }
     char errorText[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     for (const std::string& line : request->getHeaders()) {
@@ -117,7 +152,9 @@ HttpResponse* HttpClient::perform(HttpRequest* request) {
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response->responseData());
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    // A declared length beyond the cap is refused before any of the body is read.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.limit));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
@@ -129,10 +166,21 @@ HttpResponse* HttpClient::perform(HttpRequest* request) {
     }
 
     CURLcode result = curl_easy_perform(curl);
+    if (sink.file && std::fclose(sink.file) != 0) {
+        response->setFileFailed();
+    }
+    if (result == CURLE_FILESIZE_EXCEEDED) {
+        response->setTooLarge();
+    }
+    if (response->isTooLarge()) {
+        log("reply from %s passes the %zu bytes allowed; transfer aborted",
+            request->getUrl().c_str(), sink.limit);
+    }
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response->setResponseCode(status);
-    response->setSucceed(result == CURLE_OK && status >= 200 && status < 300);
+    response->setSucceed(result == CURLE_OK && !response->isFileFailed() && status >= 200 &&
+                         status < 300);
     if (result != CURLE_OK) {
         response->setErrorBuffer(errorText[0] ? errorText : curl_easy_strerror(result));
     }

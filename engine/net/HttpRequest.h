@@ -19,6 +19,9 @@ class HttpRequest : public Ref {
     enum class Type { GET = 0, POST = 1 };
     using Callback = std::function<void(HttpClient*, HttpResponse*)>;
 
+    /// Replies are capped so that no server can make the client hold more than this.
+    static constexpr size_t DEFAULT_MAX_RESPONSE_BYTES = 1u << 20;
+
     static HttpRequest* create() { return new HttpRequest(); }
 
     void setRequestType(Type type) { type_ = type; }
@@ -34,6 +37,13 @@ class HttpRequest : public Ref {
     const std::string& getTag() const { return tag_; }
     void setResponseCallback(Callback callback) { callback_ = std::move(callback); }
     const Callback& getResponseCallback() const { return callback_; }
+    /// The most body bytes taken: a longer reply aborts the transfer, which then fails.
+    void setMaxResponseBytes(size_t bytes) { maxResponseBytes_ = bytes; }
+    size_t getMaxResponseBytes() const { return maxResponseBytes_; }
+    /// When set, the body is written to this file as it arrives (created or truncated) instead
+    /// of being held in memory.
+    void setResponseFile(const std::string& path) { responseFile_ = path; }
+    const std::string& getResponseFile() const { return responseFile_; }
 
   private:
     HttpRequest() = default;
@@ -44,6 +54,8 @@ class HttpRequest : public Ref {
     std::vector<char> data_;
     std::string tag_;
     Callback callback_;
+    size_t maxResponseBytes_ = DEFAULT_MAX_RESPONSE_BYTES;
+    std::string responseFile_;
 };
 
 }  // namespace lark

@@ -96,7 +96,7 @@ float ZvGameUtils::getStatRatio(float value) {
 
 std::string ZvGameUtils::checkPlayerName(const std::string& name) {
     std::string kept;
-    for (size_t i = 0; i < name.size() && i < 16 && kept.size() < 8; ++i) {
+    for (size_t i = 0; i < name.size() && i < 16 && kept.size() < MAX_NAME_LENGTH; ++i) {
         auto c = static_cast<unsigned char>(name[i]);
         if (c == 0) {
             break;
@@ -106,6 +106,17 @@ std::string ZvGameUtils::checkPlayerName(const std::string& name) {
         }
     }
     return kept.empty() ? "Player" : kept;
+}
+
+std::string ZvGameUtils::firstCharacters(const std::string& text, size_t maxChars) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (startsCharacter && count++ == maxChars) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
 }
 
 lark::Sprite* ZvGameUtils::createBtnText(lark::Node* button, const char* frameName) {

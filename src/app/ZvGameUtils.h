@@ -29,8 +29,13 @@ class ZvGameUtils {
     static bool getRandomBool(float percent);
     /// value / 100, clamped to 0..1.
     static float getStatRatio(float value);
-    /// At most 8 ASCII letters and digits from the first 16 bytes; "Player" if none.
+    /// The most characters of a player name, as typed, saved or read from the leaderboard.
+    static constexpr size_t MAX_NAME_LENGTH = 8;
+    /// At most MAX_NAME_LENGTH ASCII letters and digits from the first 16 bytes; "Player" if
+    /// none.
     static std::string checkPlayerName(const std::string& name);
+    /// The first `maxChars` UTF-8 characters of a text.
+    static std::string firstCharacters(const std::string& text, size_t maxChars);
 
     /// One picture centred on the button.
     static lark::Sprite* createBtnText(lark::Node* button, const char* frameName);

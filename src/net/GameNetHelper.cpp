@@ -6,9 +6,12 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "app/ZvGameUtils.h"
+#include "engine/base/Log.h"
 #include "net/ZvNetwork.h"
 
 namespace {
@@ -63,9 +66,11 @@ int rankOr0(const rapidjson::Value& object, const char* key) {
     return std::clamp(intOr0(object, key), 0, RankListInfo::MAX_RANK);
 }
 
-std::string stringOrEmpty(const rapidjson::Value& object, const char* key) {
+// A player name as the game itself allows them: longer ones are cut to their first characters.
+std::string nameOrEmpty(const rapidjson::Value& object, const char* key) {
     if (object.IsObject() && object.HasMember(key) && object[key].IsString()) {
-        return {object[key].GetString(), object[key].GetStringLength()};
+        return ZvGameUtils::firstCharacters(
+            {object[key].GetString(), object[key].GetStringLength()}, ZvGameUtils::MAX_NAME_LENGTH);
     }
     return {};
 }
@@ -154,6 +159,8 @@ void GameNetHelper::SubmitScore(int lbId, int score, SubmitCallback callback) {
 void GameNetHelper::QueryLeaderBoard(int lbId, int lbType, int startRank, int endRank,
                                      QueryCallback callback) {
     queryCallback_ = std::move(callback);
+    askedRows_ = static_cast<size_t>(
+        std::clamp(int64_t{endRank} - startRank + 1, int64_t{0}, int64_t{MAX_ROWS}));
     rapidjson::StringBuffer body;
     JsonWriter writer(body);
     writer.StartObject();
@@ -227,10 +234,18 @@ void GameNetHelper::onQueryLeaderBoardCallback(int code, const char* text) {
     info.your_rank = rankOr0(data, "your_rank");
     info.total_num = rankOr0(data, "total_num");
     if (data.IsObject() && data.HasMember("score_items") && data["score_items"].IsArray()) {
+        // Only the rows asked for are used: a reply of thousands of rows shows one page.
         for (const rapidjson::Value& row : data["score_items"].GetArray()) {
+            if (rankItems_.size() >= askedRows_) {
+                lark::log(
+                    "leaderboard reply holds more than the %zu rows asked for; the rest "
+                    "are ignored",
+                    askedRows_);
+                break;
+            }
             rankItems_.push_back({intOr0(row, "rank_no"), intOr0(row, "score"),
                                   intOr0(row, "player_id"), intOr0(row, "player_level"),
-                                  stringOrEmpty(row, "player_name")});
+                                  nameOrEmpty(row, "player_name")});
         }
     }
     queryCallback_(0, info);

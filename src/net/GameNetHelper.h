@@ -25,6 +25,8 @@ class GameNetHelper {
     static constexpr int RESULT_BAD_REPLY = 105;
     static constexpr int REQUEST_TAG = 102;
     static constexpr float REQUEST_TIMEOUT = 20.0f;
+    /// The most rows one query may ask for (a page shows 30).
+    static constexpr int MAX_ROWS = 100;
 
     GameNetHelper(int appId, int value);
 
@@ -50,6 +52,7 @@ class GameNetHelper {
     std::string playerName_;
     int playerLevel_ = 0;
     std::vector<RankListItem> rankItems_;
+    size_t askedRows_ = 0;  // rows the latest query asked for; a reply's further rows are dropped
     RegCallback regCallback_;
     SubmitCallback submitCallback_;
     QueryCallback queryCallback_;

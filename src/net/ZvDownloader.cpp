@@ -1,6 +1,7 @@
 #include "net/ZvDownloader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -23,6 +24,8 @@ ZvDownloader* ZvDownloader::downloadFile(const char* url, const char* fileName, 
     downloader->fileName_ = fileName ? fileName : "";
     downloader->tempName_ = downloader->fileName_ + ".tmp";
     downloader->timeout_ = timeout;
+    static std::atomic<unsigned> downloads{0};
+    downloader->serial_ = ++downloads;
     downloader->retain();  // the list's reference
     {
         std::lock_guard lock(m1);
@@ -37,6 +40,8 @@ void ZvDownloader::startDownloadFile() {
     request->setUrl(url_);
     request->setRequestType(lark::HttpRequest::Type::GET);
     request->setTag("downloader");
+    request->setResponseFile(partialPath());
+    request->setMaxResponseBytes(MAX_FILE_BYTES);
     retain();  // kept alive until the answer has been handled
     request->setResponseCallback([this](lark::HttpClient* client, lark::HttpResponse* response) {
         onDownloadRequestCompleted(client, response);
@@ -61,26 +66,24 @@ size_t ZvDownloader::pendingCount() {
     return curDownloadList.size();
 }
 
-int ZvDownloader::saveBody(const lark::HttpResponse& response) const {
+std::string ZvDownloader::partialPath() const {
     // The name comes with the request: one that could leave the writable directory is refused.
     if (!ZvZipUtility::isSafeEntryName(fileName_)) {
+        return "";
+    }
+    // The body goes to a side file of its own first: only a complete write replaces the old
+    // file, and two downloads of one name never write into each other's.
+    return lark::FileUtils::getInstance()->getWritablePath() + fileName_ + "." +
+           std::to_string(serial_) + ".part";
+}
+
+int ZvDownloader::saveBody() const {
+    std::string partial = partialPath();
+    if (partial.empty()) {
         return RESULT_NOT_WRITTEN;
     }
-    lark::FileUtils* files = lark::FileUtils::getInstance();
-    std::string path = files->getWritablePath() + fileName_;
-    // The body goes to a side file first: only a complete write replaces the old file.
-    std::string partial = path + ".part";
-    const std::vector<char>& body = response.getResponseData();
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    if (out && !body.empty()) {
-        out.write(body.data(), static_cast<std::streamsize>(body.size()));
-    }
-    out.close();
+    std::string path = lark::FileUtils::getInstance()->getWritablePath() + fileName_;
     std::error_code error;
-    if (!out) {
-        std::filesystem::remove(partial, error);
-        return RESULT_NOT_WRITTEN;
-    }
     std::filesystem::rename(partial, path, error);
     if (error) {
         std::filesystem::remove(partial, error);
@@ -94,10 +97,22 @@ void ZvDownloader::onDownloadRequestCompleted(lark::HttpClient*, lark::HttpRespo
         std::lock_guard lock(m1);
         if (std::find(curDownloadList.begin(), curDownloadList.end(), this) ==
             curDownloadList.end()) {
-            return;  // cancelled or timed out already
+            // Cancelled or timed out already: only the streamed body is left to clear.
+            std::error_code error;
+            std::filesystem::remove(partialPath(), error);
+            return;
         }
     }
-    int code = response && response->isSucceed() ? saveBody(*response) : RESULT_FAILED;
+    int code = RESULT_FAILED;
+    if (response && response->isSucceed()) {
+        code = saveBody();
+    } else {
+        code = response && response->isFileFailed() ? RESULT_NOT_WRITTEN : RESULT_FAILED;
+    }
+    if (std::string partial = partialPath(); code != RESULT_SAVED && !partial.empty()) {
+        std::error_code error;
+        std::filesystem::remove(partial, error);  // a failed or cut-off body replaces nothing
+    }
     if (callback_) {
         callback_(code, fileName_.c_str());
     }

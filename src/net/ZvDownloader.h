@@ -23,6 +23,8 @@ class ZvDownloader : public lark::Ref {
     static constexpr int RESULT_NOT_WRITTEN = 102;
     static constexpr int RESULT_TIMEOUT = 103;
     static constexpr float DEFAULT_TIMEOUT = 30.0f;
+    /// The largest file fetched; it is written to disk as it arrives, never held in memory.
+    static constexpr size_t MAX_FILE_BYTES = 64u << 20;
 
     /// Starts a download into writable directory + fileName; the downloader is listed until it
     /// completes, times out or is cancelled.
@@ -41,12 +43,16 @@ class ZvDownloader : public lark::Ref {
   private:
     ZvDownloader() = default;
     static bool removePending(ZvDownloader* downloader);
-    /// Writes the body to the target; the result code of the download.
-    int saveBody(const lark::HttpResponse& response) const;
+    /// The side file the body is streamed to, or "" when the name could leave the writable
+    /// directory.
+    std::string partialPath() const;
+    /// Puts the streamed body in place of the target; the result code of the download.
+    int saveBody() const;
 
     std::string url_;
     std::string fileName_;
     std::string tempName_;  // file name + ".tmp"
+    unsigned serial_ = 0;   // tells this download's side file from others of the same name
     float timeout_ = DEFAULT_TIMEOUT;
     float elapsed_ = 0.0f;
     Callback callback_;

@@ -78,6 +78,7 @@ void ZvNetwork::startHttpRequest() {
         keep->onHttpRequestCompleted(client, response);
     });
     request->setTag("my network");
+    request->setMaxResponseBytes(MAX_REPLY_BYTES);
     lark::HttpClient::getInstance()->send(request);
     request->release();
 }

@@ -23,6 +23,9 @@ class ZvNetwork : public lark::Ref {
     static constexpr int RESULT_FAILED = 101;
     static constexpr int RESULT_TIMEOUT = 103;
     static constexpr float DEFAULT_TIMEOUT = 30.0f;
+    /// The largest reply body taken. Its one user, the leaderboard, gets pages of 30 short rows
+    /// (a few kilobytes); a longer body is cut off and reported as a failed transfer.
+    static constexpr size_t MAX_REPLY_BYTES = 256u << 10;
 
     static void httpRequest(const char* url, Callback callback, int tag,
                             float timeout = DEFAULT_TIMEOUT);

@@ -51,17 +51,6 @@ ZvTextInputDlg::~ZvTextInputDlg() {
     }
 }
 
-std::string ZvTextInputDlg::firstCharacters(const std::string& text, size_t maxChars) {
-    size_t count = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (startsCharacter && count++ == maxChars) {
-            return text.substr(0, i);
-        }
-    }
-    return text;
-}
-
 bool ZvTextInputDlg::initTextInputerDlg(Callback onOk, lark::EventListenerKeyboard* keyListener) {
     if (!init()) {
         return false;
@@ -235,7 +224,7 @@ bool ZvTextInputDlg::onTextFieldDeleteBackward(lark::TextFieldTTF* field, const 
 
 void ZvTextInputDlg::checkInputText() {
     const std::string& text = textField->getString();
-    std::string kept = firstCharacters(text, size_t(maxLength));
+    std::string kept = ZvGameUtils::firstCharacters(text, size_t(maxLength));
     if (kept != text) {
         textField->setString(kept);
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/ZvGameUtils.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/TextFieldTTF.h"
 #include "ui/ZvOverlayInput.h"
@@ -46,9 +47,6 @@ class ZvTextInputDlg : public lark::Layer, public lark::TextFieldDelegate {
     bool onTextFieldDeleteBackward(lark::TextFieldTTF* field, const char* text,
                                    size_t length) override;
 
-    /// The first `maxChars` characters of a UTF-8 text.
-    static std::string firstCharacters(const std::string& text, size_t maxChars);
-
     lark::TextFieldTTF* getTextField() const { return textField; }
     lark::Node* getPanelLayer() const { return panelLayer; }
     lark::MenuItemSprite* getOkButton() const { return btnOK; }
@@ -68,7 +66,7 @@ class ZvTextInputDlg : public lark::Layer, public lark::TextFieldDelegate {
     lark::TextFieldTTF* textField = nullptr;
     lark::Action* blinkAction = nullptr;
     bool fieldAttached = false;
-    int maxLength = 8;
+    int maxLength = int(ZvGameUtils::MAX_NAME_LENGTH);
     lark::Rect tapRect;
     lark::Vec2 touchStart;
     lark::MenuItemSprite* btnOK = nullptr;

@@ -169,4 +169,11 @@ TEST(ZvGameUtils, ButtonDecorationCentresTheRow) {
     cache->removeSpriteFrames();
 }
 
+TEST(ZvGameUtilsText, FirstCharactersCutsWholeCharacters) {
+    EXPECT_EQ(ZvGameUtils::firstCharacters("abcdefghij", 8), "abcdefgh");
+    EXPECT_EQ(ZvGameUtils::firstCharacters("abc", 8), "abc");
+    EXPECT_EQ(ZvGameUtils::firstCharacters("\xe5\xbc\x93\xe6\x89\x8b\xe5\xbc\x93", 2),
+              "\xe5\xbc\x93\xe6\x89\x8b");
+}
+
 }  // namespace

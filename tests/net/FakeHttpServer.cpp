@@ -90,6 +90,23 @@ void FakeHttpServer::serve() {
     }
 }
 
+void FakeHttpServer::sendEndlessly(int connection, const FakeReply& reply) {
+    std::string head =
+        "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nConnection: close\r\n\r\n";
+    send(connection, head.data(), head.size(), MSG_NOSIGNAL);
+    std::string chunk;
+    while (chunk.size() < 65536) {
+        chunk += reply.body.empty() ? "x" : reply.body;
+    }
+    while (!stopping_) {
+        ssize_t sent = send(connection, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+        if (sent <= 0) {
+            return;
+        }
+        endlessBytes_ += static_cast<size_t>(sent);
+    }
+}
+
 void FakeHttpServer::handle(int connection) {
     std::string data;
     size_t headerEnd = std::string::npos;
@@ -153,6 +170,10 @@ void FakeHttpServer::handle(int connection) {
         return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+    if (reply.endless) {
+        sendEndlessly(connection, reply);
+        return;
+    }
     std::string answer = "HTTP/1.1 " + std::to_string(reply.status) +
                          " X\r\nContent-Length: " + std::to_string(reply.body.size()) +
                          "\r\nConnection: close\r\n\r\n" + reply.body;

@@ -23,8 +23,10 @@ struct RecordedRequest {
 struct FakeReply {
     int status = 200;
     std::string body;
-    int delayMs = 0;    // wait before answering
-    bool hang = false;  // never answer (until the server stops)
+    int delayMs = 0;       // wait before answering
+    bool hang = false;     // never answer (until the server stops)
+    bool endless = false;  // send the body over and over, without a length, until the client
+                           // hangs up
 };
 
 class FakeHttpServer {
@@ -40,14 +42,18 @@ class FakeHttpServer {
     void setResponder(std::function<FakeReply(const RecordedRequest&)> responder);
     /// Blocks until `count` requests have arrived or two seconds passed; returns them.
     std::vector<RecordedRequest> waitForRequests(size_t count);
+    /// Bytes of endless bodies the clients took before hanging up.
+    size_t endlessBytesSent() const { return endlessBytes_; }
 
   private:
     void serve();
     void handle(int connection);
+    void sendEndlessly(int connection, const FakeReply& reply);
 
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<size_t> endlessBytes_{0};
     std::thread thread_;
     mutable std::mutex mutex_;
     std::condition_variable arrived_;

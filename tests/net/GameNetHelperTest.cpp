@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "app/ZvGameUtils.h"
 #include "engine/net/HttpClient.h"
 #include "net/ZvNetwork.h"
 #include "tests/net/FakeHttpServer.h"
@@ -124,6 +125,67 @@ TEST_F(GameNetHelperWireTest, TimeOutDuringRegistrationReportsNoAnswer) {
     ZvNetwork::checkTimeOutList(GameNetHelper::REQUEST_TIMEOUT);
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, GameNetHelper::RESULT_NO_ANSWER);
+}
+
+// A leaderboard server that sends what it likes. Every reply ends in a callback, with at most
+// the page's rows and names as the game allows them; a body past the cap is cut off and
+// reported like an unreachable service.
+TEST_F(GameNetHelperWireTest, AHostileServerIsCutOffOrReadWithinTheLimits) {
+    const std::string row =
+        R"({"rank_no":1,"score":2,"player_id":3,"player_name":"Ann","player_level":4})";
+    std::string thousandsOfRows;
+    for (int i = 0; i < 3000; ++i) {
+        thousandsOfRows += (i ? "," : "") + row;
+    }
+    const std::string page = R"({"err_code":0,"data":{"total_num":3000,"score_items":[)";
+    struct Case {
+        const char* name;
+        FakeReply reply;
+        int code;
+        size_t rows;
+    };
+    const Case cases[] = {
+        {"deep nesting", {200, page + std::string(100000, '[') + "]}}"}, 105, 0},
+        {"deep nesting closed",
+         {200, page + std::string(100000, '[') + std::string(100000, ']') + "]}}"},
+         0,
+         1},
+        {"body past the cap",
+         {200, page + row + "]," + R"("pad":")" + std::string(1 << 20, 'x') + "\"}}"},
+         GameNetHelper::RESULT_NO_ANSWER,
+         0},
+        {"endless body", {200, "[", 0, false, true}, GameNetHelper::RESULT_NO_ANSWER, 0},
+        {"thousands of rows", {200, page + thousandsOfRows + "]}}"}, 0, 30},
+        {"a 200 KB name",
+         {200, page + R"({"player_name":")" + std::string(200000, 'n') + "\"}]}}"},
+         0,
+         1},
+        {"wrong types",
+         {200, page + R"(1,"x",null,[],{"rank_no":"1","score":1.5,"player_id":true,)"
+                      R"("player_name":{"a":1},"player_level":-1e300}]}})"},
+         0,
+         5},
+        {"data not an object", {200, R"({"err_code":0,"data":[1,2,3]})"}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        FakeHttpServer hostile;
+        helper.setServiceUrl(hostile.baseUrl() + "Game/");
+        hostile.setReply(c.reply);
+        std::optional<int> code;
+        std::vector<RankListItem> rows;
+        helper.QueryLeaderBoard(1, 0, 1, 30, [&](int result, const RankListInfo& info) {
+            code = result;
+            rows = *info.items;
+        });
+        ASSERT_TRUE(mainThread().runUntil([&] { return code.has_value(); })) << c.name;
+        EXPECT_EQ(*code, c.code) << c.name;
+        EXPECT_EQ(rows.size(), c.rows) << c.name;
+        for (const RankListItem& item : rows) {
+            EXPECT_LE(item.player_name.size(), ZvGameUtils::MAX_NAME_LENGTH) << c.name;
+        }
+        // The client hung up at the cap; the rest sits at most in the sockets' buffers.
+        EXPECT_LT(hostile.endlessBytesSent(), ZvNetwork::MAX_REPLY_BYTES + (16u << 20)) << c.name;
+    }
 }
 
 struct QueryOutcome {

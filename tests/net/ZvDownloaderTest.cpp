@@ -64,6 +64,16 @@ class DownloaderTest : public testing::Test {
         return waitFor(result) ? result.code : -1;
     }
 
+    // True when a side file of a download is left in the folder.
+    bool hasPartialFiles() const {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            if (entry.path().extension() == ".part") {
+                return true;
+            }
+        }
+        return false;
+    }
+
     TempFolder folder;
     FakeHttpServer server;
 };
@@ -108,7 +118,7 @@ TEST_F(DownloaderTest, AFileThatCannotBeWrittenIsNotReportedAsSaved) {
     std::filesystem::create_directories(folder.file("level.bin/keep"));
     EXPECT_EQ(downloadNow("level.bin"), ZvDownloader::RESULT_NOT_WRITTEN);
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("level.bin/keep")));
-    EXPECT_FALSE(folder.has("level.bin.part"));  // no half-written leftovers
+    EXPECT_FALSE(hasPartialFiles());  // no half-written leftovers
 }
 
 TEST_F(DownloaderTest, AWriteThatStopsHalfwayKeepsTheOldFile) {
@@ -126,7 +136,17 @@ TEST_F(DownloaderTest, AWriteThatStopsHalfwayKeepsTheOldFile) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(code, ZvDownloader::RESULT_NOT_WRITTEN);
     EXPECT_EQ(folder.read("map.bin"), "old");
-    EXPECT_FALSE(folder.has("map.bin.part"));
+    EXPECT_FALSE(hasPartialFiles());
+}
+
+TEST_F(DownloaderTest, AnEndlessBodyIsCutOffAtTheCapAndReplacesNothing) {
+    folder.write("big.bin", "old");
+    server.setReply({200, "0123456789abcdef", 0, false, true});
+    EXPECT_EQ(downloadNow("big.bin"), ZvDownloader::RESULT_FAILED);
+    EXPECT_EQ(folder.read("big.bin"), "old");
+    EXPECT_FALSE(hasPartialFiles());
+    // The client stopped reading at the cap; the kernel's socket buffers hold the rest.
+    EXPECT_LT(server.endlessBytesSent(), ZvDownloader::MAX_FILE_BYTES + (16u << 20));
 }
 
 TEST_F(DownloaderTest, ATimedOutDownloadIgnoresItsLateAnswer) {
@@ -141,6 +161,7 @@ TEST_F(DownloaderTest, ATimedOutDownloadIgnoresItsLateAnswer) {
     waitUntilEarlierAnswersAreHandled();
     EXPECT_EQ(result.calls, 1);
     EXPECT_FALSE(folder.has("late.bin"));
+    EXPECT_FALSE(hasPartialFiles());
 }
 
 TEST_F(DownloaderTest, CancelledDownloadsNeverCallBack) {

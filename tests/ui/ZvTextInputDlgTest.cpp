@@ -78,11 +78,4 @@ TEST_F(ZvTextInputDlgTest, BackClosesWithoutAnAnswerAndTheHiddenDialogStaysQuiet
     EXPECT_FALSE(opener->isEnabled()) << "a hidden dialog never wakes the opener";
 }
 
-TEST(ZvTextInputDlgText, CutsWholeCharacters) {
-    EXPECT_EQ(ZvTextInputDlg::firstCharacters("abcdefghij", 8), "abcdefgh");
-    EXPECT_EQ(ZvTextInputDlg::firstCharacters("abc", 8), "abc");
-    EXPECT_EQ(ZvTextInputDlg::firstCharacters("\xe5\xbc\x93\xe6\x89\x8b\xe5\xbc\x93", 2),
-              "\xe5\xbc\x93\xe6\x89\x8b");
-}
-
 }  // namespace
