@@ -86,6 +86,53 @@ TEST_F(GameBinaryTest, ARecordedRunReplaysToTheSameReport) {
     EXPECT_NE(recorded.find("72 text hello meadow"), std::string::npos) << recorded;
 }
 
+// Each fixed-seed autoplayed battle ends exactly as the committed figures say: the guard that
+// a rework of the battle's code leaves its play unchanged. When a change means to alter play,
+// run the command in the message and update tests/fixtures/app/autoplay_battles.json.
+TEST_F(GameBinaryTest, FixedSeedAutoplayBattlesEndAsRecorded) {
+    rapidjson::Document expected;
+    expected.Parse(read(fs::path(MEADOW_TEST_FIXTURES) / "app/autoplay_battles.json").c_str());
+    ASSERT_TRUE(expected.IsObject());
+    for (const auto& run : expected["runs"].GetArray()) {
+        const std::string start = run["start"].GetString();
+        const std::string arguments = "--seed 7 --autoplay --start " + start + " --frames " +
+                                      std::to_string(run["frames"].GetInt()) + " --report '" +
+                                      path("autoplay.json").string() + "'";
+        SCOPED_TRACE("meadow-archer --headless --fast " + arguments);
+        fs::remove_all(path("save"));  // every run starts as a new player
+        ASSERT_EQ(runGame(arguments), 0);
+        rapidjson::Document report;
+        report.Parse(read(path("autoplay.json")).c_str());
+        ASSERT_TRUE(report.IsObject());
+        ASSERT_TRUE(report.HasMember("battles")) << "the battle did not end in time";
+        const auto& battles = report["battles"].GetArray();
+        ASSERT_EQ(battles.Size(), 1u);
+        for (const auto& field : run["battle"].GetObject()) {
+            const char* name = field.name.GetString();
+            ASSERT_TRUE(battles[0].HasMember(name)) << name;
+            EXPECT_TRUE(battles[0][name] == field.value) << name;
+        }
+    }
+}
+
+TEST_F(GameBinaryTest, ARecordedAutoplayBattleReplaysToTheSameEnd) {
+    ASSERT_EQ(
+        runGame("--seed 1 --autoplay --start stage:2 --frames 3400 --record '" +
+                path("battle.txt").string() + "' --report '" + path("played.json").string() + "'"),
+        0);
+    fs::remove_all(path("save"));
+    ASSERT_EQ(
+        runGame("--seed 1 --start stage:2 --frames 3400 --replay '" + path("battle.txt").string() +
+                "' --report '" + path("replayed.json").string() + "'"),
+        0);
+    rapidjson::Document played;
+    played.Parse(read(path("played.json")).c_str());
+    ASSERT_TRUE(played.IsObject());
+    ASSERT_TRUE(played.HasMember("battles")) << "the battle did not end in time";
+    EXPECT_GT(played["battles"][0]["shots"].GetInt(), 0);
+    EXPECT_EQ(read(path("played.json")), read(path("replayed.json")));
+}
+
 TEST_F(GameBinaryTest, BadArgumentsAreRefused) {
     EXPECT_NE(runGame("--frames 10 --window 12by7"), 0);
     EXPECT_NE(runGame("--frames 10 --screenshot nope"), 0);
