@@ -1,6 +1,7 @@
 #include "engine/text/LabelBMFont.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/MissingAssets.h"
 #include "engine/render/QuadMath.h"
@@ -69,21 +70,48 @@ void LabelBMFont::setAlignment(TextHAlignment alignment) {
 void LabelBMFont::relayout() {
     if (!font_) {
         layout_ = TextLayoutResult{};
+        shownLines_ = 0;
         return;
     }
     layout_ = TextLayout::layout(*font_, text_, width_, alignment_);
+    shownLines_ = layout_.lineCount;
     if (boxHeight_ > 0.0f) {
-        // Lines hang from the top of the box; a glyph reaching below its bottom is cut.
+        // Lines hang from the top of the box; a line whose height does not fit is left out as a
+        // whole (never single glyphs: descenders would vanish from a line that stays).
+        const float lineHeight = font_->getLineHeight();
+        shownLines_ =
+            std::min(layout_.lineCount,
+                     size_t(std::floor((boxHeight_ + 0.01f) / std::max(lineHeight, 1.0f))));
         const float shift = boxHeight_ - layout_.size.height;
         std::erase_if(layout_.glyphs, [&](PlacedGlyph& glyph) {
             glyph.origin.y += shift;
-            return glyph.origin.y < 0.0f;
+            return glyph.line >= shownLines_;
         });
         layout_.size.height = boxHeight_;
         setContentSize(layout_.size);
         return;
     }
     setContentSize(text_.empty() ? Size() : layout_.size);
+}
+
+float LabelBMFont::shrinkToFit(float width, float height, float maxScale, float minScale) {
+    constexpr float STEP = 0.05f;
+    const float top = std::max(maxScale, minScale);
+    for (int step = 0;; ++step) {
+        float scale = top - STEP * float(step);
+        const bool last = scale <= minScale + 0.001f;
+        if (last) {
+            scale = minScale;
+        }
+        setDimensions(width / scale, 0.0f);
+        const bool fits = getTextWidth() * scale <= width + 0.01f &&
+                          getContentSize().height * scale <= height + 0.01f;
+        if (fits || last) {
+            setDimensions(width / scale, height / scale);
+            setScale(scale);
+            return scale;
+        }
+    }
 }
 
 void LabelBMFont::draw(Renderer& renderer, const AffineTransform& transform) {

@@ -142,6 +142,7 @@ TextLayoutResult TextLayout::layout(const BMFontConfiguration& font, const std::
     }
     TextLayoutResult result;
     result.lineCount = lines.size();
+    result.widestLine = widest;
     const float boxWidth = lineWidth > 0.0f ? lineWidth : widest;
     result.size = Size(boxWidth, font.getLineHeight() * float(lines.size()));
 
@@ -160,6 +161,7 @@ TextLayoutResult TextLayout::layout(const BMFontConfiguration& font, const std::
                 placed.cell = glyph->cell;
                 placed.origin =
                     Vec2(penX + glyph->xOffset, lineTop - glyph->yOffset - glyph->cell.size.height);
+                placed.line = row;
                 result.glyphs.push_back(placed);
             }
             penX += advanceOf(font, line[i], i + 1 < line.size() ? line[i + 1] : 0);

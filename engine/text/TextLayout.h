@@ -17,14 +17,16 @@ enum class TextHAlignment { Left, Center, Right };
 /// One glyph placed in label space (origin at the lower left of the label, y up).
 struct PlacedGlyph {
     int page = 0;
-    Rect cell;    ///< in the page picture, pixels, y down
-    Vec2 origin;  ///< lower left corner of the glyph in the label
+    Rect cell;        ///< in the page picture, pixels, y down
+    Vec2 origin;      ///< lower left corner of the glyph in the label
+    size_t line = 0;  ///< 0 for the first line
 };
 
 struct TextLayoutResult {
     std::vector<PlacedGlyph> glyphs;
     Size size;
     size_t lineCount = 0;
+    float widestLine = 0.0f;  ///< may exceed a wrapping width when one word is longer
 };
 
 class TextLayout {

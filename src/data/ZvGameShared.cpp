@@ -181,9 +181,9 @@ void ZvGameShared::showToastGetProps(const ZvPropsItemGroup& group, lark::Node* 
     }
 }
 
-void ZvGameShared::fillItemInfoNode(int itemId, lark::Node* node, float width, bool) {
+void ZvGameShared::fillItemInfoNode(int itemId, lark::Node* node, float width, bool, float height) {
     ZvItemDescription::fill(*this, *StringTable::getInstance(), itemId, node, width,
-                            ZvGameDatas::getInstance()->getCurLanguage());
+                            ZvGameDatas::getInstance()->getCurLanguage(), height);
 }
 
 void ZvGameShared::onSecondEvent(float dt) {

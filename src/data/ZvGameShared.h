@@ -78,7 +78,9 @@ class ZvGameShared : public lark::Ref, public ZvCatalog {
     void showToastInfoDone(lark::Node* box) { toasts_.finish(box); }
     const ZvToastBoard& getToastBoard() const { return toasts_; }
     /// Writes the item's description into `node` from its top-left corner.
-    void fillItemInfoNode(int itemId, lark::Node* node, float width, bool unused);
+    /// `height` above 0 keeps the description inside that height too (shrinking it to fit).
+    void fillItemInfoNode(int itemId, lark::Node* node, float width, bool unused,
+                          float height = 0.0f);
 
     /// Once per second: the request manager's time-outs, then the downloads'.
     void onSecondEvent(float dt);

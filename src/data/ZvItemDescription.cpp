@@ -1,6 +1,8 @@
 #include "data/ZvItemDescription.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/StringTable.h"
 #include "data/ZvCatalog.h"
@@ -38,23 +40,43 @@ lark::LabelBMFont* topLeftLabel(const std::string& text, float wrapWidth) {
     return label;
 }
 
+/// Lays the effect pieces out left to right at `fit` times their normal size, a piece that
+/// would cross `width` starting the next line; returns the height used.
+float layPieces(const std::vector<lark::LabelBMFont*>& pieces, float width, float fit) {
+    const float scale = ZvItemDescription::LABEL_SCALE * fit;
+    lark::Vec2 at(0.0f, 0.0f);
+    for (lark::LabelBMFont* piece : pieces) {
+        const float pieceWidth = piece->getContentSize().width * scale;
+        if (at.x > 0.0f && at.x + pieceWidth > width) {
+            at = lark::Vec2(0.0f, at.y - ZvItemDescription::LINE_STEP * fit);
+        }
+        piece->setScale(scale);
+        piece->setPosition(at);
+        at.x += pieceWidth + ZvItemDescription::PIECE_GAP * fit;
+    }
+    return pieces.empty() ? 0.0f : ZvItemDescription::LINE_STEP * fit - at.y;
+}
+
 }  // namespace
 
 void ZvItemDescription::fill(const ZvCatalog& catalog, StringTable& texts, int itemId,
-                             lark::Node* node, float width, int language) {
+                             lark::Node* node, float width, int language, float height) {
     const ZvPropsItemInfo* item = catalog.getPropsInfo(itemId);
     if (!item || !node) {
         return;
     }
     if (item->type != 1 || item->effect.empty()) {
         lark::LabelBMFont* label = topLeftLabel(item->getItemInfo(language), width / LABEL_SCALE);
+        if (height > 0.0f) {
+            label->shrinkToFit(width, height, LABEL_SCALE, LABEL_SCALE * MIN_FIT);
+        }
         label->setPosition(lark::Vec2(0.0f, 0.0f));
         node->addChild(label);
         return;
     }
     ZvRefList<ZvPropsCmdItem> commands;
     ZvCatalogParser::getItemCmdList(item->effect, commands);
-    lark::Vec2 at(0.0f, 0.0f);
+    std::vector<lark::LabelBMFont*> pieces;
     for (const ZvPropsCmdItem* command : commands) {
         const EffectText* effect = effectTextOf(command->cmd);
         if (!effect) {
@@ -65,11 +87,18 @@ void ZvItemDescription::fill(const ZvCatalog& catalog, StringTable& texts, int i
                                            : texts.getRC(effect->key),
                          0.0f);
         label->setColor(effect->color);
-        label->setPosition(at);
         node->addChild(label);
-        at.x += label->getContentSize().width * LABEL_SCALE + PIECE_GAP;
-        if (at.x >= width) {
-            at = lark::Vec2(0.0f, at.y - LINE_STEP);
+        pieces.push_back(label);
+    }
+    // Smaller steps until the pieces fit the box's height (a single piece wider than the box
+    // shrinks too).
+    for (float fit = 1.0f;; fit -= 0.1f) {
+        const float used = layPieces(pieces, width, fit);
+        bool wide = std::any_of(pieces.begin(), pieces.end(), [width](lark::LabelBMFont* p) {
+            return p->getContentSize().width * p->getScale() > width;
+        });
+        if (height <= 0.0f || fit <= MIN_FIT + 0.01f || (used <= height && !wide)) {
+            break;
         }
     }
 }

@@ -31,6 +31,17 @@ const char* const SHEET = "tpInventoryScene.plist";
 constexpr int BAR_ACTION_TAG = 601;
 constexpr int BAG_COLUMNS = 7;
 constexpr float SLOT_STEP = 78.0f;
+// The status bars ("it_statubar_bg.png", 290 wide) and their "+" buttons.
+constexpr float STATUS_BAR_WIDTH = 290.0f;
+constexpr float ADD_BUTTON_X = 264.0f;
+constexpr float BONUS_SCALE = 0.7f;
+constexpr float TEXT_GAP = 4.0f;
+// The selected item's texts in the info box: the name left of the sell price, the description
+// left of the buttons ("cm_btn_blank1.png", 116 wide, centred 64 from the box's right edge).
+constexpr float INFO_NAME_WIDTH = 250.0f;
+constexpr float INFO_LINE_HEIGHT = 36.0f;
+constexpr float INFO_TEXT_WIDTH = 346.0f;
+constexpr float INFO_TEXT_HEIGHT = 72.0f;
 
 enum Attribute { STRENGTH = 0, ACCURACY = 1, CONTROL = 2 };
 
@@ -224,6 +235,7 @@ void ZvInventoryScene::buildAttributeRows() {
         caption->setAnchorPoint(lark::Vec2::ZERO);
         caption->setPosition(lark::Vec2(70, 34));
         background->addChild(caption, 1);
+        row.caption = caption;
         float captionWidth = caption->getContentSize().width;
         row.base = ZvGameFonts::createNumberLabel("1");
         row.base->setAnchorPoint(lark::Vec2::ZERO);
@@ -231,14 +243,16 @@ void ZvInventoryScene::buildAttributeRows() {
         background->addChild(row.base, 1);
         row.bonus = ZvGameFonts::createNumberLabel("1");
         row.bonus->setAnchorPoint(lark::Vec2::ZERO);
-        row.bonus->setScale(0.7f);
+        row.bonus->setScale(BONUS_SCALE);
         row.bonus->setPosition(caption->getPosition() +
                                lark::Vec2(captionWidth + 10 + row.base->getContentSize().width, 0));
         background->addChild(row.bonus, 1);
         auto handler = handlers[i];
         row.add = ZvDialogFrame::createItem("it_btn_addsp.png", "it_btn_addsp_on.png", "",
                                             [this, handler](lark::Ref* s) { (this->*handler)(s); });
-        row.add->setPosition(background->getPosition() + lark::Vec2(240, -40));
+        // At the bar's right end, clear of the caption and the figures (laid out to end before
+        // it while it shows).
+        row.add->setPosition(background->getPosition() + lark::Vec2(ADD_BUTTON_X, -35));
         addMenu->addChild(row.add);
     }
 }
@@ -339,8 +353,6 @@ void ZvInventoryScene::updateStatuInfo() {
         std::snprintf(text, sizeof text, ":%d", bonuses[i]);
         row.bonus->setString(text);
         row.bonus->setVisible(bonuses[i] >= 1);
-        row.bonus->setPosition(row.base->getPosition() +
-                               lark::Vec2(row.base->getContentSize().width + 2, 0));
         runBarTo(row.bar, 100 * ZvGameUtils::getStatRatio(float(totals[i])));
     }
     runBarTo(expBar, needed > 0 ? std::min(float(exp) / float(needed), 1.0f) * 100 : 100);
@@ -351,7 +363,24 @@ void ZvInventoryScene::updateStatuInfo() {
     statusPtsCaption->setVisible(canSpend);
     for (AttributeRow& row : attributeRows) {
         row.add->setVisible(canSpend);
+        const float addLeft = ADD_BUTTON_X - row.add->getContentSize().width / 2;
+        layOutAttributeText(row, canSpend ? addLeft - TEXT_GAP : STATUS_BAR_WIDTH - TEXT_GAP);
     }
+}
+
+void ZvInventoryScene::layOutAttributeText(AttributeRow& row, float right) {
+    const lark::Vec2 start = row.caption->getPosition();
+    const float captionWidth = row.caption->getContentSize().width;
+    const float baseWidth = row.base->getContentSize().width;
+    const float bonusWidth =
+        row.bonus->isVisible() ? 2 + row.bonus->getContentSize().width * BONUS_SCALE : 0.0f;
+    const float natural = captionWidth + 5 + baseWidth + bonusWidth;
+    const float fit = std::min(1.0f, (right - start.x) / natural);
+    row.caption->setScale(fit);
+    row.base->setScale(fit);
+    row.base->setPosition(start + lark::Vec2((captionWidth + 5) * fit, 0));
+    row.bonus->setScale(BONUS_SCALE * fit);
+    row.bonus->setPosition(row.base->getPosition() + lark::Vec2((baseWidth + 2) * fit, 0));
 }
 
 void ZvInventoryScene::spendStatusPoint(int attribute) {
@@ -485,8 +514,9 @@ void ZvInventoryScene::updateCurItemInfo() {
     }
     iconHolder->addChild(icon);
     nameLabel->setString(item->getItemName(datas()->getCurLanguage()));
+    nameLabel->shrinkToFit(INFO_NAME_WIDTH, INFO_LINE_HEIGHT);
     nameLabel->setVisible(true);
-    shared()->fillItemInfoNode(id, infoNode, 350, true);
+    shared()->fillItemInfoNode(id, infoNode, INFO_TEXT_WIDTH, true, INFO_TEXT_HEIGHT);
     int price = shared()->getItemSellPrice(id);
     if (selectionSource == SOURCE_BAG && price > 0) {
         priceLabel->setString(std::to_string(price));

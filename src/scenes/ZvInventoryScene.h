@@ -90,12 +90,15 @@ class ZvInventoryScene : public ZvOverlayPage {
     ZvInventoryScene() = default;
 
     struct AttributeRow {
+        lark::Sprite* caption = nullptr;
         lark::LabelAtlas* base = nullptr;
         lark::LabelAtlas* bonus = nullptr;
         lark::ProgressTimer* bar = nullptr;
         lark::MenuItemSprite* add = nullptr;
     };
 
+    /// Caption, base and bonus side by side, shrunk together when they would reach `right`.
+    static void layOutAttributeText(AttributeRow& row, float right);
     void buildLevelRow();
     void buildEquipBox();
     void buildAttributeRows();

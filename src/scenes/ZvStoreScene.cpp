@@ -6,6 +6,7 @@
 #include "app/ZvGameUtils.h"
 #include "data/StringTable.h"
 #include "data/ZvGameShared.h"
+#include "data/ZvItemDescription.h"
 #include "data/ZvPropsItemGroup.h"
 #include "data/ZvPropsItemInfo.h"
 #include "data/ZvStoreItemInfo.h"
@@ -34,6 +35,14 @@ namespace {
 const char* const SHEET = "tpStoreScene.plist";
 const char* const SECOND_TIMER = "store.second";
 const lark::Size ROW_SIZE(490, 126);
+const lark::Vec2 BUY_CENTRE(ROW_SIZE.width - 90, 44);
+constexpr float BUY_HALF_WIDTH = 75.0f;  // "st_btn_buy.png" is 150 wide
+constexpr float TEXT_LEFT = 90.0f;
+constexpr float TEXT_GAP = 6.0f;
+// The name ends before the owned count ("> 99" and the bag) at the row's top right.
+constexpr float NAME_WIDTH = 290.0f;
+constexpr float NAME_HEIGHT = 36.0f;
+constexpr float INFO_SCALE = 0.85f;
 constexpr float PAGE_GAP = 60.0f;
 constexpr int SLIDE_TAG = 501;
 
@@ -72,6 +81,16 @@ int ZvStoreScene::offerPrice(const ZvStoreItemInfo& offer) {
         }
     }
     return offer.price;
+}
+
+std::string ZvStoreScene::offerName(const ZvStoreItemInfo& offer, const ZvPropsItemInfo* item,
+                                    int language) {
+    if (offer.info_src != 0 || !item) {
+        return offer.getItemName(language);  // coin packs and other offers that name themselves
+    }
+    std::string name = item->getItemName(language);
+    // A pack of several pieces says how many: "Bomb ×3" next to "Bomb" at its own price.
+    return offer.item_count > 1 ? name + " \u00D7" + std::to_string(offer.item_count) : name;
 }
 
 bool ZvStoreScene::isOfferListed(const ZvStoreItemInfo& offer) {
@@ -193,22 +212,25 @@ lark::Widget* ZvStoreScene::makeOfferRow(const ZvStoreItemInfo& offer, int offer
     lark::Sprite* icon = lark::Sprite::create(iconFile);
     icon->setPosition(lark::Vec2(47, ROW_SIZE.height * 0.5f));
     row->addChild(icon);
-    lark::LabelBMFont* name = ZvGameFonts::createLabel(ownTexts ? offer.getItemName(language)
-                                                                : item->getItemName(language));
+    lark::LabelBMFont* name = ZvGameFonts::createLabel(offerName(offer, item, language));
     name->setAnchorPoint(lark::Vec2::ZERO);
-    name->setPosition(lark::Vec2(90, 82));
+    name->setPosition(lark::Vec2(TEXT_LEFT, 82));
+    name->shrinkToFit(NAME_WIDTH, NAME_HEIGHT);
     row->addChild(name);
     lark::Node* info = lark::Node::create();
-    info->setPosition(lark::Vec2(90, 78));
-    info->setScale(0.85f);
+    info->setPosition(lark::Vec2(TEXT_LEFT, 78));
+    info->setScale(INFO_SCALE);
     row->addChild(info);
+    // The description stays left of the buy button and above the row's lower edge.
+    const float infoWidth = (BUY_CENTRE.x - BUY_HALF_WIDTH - TEXT_GAP - TEXT_LEFT) / INFO_SCALE;
+    const float infoHeight = (78 - TEXT_GAP) / INFO_SCALE;
     if (ownTexts) {
         lark::LabelBMFont* text = ZvGameFonts::createLabel(offer.getItemInfo(language));
-        text->setDimensions(280, 70);
         text->setAnchorPoint(lark::Vec2(0, 1));
+        text->shrinkToFit(infoWidth, infoHeight, 1.0f, ZvItemDescription::MIN_FIT);
         info->addChild(text);
     } else {
-        shared()->fillItemInfoNode(offer.item_id, info, 230, true);
+        shared()->fillItemInfoNode(offer.item_id, info, infoWidth, true, infoHeight);
     }
 
     if (item && offer.item_id != 0) {
@@ -226,7 +248,7 @@ lark::Widget* ZvStoreScene::makeOfferRow(const ZvStoreItemInfo& offer, int offer
 
     lark::Button* buy =
         lark::Button::create("st_btn_buy.png", "st_btn_buy_on.png", "st_btn_buy.png");
-    buy->setPosition(lark::Vec2(ROW_SIZE.width - 90, 44));
+    buy->setPosition(BUY_CENTRE);
     buy->setTag(offerIndex);
     buy->addTouchEventListener([this](lark::Ref* sender, lark::Widget::TouchEventType type) {
         onBuyBtnClicked(sender, type);

@@ -2,6 +2,7 @@
 // through the host. Equipment the player owns is not offered again until it is sold.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/ui/ScrollView.h"
@@ -18,6 +19,7 @@ class Sprite;
 
 class ZvCtlMoneyBox;
 class ZvCtlScrollCursor;
+class ZvPropsItemInfo;
 class ZvStoreItemInfo;
 
 class ZvStoreScene : public ZvOverlayPage {
@@ -32,6 +34,10 @@ class ZvStoreScene : public ZvOverlayPage {
 
     /// Coins an offer costs: the item's own sell price when the offer says so.
     static int offerPrice(const ZvStoreItemInfo& offer);
+    /// The row's name: the offer's own, or the item's with the pack's count when it holds more
+    /// than one piece.
+    static std::string offerName(const ZvStoreItemInfo& offer, const ZvPropsItemInfo* item,
+                                 int language);
     /// Whether the offer has a row on its page now (owned equipment and offers without texts
     /// have none).
     static bool isOfferListed(const ZvStoreItemInfo& offer);

@@ -57,6 +57,49 @@ TEST_F(LabelDrawingTest, ConfinedLabelKeepsOnlyTheLinesThatFitItsBox) {
     EXPECT_TRUE(near(pixelAt(10, 5), {0, 0, 0, 255})) << "line three does not fit";
 }
 
+TEST_F(LabelDrawingTest, AGlyphReachingBelowTheBoxStaysWithItsLine) {
+    // "q" hangs 2 points below its 10-point line. In a box of exactly two lines, the second
+    // line keeps its q's ("for your purse." must not lose its y and p).
+    LabelBMFont* label = LabelBMFont::create("AA qq AA", "fonts/tiny.fnt");
+    label->setDimensions(25, 20);
+    EXPECT_EQ(label->getLineCount(), 3u);
+    EXPECT_EQ(label->getShownLineCount(), 2u);
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setPosition(Vec2(0, 4));
+    label->setScale(4.0f);
+    label->visit(renderer(), AffineTransform::IDENTITY);
+    EXPECT_TRUE(near(pixelAt(10, 70), {255, 255, 255, 255})) << "line one";
+    EXPECT_TRUE(near(pixelAt(10, 20), {255, 255, 255, 255})) << "the q's of line two";
+    EXPECT_TRUE(near(pixelAt(50, 20), {255, 255, 255, 255}));
+}
+
+TEST_F(LabelDrawingTest, ShrinkToFitWrapsAndScalesUntilEveryLineFits) {
+    struct Case {
+        const char* text;
+        float width, height;
+        float scale;
+        size_t lines;
+    } cases[] = {
+        {"AA", 40, 20, 1.0f, 1},          // fits as it is
+        {"AAAA AAAA", 50, 10, 0.55f, 1},  // two lines are too high: one line of 85 at 0.55
+        {"AA AA AA", 25, 20, 0.65f, 3},   // three lines of 10 fit 20 high at 0.65
+        {"AAAAAAAA", 40, 40, 0.5f, 1},    // a long word: only shrinking makes it fit
+        {"AAAAAAAA", 20, 40, 0.5f, 1},    // not even at the floor: the line stays, too wide
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LabelBMFont* label = LabelBMFont::create(c.text, "fonts/tiny.fnt");
+        float scale = label->shrinkToFit(c.width, c.height);
+        EXPECT_NEAR(scale, c.scale, 0.001f);
+        EXPECT_FLOAT_EQ(label->getScale(), scale);
+        EXPECT_EQ(label->getShownLineCount(), c.lines);
+        if (c.width >= 40) {
+            EXPECT_LE(label->getTextWidth() * scale, c.width + 0.01f);
+        }
+        EXPECT_LE(label->getContentSize().height * scale, c.height + 0.01f);
+    }
+}
+
 TEST_F(LabelDrawingTest, MissingFontLeavesAnEmptyLabel) {
     LabelBMFont* label = LabelBMFont::create("ABC", "fonts/none.fnt");
     EXPECT_EQ(label->getContentSize(), Size());
