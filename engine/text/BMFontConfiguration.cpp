@@ -118,6 +118,11 @@ const BMFontConfiguration* BMFontConfiguration::get(const std::string& fntFile) 
             font.reset();
         }
     }
+    if (!font) {
+        // Not remembered: a font missing under one set of search paths may be found under the
+        // next (a label made before the assets root is set must not hide the font for good).
+        return nullptr;
+    }
     return (cache[fntFile] = std::move(font)).get();
 }
 

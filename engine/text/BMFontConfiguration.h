@@ -24,8 +24,8 @@ struct BMFontGlyph {
 
 class BMFontConfiguration {
   public:
-    /// The parsed font for a ".fnt" file found through the search paths; null when the file is
-    /// missing or holds no glyph.
+    /// The parsed font for a ".fnt" file found through the search paths, parsed once; null when
+    /// the file is missing or holds no glyph (looked for again on the next call).
     static const BMFontConfiguration* get(const std::string& fntFile);
     /// Parses the text of a ".fnt" file; `directory` is where its page pictures lie.
     static BMFontConfiguration parse(const std::string& text, const std::string& directory);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/text/BMFontConfiguration.h"
 
 namespace lark {
@@ -36,6 +37,24 @@ TEST(BMFontConfigurationTest, ReadsPagesGlyphsAndKerning) {
     EXPECT_EQ(font().getKerning('A', 'B'), -2.0f);
     EXPECT_EQ(font().getKerning('B', 'A'), 0.0f);
     EXPECT_EQ(font().findGlyph('Z'), nullptr);
+}
+
+// A label made before the game sets its asset folders must not hide the font from every label
+// made afterwards.
+TEST(BMFontConfigurationTest, AFontMissingUnderOneSearchPathIsFoundUnderTheNext) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string oldRoot = files->getAssetsRoot();
+    const std::vector<std::string> oldPaths = files->getSearchPaths();
+    files->setAssetsRoot("/nonexistent");
+    files->setSearchPaths({});
+    EXPECT_EQ(BMFontConfiguration::get("fonts/tiny.fnt"), nullptr);
+    files->setAssetsRoot(MEADOW_TEST_FIXTURES);
+    const BMFontConfiguration* found = BMFontConfiguration::get("fonts/tiny.fnt");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->getLineHeight(), 10.0f);
+    EXPECT_EQ(BMFontConfiguration::get("fonts/tiny.fnt"), found) << "parsed once";
+    files->setAssetsRoot(oldRoot);
+    files->setSearchPaths(oldPaths);
 }
 
 TEST(TextLayoutTest, PlacesGlyphsWithOffsetsAndKerningFromTheTopLine) {
