@@ -244,14 +244,9 @@ def archer_small(w=110, h=150):
     return outlined(L)
 
 
-def splash_logo(w=580, h=410):
-    """The title badge: a round window on the meadow, an arrow flying through it, the name on a
-    ribbon below."""
-    cx, cy, r = w / 2, 182, 150
-    base = Layer(w, h)
-    # the arrow behind the badge, from lower left to upper right
+def flying_arrow(w, h, x0, y0, x1, y1):
+    """An arrow from its fletching at (x0, y0) to its head past (x1, y1), outlined."""
     A = Layer(w, h)
-    x0, y0, x1, y1 = 70, 330, 520, 40
     A.line([(x0, y0), (x1, y1)], WOOD_DARK, 12)
     A.line([(x0, y0 - 3), (x1, y1 - 3)], WOOD, 6)
     ang = math.atan2(y1 - y0, x1 - x0)
@@ -267,8 +262,11 @@ def splash_logo(w=580, h=410):
             col = BERRY if side < 0 else lighter(BERRY, 0.3)
             A.poly([(bx, by), (bx + ux * 34, by + uy * 34), (bx + ux * 22 + side * px * 20, by + uy * 22 + side * py * 20),
                     (bx - ux * 6 + side * px * 20, by - uy * 6 + side * py * 20)], col if k == 0 else CREAM)
-    base.paste(outlined(A, 4))
-    # the badge: a gold ring around a window on the meadow
+    return outlined(A, 4)
+
+
+def meadow_badge(w, h, cx, cy, r=150):
+    """A gold ring around a round window on the meadow (a sheep under the sun), outlined."""
     B = Layer(w, h)
     B.circle(cx, cy + 6, r + 14, GOLD_DARK)
     B.circle(cx, cy, r + 14, GOLD)
@@ -297,7 +295,30 @@ def splash_logo(w=580, h=410):
     sheep_head(scene, cx - 66, cy + 70, 76)
     scene.clip_to(hole)
     B.paste(scene)
-    base.paste(outlined(B, 4))
+    return outlined(B, 4)
+
+
+APP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
+
+
+def app_icon(size):
+    """The application icon: the title badge with its arrow, without the name (too small to
+    read in a launcher), drawn once large and scaled down to `size` pixels square."""
+    d = 400
+    base = Layer(d, d)
+    base.paste(flying_arrow(d, d, 34, 352, 334, 62))
+    base.paste(meadow_badge(d, d, d / 2, d / 2 - 4))
+    return base.final().resize((size, size), Image.LANCZOS)
+
+
+def splash_logo(w=580, h=410):
+    """The title badge: a round window on the meadow, an arrow flying through it, the name on a
+    ribbon below."""
+    cx, cy, r = w / 2, 182, 150
+    base = Layer(w, h)
+    # the arrow behind the badge, from lower left to upper right
+    base.paste(flying_arrow(w, h, 70, 330, 520, 40))
+    base.paste(meadow_badge(w, h, cx, cy, r))
     # the name on a ribbon, overlapping the badge's foot
     from common import ribbon
     rb = ribbon(560, 126)

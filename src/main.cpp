@@ -21,6 +21,8 @@
 #include "engine/platform/WindowBackend.h"
 #include "engine/scene/Director.h"
 #include "platform/ZvDesktopHost.h"
+#include "platform/ZvDesktopPaths.h"
+#include "platform/ZvWindowState.h"
 #include "save/ZvGameDatas.h"
 
 namespace {
@@ -91,7 +93,7 @@ std::unique_ptr<lark::Backend> openDevice(const GameOptions& options,
 
 int main(int argc, char** argv) {
     GameOptions& options = GameOptions::current();
-    options.assetsDir = MEADOW_ASSETS_DIR;
+    options.assetsDir = ZvDesktopPaths::findAssetsDir();
     options.saveDir = GameOptions::defaultSaveDir();
 
     CLI::App cli{"Meadow Archer: hold the meadow against the raiders."};
@@ -105,7 +107,17 @@ int main(int argc, char** argv) {
     // The headless device is the tall phone the game is designed on; a window starts smaller
     // so it fits a desktop screen, with the same proportions.
     lark::WindowConfig config;
+    config.title = "Meadow Archer";
+    config.iconPath = options.assetsDir + "/icons/meadow-archer-64.png";
     config.size = options.headless ? lark::Size(640, 1136) : lark::Size(540, 960);
+    const std::string windowState = ZvDesktopPaths::configDir() + ZvWindowState::FILE_NAME;
+    lark::WindowPlacement placement;
+    if (!options.headless && ZvWindowState::load(windowState, placement)) {
+        config.size = lark::Size(float(placement.width), float(placement.height));
+        config.hasPosition = true;
+        config.x = placement.x;
+        config.y = placement.y;
+    }
     if (!options.window.empty() && !parseWindowSize(options.window, config.size)) {
         std::fprintf(stderr, "--window: expected WxH, got \"%s\"\n", options.window.c_str());
         return 2;
@@ -124,6 +136,7 @@ int main(int argc, char** argv) {
         lark::log("--screenshot needs a window: no pictures are written with --headless");
     }
 
+    lark::logDetail("assets: %s", options.assetsDir.c_str());
     lark::FileUtils* files = lark::FileUtils::getInstance();
     files->setAssetsRoot(options.assetsDir);
     files->setWritablePath(options.saveDir);
@@ -152,6 +165,10 @@ int main(int argc, char** argv) {
 
     ZvDesktopHost::install(options.store == "sandbox");
     int status = app.run({options.fast, options.frames});
+    if (director->getBackend()->getWindowPlacement(placement) &&
+        !ZvWindowState::save(windowState, placement)) {
+        lark::log("cannot remember the window in %s", windowState.c_str());
+    }
     // The normal end of the game is a save checkpoint.
     ZvGameDatas::destroyInstance();
     lark::HostBridge::getInstance().setHost(nullptr);  // joins the host's answering threads

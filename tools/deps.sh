@@ -10,6 +10,7 @@ packages=(
     libcurl4-openssl-dev libssl-dev libcli11-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     zip unzip python3
+    appstream desktop-file-utils
 )
 
 # One query for all packages keeps a start with nothing missing quick.

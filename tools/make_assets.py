@@ -80,6 +80,9 @@ def build_pictures():
         "cm_toast_box_bg01.png": common.toast_box().final(),
     }
     pics.update(helps.frames())
+    # The desktop's launcher icons (installed into the hicolor theme) and the window icon.
+    for size in scenery.APP_ICON_SIZES:
+        pics["icons/meadow-archer-%d.png" % size] = scenery.app_icon(size)
     for name, img in pics.items():
         path = os.path.join(ASSETS, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

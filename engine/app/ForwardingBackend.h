@@ -22,6 +22,9 @@ class ForwardingBackend : public Backend {
     void setViewport(const Rect& pixels, const Size& designSize) override {
         device_->setViewport(pixels, designSize);
     }
+    bool getWindowPlacement(WindowPlacement& placement) const override {
+        return device_->getWindowPlacement(placement);
+    }
     Backend& getDevice() { return *device_; }
 
   private:

@@ -32,6 +32,14 @@ struct InputEvent {
     std::string text;
 };
 
+/// Where a window sits on the desktop and how big it is, in screen coordinates.
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -50,6 +58,9 @@ class Backend {
     virtual bool saveScreenshot(const std::string& path) = 0;
     /// Sets the viewport that maps the design area onto the surface (letterboxing).
     virtual void setViewport(const Rect& pixels, const Size& designSize) = 0;
+    /// The window's last place and size outside fullscreen, worth remembering for the next
+    /// start; false for devices without a window on a screen.
+    virtual bool getWindowPlacement(WindowPlacement&) const { return false; }
 };
 
 }  // namespace lark

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cctype>
+#include <cstdlib>
+
 namespace lark {
 
 namespace {
@@ -41,6 +44,44 @@ void Device::vibrate(int milliseconds) {
 
 bool Device::openURL(const std::string& url) {
     return isWindowedRun() && SDL_OpenURL(url.c_str()) == 0;
+}
+
+std::string Device::languageOfLocale(const std::string& locale) {
+    std::string language;
+    for (char c : locale) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) {
+            break;
+        }
+        language += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    // "C" and "POSIX" name no language; codes have two or three letters.
+    return language.size() == 2 || language.size() == 3 ? language : "";
+}
+
+std::vector<std::string> Device::preferredLanguages() {
+    std::vector<std::string> languages;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        for (const SDL_Locale* at = locales; at->language; ++at) {
+            std::string language = languageOfLocale(at->language);
+            if (!language.empty()) {
+                languages.push_back(language);
+            }
+        }
+        SDL_free(locales);
+    }
+    if (languages.empty()) {
+        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* value = std::getenv(variable);
+            if (value && *value) {
+                std::string language = languageOfLocale(value);
+                if (!language.empty()) {
+                    languages.push_back(language);
+                }
+                break;  // the first one set decides, as for the C library
+            }
+        }
+    }
+    return languages;
 }
 
 }  // namespace lark

@@ -1,7 +1,9 @@
-// The few device services a desktop host offers besides the window: rumble and opening links.
+// The few device services a desktop host offers besides the window: rumble, opening links
+// and the user's languages.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace lark {
 
@@ -12,6 +14,13 @@ class Device {
     /// Opens a link (a web page, a mailto: address) with the desktop's own handler. Only in a
     /// windowed run: headless runs and tests never start other programs.
     static bool openURL(const std::string& url);
+    /// The user's languages, most preferred first, as lower-case codes ("zh", "en"): the
+    /// system's preferred locales, else the LC_ALL, LC_MESSAGES and LANG variables. Empty
+    /// when nothing names one.
+    static std::vector<std::string> preferredLanguages();
+    /// The language code at the start of a locale name ("zh_CN.UTF-8", "en-GB" → "zh", "en");
+    /// empty for "C", "POSIX" and anything without letters in front.
+    static std::string languageOfLocale(const std::string& locale);
 };
 
 }  // namespace lark

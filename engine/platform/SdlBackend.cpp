@@ -1,5 +1,7 @@
 #include "engine/platform/SdlBackend.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 
 #include "engine/base/Log.h"
@@ -52,6 +54,9 @@ bool SdlBackend::open(const WindowConfig& config) {
             return false;
         }
     }
+    setIcon(config.iconPath);
+    onScreen_ = !isUnseenDriver();
+    rememberPlacement();
     SDL_GL_MakeCurrent(window_, context_);
     // The application's clock paces the frames (and --fast runs uncapped), so a swap never
     // waits for the display as well.
@@ -68,14 +73,74 @@ bool SdlBackend::open(const WindowConfig& config) {
     return true;
 }
 
+bool SdlBackend::isUnseenDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
 bool SdlBackend::isDriverOnPurpose() {
     // Without a display SDL falls back to drivers that show nothing; a run that nobody sees
     // must have asked for that (tests and screenshots choose offscreen).
-    const char* driver = SDL_GetCurrentVideoDriver();
     const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    bool unseen =
-        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
-    return !unseen || (chosen && *chosen);
+    return !isUnseenDriver() || (chosen && *chosen);
+}
+
+bool SdlBackend::isShownByADisplay(int x, int y, int width, int height) {
+    // Enough of the title bar to grab it again must lie on some display.
+    const SDL_Rect window{x, y, width, std::min(height, 40)};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        SDL_Rect common;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 &&
+            SDL_IntersectRect(&window, &bounds, &common) && common.w >= 40 && common.h >= 20) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SdlBackend::setIcon(const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        log("window icon %s cannot be read", path.c_str());
+    }
+}
+
+void SdlBackend::rememberPlacement() {
+    if (SDL_GetWindowFlags(window_) &
+        (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) {
+        return;  // the place to come back to is the one before
+    }
+    SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+    SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+}
+
+bool SdlBackend::getWindowPlacement(WindowPlacement& placement) const {
+    if (!onScreen_) {
+        return false;  // an offscreen window has no place worth keeping
+    }
+    placement = placement_;
+    return true;
+}
+
+void SdlBackend::toggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    onResize();
+}
+
+bool SdlBackend::isFullscreenToggle(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) {
+        return false;
+    }
+    const SDL_Keycode code = event.key.keysym.sym;
+    const bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
+    return code == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT));
 }
 
 bool SdlBackend::openWindowWithContext(const WindowConfig& config, Uint32 flags) {
@@ -91,8 +156,11 @@ bool SdlBackend::openWindowWithContext(const WindowConfig& config, Uint32 flags)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, bits.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, bits.stencilBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               int(config.size.width), int(config.size.height), flags);
+    const int width = int(config.size.width);
+    const int height = int(config.size.height);
+    const bool placed = config.hasPosition && isShownByADisplay(config.x, config.y, width, height);
+    window_ = SDL_CreateWindow(config.title.c_str(), placed ? config.x : SDL_WINDOWPOS_CENTERED,
+                               placed ? config.y : SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         log("no window: %s", SDL_GetError());
         return false;
@@ -163,6 +231,17 @@ bool SdlBackend::pollEvent(InputEvent& event) {
         if (raw.type == SDL_WINDOWEVENT && (raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                             raw.window.event == SDL_WINDOWEVENT_RESIZED)) {
             onResize();
+        }
+        if (raw.type == SDL_WINDOWEVENT && (raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                            raw.window.event == SDL_WINDOWEVENT_MOVED)) {
+            rememberPlacement();
+        }
+        // The window's own business: the game never hears these keys.
+        if (isFullscreenToggle(raw)) {
+            if (raw.type == SDL_KEYDOWN && raw.key.repeat == 0) {
+                toggleFullscreen();
+            }
+            continue;
         }
         if (auto translated = input_.translate(raw)) {
             pending_.push_back(*translated);

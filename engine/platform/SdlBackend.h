@@ -33,6 +33,10 @@ class SdlBackend : public Backend {
     void endFrame() override;
     bool saveScreenshot(const std::string& path) override;
     void setViewport(const Rect& pixels, const Size& designSize) override;
+    bool getWindowPlacement(WindowPlacement& placement) const override;
+
+    /// Between a window and the whole screen (F11 and Alt+Enter do it too).
+    void toggleFullscreen();
 
     GLRenderer& getGLRenderer() { return *renderer_; }
     /// The design area's place on the drawable surface after the latest resize.
@@ -50,8 +54,14 @@ class SdlBackend : public Backend {
     SdlBackend() = default;
     bool open(const WindowConfig& config);
     bool openWindowWithContext(const WindowConfig& config, Uint32 flags);
+    /// The driver draws where no one sees it (offscreen, dummy).
+    static bool isUnseenDriver();
     /// False when SDL fell back to a driver that shows nothing without being asked to.
     static bool isDriverOnPurpose();
+    static bool isShownByADisplay(int x, int y, int width, int height);
+    static bool isFullscreenToggle(const SDL_Event& event);
+    void setIcon(const std::string& path);
+    void rememberPlacement();
     void onResize();
     Vec2 toDirectorPoint(Vec2 windowPoint) const;
 
@@ -70,6 +80,8 @@ class SdlBackend : public Backend {
     Rect viewport_;
     unsigned frameCount_ = 0;
     bool videoStarted_ = false;
+    bool onScreen_ = false;
+    WindowPlacement placement_;
 };
 
 }  // namespace lark

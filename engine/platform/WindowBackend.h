@@ -27,8 +27,15 @@ struct ScreenshotRequest {
 
 struct WindowConfig {
     Size size{640, 1136};
+    /// Where the window opens, when it was remembered; else it opens centred. A place that no
+    /// display shows any more is ignored.
+    bool hasPosition = false;
+    int x = 0;
+    int y = 0;
     bool fullscreen = false;
-    std::string title = "Meadow Archer";
+    std::string title;
+    /// A PNG shown as the window's icon; none when empty or unreadable.
+    std::string iconPath;
     GLContextAttrs contextAttrs;
     std::vector<ScreenshotRequest> screenshots;
 };

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "data/ZvGameShared.h"
@@ -188,17 +187,14 @@ void ZvPlatforms::onPurchaseSuccess(ZvStoreItemInfo* offer) {
 }
 
 int ZvPlatforms::getDeviceLanguage() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) {
-            if (std::strncmp(value, "zh", 2) == 0) {
-                return LANGUAGE_CHINESE;
-            }
-            if (std::strncmp(value, "ja", 2) == 0) {
-                return LANGUAGE_JAPANESE;
-            }
-            return LANGUAGE_ENGLISH;
-        }
+    // The most preferred language decides; one the game has no texts for means English.
+    std::vector<std::string> languages = lark::Device::preferredLanguages();
+    const std::string first = languages.empty() ? "" : languages.front();
+    if (first == "zh") {
+        return LANGUAGE_CHINESE;
+    }
+    if (first == "ja") {
+        return LANGUAGE_JAPANESE;
     }
     return LANGUAGE_ENGLISH;
 }

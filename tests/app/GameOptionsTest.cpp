@@ -7,23 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/ScopedEnv.h"
+
 namespace {
-
-// Sets or clears an environment variable for the life of the object.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(GameOptions, SaveFolderFollowsTheDataHomeThenTheHomeFolder) {
     ScopedEnv home("HOME", "/home/archer");

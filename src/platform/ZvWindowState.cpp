@@ -1,0 +1,71 @@
+#include "platform/ZvWindowState.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A window smaller than this cannot be used; larger than this no screen shows.
+constexpr int MIN_SIDE = 160;
+constexpr int MAX_SIDE = 16384;
+constexpr int MAX_OFFSET = 65536;
+
+bool readNumber(const std::map<std::string, std::string>& values, const char* key, int low,
+                int high, int& out) {
+    auto found = values.find(key);
+    if (found == values.end()) {
+        return false;
+    }
+    const std::string& text = found->second;
+    int number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < low || number > high) {
+        return false;
+    }
+    out = number;
+    return true;
+}
+
+}  // namespace
+
+bool ZvWindowState::load(const std::string& path, lark::WindowPlacement& placement) {
+    std::ifstream in(path);
+    std::map<std::string, std::string> values;
+    for (std::string line; std::getline(in, line);) {
+        size_t equals = line.find('=');
+        if (!line.empty() && line.front() != '#' && equals != std::string::npos) {
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+    }
+    lark::WindowPlacement read;
+    if (!readNumber(values, "x", -MAX_OFFSET, MAX_OFFSET, read.x) ||
+        !readNumber(values, "y", -MAX_OFFSET, MAX_OFFSET, read.y) ||
+        !readNumber(values, "width", MIN_SIDE, MAX_SIDE, read.width) ||
+        !readNumber(values, "height", MIN_SIDE, MAX_SIDE, read.height)) {
+        return false;
+    }
+    placement = read;
+    return true;
+}
+
+bool ZvWindowState::save(const std::string& path, const lark::WindowPlacement& placement) {
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << "# Where the Meadow Archer window was when it last closed.\n"
+            << "x=" << placement.x << "\ny=" << placement.y << "\nwidth=" << placement.width
+            << "\nheight=" << placement.height << "\n";
+        if (!out.flush()) {
+            fs::remove(partial, error);
+            return false;
+        }
+    }
+    fs::rename(partial, path, error);
+    return !error;
+}

@@ -1,0 +1,77 @@
+// Installs the game into a fresh prefix, as a player's `cmake --install` would, and starts the
+// installed program from an unrelated folder.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string APP_ID = "com.brindleworks.MeadowArcher";
+
+int run(const std::string& command) {
+    return std::system(command.c_str());
+}
+
+bool haveTool(const std::string& name) {
+    return run("command -v " + name + " >/dev/null 2>&1") == 0;
+}
+
+TEST(InstallTest, TheInstalledGameFindsItsAssetsFromAnotherFolderAndReachesTheMainMenu) {
+    TempFolder temp;
+    const std::string prefix = temp.file("prefix");
+    ASSERT_EQ(run(std::string("'") + MEADOW_CMAKE + "' --install '" + MEADOW_BUILD_DIR +
+                  "' --prefix '" + prefix + "' >'" + temp.file("install.log") + "' 2>&1"),
+              0)
+        << temp.read("install.log");
+    for (const std::string& file :
+         {std::string("bin/meadow-archer"), std::string("share/meadow-archer/md.dat"),
+          std::string("share/meadow-archer/St.plist"), "share/applications/" + APP_ID + ".desktop",
+          "share/metainfo/" + APP_ID + ".metainfo.xml",
+          "share/icons/hicolor/48x48/apps/" + APP_ID + ".png",
+          "share/icons/hicolor/512x512/apps/" + APP_ID + ".png"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
+    }
+
+    fs::create_directories(temp.file("elsewhere"));
+    ASSERT_EQ(run("cd '" + temp.file("elsewhere") + "' && env -u XDG_DATA_DIRS '" + prefix +
+                  "/bin/meadow-archer' --headless --fast --frames 120 --verbose --save-dir '" +
+                  temp.file("save") + "' --report '" + temp.file("report.json") + "' 2>'" +
+                  temp.file("game.log") + "'"),
+              0)
+        << temp.read("game.log");
+    EXPECT_NE(temp.read("game.log").find("assets: " + prefix + "/share/meadow-archer\n"),
+              std::string::npos)
+        << "the installed assets, not the source tree's: " << temp.read("game.log");
+    rapidjson::Document report;
+    report.Parse(temp.read("report.json").c_str());
+    ASSERT_TRUE(report.IsObject()) << temp.read("report.json");
+    const auto& scenes = report["scenes"].GetArray();
+    ASSERT_EQ(scenes.Size(), 2u);
+    EXPECT_STREQ(scenes[1]["scene"].GetString(), "ZvMainScene");
+    EXPECT_EQ(report["missing_assets"].GetArray().Size(), 0u);
+}
+
+TEST(InstallTest, TheLauncherEntryAndTheSoftwareCentreDescriptionAreValid) {
+    const std::string dist = std::string(MEADOW_SOURCE_DIR) + "/dist/linux/" + APP_ID;
+    bool checked = false;
+    if (haveTool("desktop-file-validate")) {
+        EXPECT_EQ(run("desktop-file-validate '" + dist + ".desktop'"), 0);
+        checked = true;
+    }
+    if (haveTool("appstreamcli")) {
+        EXPECT_EQ(run("appstreamcli validate --no-net '" + dist + ".metainfo.xml' >/dev/null"), 0);
+        checked = true;
+    }
+    if (!checked) {
+        GTEST_SKIP() << "tools/deps.sh installs desktop-file-utils and appstream";
+    }
+}
+
+}  // namespace
