@@ -21,6 +21,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "platform/ZvSound.h"
 #include "save/ZvGameDatas.h"
+#include "scenes/ZvStoreScene.h"
 #include "ui/ZvAlertDlg.h"
 #include "ui/ZvCtlMoneyBox.h"
 #include "ui/ZvDialogFrame.h"
@@ -129,6 +130,7 @@ void ZvInventoryScene::onCreate(void*) {
     buildEquipBox();
     moneyBox = ZvCtlMoneyBox::create();
     moneyBox->setPosition(lark::Vec2(160, 36));
+    moneyBox->setOpenCoinsPage(&ZvStoreScene::openCoinsPage);
     addChild(moneyBox, 9);
     selectionFrame = lark::Sprite::createWithSpriteFrameName("it_item_sel_frame.png");
     selectionFrame->setAnchorPoint(lark::Vec2(0.5f, 0.5f));

@@ -71,6 +71,7 @@ class ZvInventoryScene : public ZvOverlayPage {
     lark::Node* getSelectedItemNode() const { return selectedItemNode; }
     lark::Sprite* getDragSprite() const { return dragSprite; }
     lark::Sprite* getBagSlot(int index) const { return bagSlots.at(size_t(index)); }
+    ZvCtlMoneyBox* getMoneyBox() const { return moneyBox; }
     lark::Sprite* getEquipSlot(int index) const { return index == 0 ? equipSlot1 : equipSlot2; }
     lark::Sprite* getEquipBox() const { return equipBox; }
     lark::Sprite* getSelectionFrame() const { return selectionFrame; }

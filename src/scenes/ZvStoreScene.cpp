@@ -13,6 +13,8 @@
 #include "engine/action/ActionInterval.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/DrawNode.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/text/LabelAtlas.h"
@@ -72,6 +74,18 @@ const TabLook TAB_LOOKS[3] = {
 
 ZvStoreScene* ZvStoreScene::createSceneLayer(void* param) {
     return createManaged<ZvStoreScene>(param);
+}
+
+void ZvStoreScene::openCoinsPage(lark::EventListenerKeyboard* opener) {
+    long page = PAGE_COINS;
+    ZvStoreScene* store = createSceneLayer(&page);
+    if (!store) {
+        return;
+    }
+    store->showStorePage(opener);
+    if (lark::Scene* running = lark::Director::getInstance()->getRunningScene()) {
+        running->addChild(store, 99);
+    }
 }
 
 int ZvStoreScene::offerPrice(const ZvStoreItemInfo& offer) {

@@ -5,20 +5,16 @@
 #include "data/ZvGameShared.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "platform/ZvSound.h"
 #include "save/ZvGameDatas.h"
-#include "scenes/ZvStoreScene.h"
 #include "ui/ZvGameFonts.h"
 
 namespace {
 const char* const SECOND_TIMER = "moneybox.second";
-constexpr int COINS_PAGE = 2;
 
 int currentMoney() {
     return ZvGameDatas::getInstance()->getMoney().getNum();
@@ -142,14 +138,8 @@ void ZvCtlMoneyBox::removeNodeSelf(lark::Node* node) {
 
 void ZvCtlMoneyBox::btnAddCallback(lark::Ref*) {
     ZvSound::getInstance()->playGameSound("sounds/se_click");
-    long page = COINS_PAGE;
-    ZvStoreScene* store = ZvStoreScene::createSceneLayer(&page);
-    if (!store) {
-        return;
-    }
-    store->showStorePage(storeListener);
-    if (lark::Scene* running = lark::Director::getInstance()->getRunningScene()) {
-        running->addChild(store, 99);
+    if (openCoinsPage) {
+        openCoinsPage(storeListener);
     }
 }
 

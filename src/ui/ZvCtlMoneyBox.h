@@ -1,7 +1,9 @@
 // The player's coins at the bottom of the inventory and store pages: refreshed once a second,
-// every change floated as a signed figure, and an optional "+" that opens the coins page.
+// every change floated as a signed figure, and an optional "+" that opens the coins page. The
+// page that shows the box tells it how to open that page, so the box knows no scene.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/scene/Node.h"
@@ -25,7 +27,12 @@ class ZvCtlMoneyBox : public lark::Node {
     static std::string formatDelta(int delta);
 
     virtual void StoreSceneDismissed() { updateCurMoney(false); }
+    /// Shows the "+" (only where coins are sold); `listener` is handed to the coins page.
     void setAddBtnVisible(bool visible, lark::EventListenerKeyboard* listener);
+    /// What the "+" does: opens the coins page, giving it the listener to take over.
+    void setOpenCoinsPage(std::function<void(lark::EventListenerKeyboard*)> open) {
+        openCoinsPage = std::move(open);
+    }
     void updateCurMoney(bool force);
     void btnAddCallback(lark::Ref* sender);
     void onSecondEvent(float /*dt*/) { updateCurMoney(false); }
@@ -45,6 +52,7 @@ class ZvCtlMoneyBox : public lark::Node {
 
     int shownMoney = 0;
     lark::EventListenerKeyboard* storeListener = nullptr;
+    std::function<void(lark::EventListenerKeyboard*)> openCoinsPage;
     lark::LabelAtlas* moneyLabel = nullptr;
     lark::Sprite* coinIcon = nullptr;
     lark::MenuItemSprite* addItem = nullptr;

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "data/ZvPropsItemInfo.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "platform/ZvDesktopHost.h"
+#include "scenes/ZvStoreScene.h"
 #include "tests/scenes/MenuFixture.h"
 #include "ui/ZvAlertDlg.h"
+#include "ui/ZvCtlMoneyBox.h"
 
 using lark::Vec2;
 
@@ -50,6 +54,21 @@ class ZvInventorySceneTest : public meadow::testing::MenuFixture {
         touchUp(to);
     }
 };
+
+TEST_F(ZvInventorySceneTest, ThePlusOfTheCoinsOpensTheStoreOnItsCoinsPage) {
+    ZvDesktopHost::install(true);
+    ZvInventoryScene* bag = openBag();
+    bag->getMoneyBox()->btnAddCallback(nullptr);
+    ZvStoreScene* store = nullptr;
+    for (lark::Node* child : scene->getChildren()) {
+        if (auto* page = dynamic_cast<ZvStoreScene*>(child)) {
+            store = page;
+        }
+    }
+    ASSERT_NE(store, nullptr) << "the store opens over the running scene";
+    EXPECT_EQ(store->getCurrentPage(), ZvStoreScene::PAGE_COINS);
+    lark::HostBridge::getInstance().setHost(nullptr);
+}
 
 TEST_F(ZvInventorySceneTest, StatusPointsRaiseAnAttributeUpTo99) {
     datas()->setStatusPts(MyInt(2));

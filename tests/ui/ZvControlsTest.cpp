@@ -90,6 +90,19 @@ TEST_F(ZvCtlMoneyBoxTest, PlusShowsOnlyWhereCoinsAreSold) {
     lark::HostBridge::getInstance().setHost(nullptr);
 }
 
+TEST_F(ZvCtlMoneyBoxTest, PlusOpensWhatItsPageSaysWithThePagesListener) {
+    auto* listener = lark::EventListenerKeyboard::create();
+    ZvDesktopHost::install(true);
+    box->setAddBtnVisible(true, listener);
+    box->btnAddCallback(nullptr);  // told nothing yet: nothing opens
+
+    std::vector<lark::EventListenerKeyboard*> opened;
+    box->setOpenCoinsPage([&opened](lark::EventListenerKeyboard* l) { opened.push_back(l); });
+    box->btnAddCallback(nullptr);
+    EXPECT_EQ(opened, std::vector<lark::EventListenerKeyboard*>({listener}));
+    lark::HostBridge::getInstance().setHost(nullptr);
+}
+
 class ZvCtlScrollCursorTest : public meadow::testing::MenuFixture {};
 
 TEST_F(ZvCtlScrollCursorTest, ThumbShowsTheVisiblePartOfTheList) {
