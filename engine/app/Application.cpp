@@ -8,6 +8,7 @@
 #include <thread>
 #include <typeinfo>
 
+#include "engine/app/FrameTimes.h"
 #include "engine/app/RunReport.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -16,6 +17,7 @@ namespace lark {
 
 namespace {
 Application* currentApplication = nullptr;
+FrameTimes frameTimes;
 
 std::string demangledClassName(const Node& node) {
     int status = 0;
@@ -35,8 +37,15 @@ std::string sceneClassName(Scene* scene) {
 }
 
 void noteSceneSwitch(Scene* scene, unsigned frame) {
+    std::string name = sceneClassName(scene);
     RunReport::getInstance().appendToArray(
-        "scenes", ValueMap{{"frame", Value(frame)}, {"scene", Value(sceneClassName(scene))}});
+        "scenes", ValueMap{{"frame", Value(frame)}, {"scene", Value(name)}});
+    frameTimes.beginScene(name);
+}
+
+double millisecondsBetween(std::chrono::steady_clock::time_point from,
+                           std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
 }
 }  // namespace
 
@@ -65,12 +74,23 @@ int Application::run(const RunOptions& options) {
         return 1;
     }
     using Clock = std::chrono::steady_clock;
+    frameTimes.clear();
     auto nextFrame = Clock::now();
+    auto lastFrameEnd = nextFrame;
     while (!director->isEnded() &&
            (options.maxFrames == 0 || director->getTotalFrames() < options.maxFrames)) {
         unsigned before = director->getTotalFrames();
+        auto frameStart = Clock::now();
         director->stepFrame();
         bool idle = director->getTotalFrames() == before;
+        if (!idle) {
+            auto frameEnd = Clock::now();
+            // Paced frames count from one swap to the next; fast ones only their own work.
+            frameTimes.addFrame(
+                millisecondsBetween(options.fast ? frameStart : lastFrameEnd, frameEnd),
+                director->hasPendingScene());
+            lastFrameEnd = frameEnd;
+        }
         if (options.fast && !idle) {
             continue;
         }
@@ -78,8 +98,13 @@ int Application::run(const RunOptions& options) {
             std::chrono::duration<double>(director->getAnimationInterval()));
         nextFrame = std::max(nextFrame + interval, Clock::now() - interval);
         std::this_thread::sleep_until(nextFrame);
+        if (idle) {
+            // Time in the background is not a slow frame.
+            lastFrameEnd = Clock::now();
+        }
     }
     RunReport::getInstance().set("frames", Value(director->getTotalFrames()));
+    RunReport::getInstance().set("frame_times", Value(frameTimes.toValue()));
     return 0;
 }
 

@@ -53,6 +53,8 @@ class Director {
     void runWithScene(Scene* scene) { replaceScene(scene); }
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_; }
+    /// True between a replaceScene() and the frame that starts the new scene.
+    bool hasPendingScene() const { return nextScene_ != nullptr; }
 
     /// A stopped director still reads input but runs no clock and draws nothing.
     void stopAnimation() { animating_ = false; }

@@ -52,6 +52,20 @@ TEST_F(GameBinaryTest, SplashSwitchesToTheMainMenuAfterOneSecond) {
     EXPECT_STREQ(scenes[1]["scene"].GetString(), "ZvMainScene");
     EXPECT_TRUE(report["missing_assets"].IsArray());
     EXPECT_TRUE(fs::is_directory(path("save"))) << "the save folder is created";
+
+    // One entry of frame times per scene shown, covering every frame of the run.
+    const auto& times = report["frame_times"].GetArray();
+    ASSERT_EQ(times.Size(), 2u);
+    EXPECT_STREQ(times[0]["scene"].GetString(), "SplashScene");
+    EXPECT_STREQ(times[1]["scene"].GetString(), "ZvMainScene");
+    EXPECT_EQ(times[0]["frames"].GetInt() + times[1]["frames"].GetInt(), 120);
+    for (const auto& shown : times) {
+        EXPECT_GT(shown["first_ms"].GetDouble(), 0.0);
+        EXPECT_LE(shown["p50_ms"].GetDouble(), shown["p99_ms"].GetDouble());
+        EXPECT_LE(shown["p99_ms"].GetDouble(), shown["max_ms"].GetDouble());
+        EXPECT_GE(shown["over_20ms"].GetInt(), 0);
+    }
+    EXPECT_LT(times[0]["start_ms"].GetDouble(), times[1]["start_ms"].GetDouble());
 }
 
 TEST_F(GameBinaryTest, ARecordedRunReplaysToTheSameReport) {
@@ -73,11 +87,14 @@ TEST_F(GameBinaryTest, ARecordedRunReplaysToTheSameReport) {
     ASSERT_EQ(runGame("--frames 300 --seed 5 --replay '" + path("again.txt").string() +
                       "' --report '" + path("second.json").string() + "'"),
               0);
-    std::string first = read(path("first.json"));
-    EXPECT_EQ(first, read(path("second.json")));
+    // Everything but the frames' wall-clock times replays the same.
     rapidjson::Document report;
-    report.Parse(first.c_str());
-    ASSERT_TRUE(report.IsObject());
+    report.Parse(read(path("first.json")).c_str());
+    rapidjson::Document again;
+    again.Parse(read(path("second.json")).c_str());
+    ASSERT_TRUE(report.IsObject() && again.IsObject());
+    EXPECT_TRUE(report.RemoveMember("frame_times") && again.RemoveMember("frame_times"));
+    EXPECT_TRUE(report == again);
     EXPECT_GT(report["frames"].GetInt(), 111) << "the back key alone does not quit";
     EXPECT_LT(report["frames"].GetInt(), 300) << "answering yes ends the run";
 
