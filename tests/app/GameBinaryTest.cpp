@@ -32,6 +32,16 @@ class GameBinaryTest : public ::testing::Test {
         return text.str();
     }
     fs::path path(const std::string& name) { return dir / name; }
+    /// A run's report without its frame times, which are wall-clock measurements: everything
+    /// else replays the same.
+    rapidjson::Document replayableReport(const std::string& name) {
+        rapidjson::Document report;
+        report.Parse(read(path(name)).c_str());
+        if (report.IsObject()) {
+            EXPECT_TRUE(report.RemoveMember("frame_times")) << name;
+        }
+        return report;
+    }
 
     TempFolder temp;  // a fresh folder per test, gone afterwards
     fs::path dir = temp.path();
@@ -87,14 +97,9 @@ TEST_F(GameBinaryTest, ARecordedRunReplaysToTheSameReport) {
     ASSERT_EQ(runGame("--frames 300 --seed 5 --replay '" + path("again.txt").string() +
                       "' --report '" + path("second.json").string() + "'"),
               0);
-    // Everything but the frames' wall-clock times replays the same.
-    rapidjson::Document report;
-    report.Parse(read(path("first.json")).c_str());
-    rapidjson::Document again;
-    again.Parse(read(path("second.json")).c_str());
-    ASSERT_TRUE(report.IsObject() && again.IsObject());
-    EXPECT_TRUE(report.RemoveMember("frame_times") && again.RemoveMember("frame_times"));
-    EXPECT_TRUE(report == again);
+    rapidjson::Document report = replayableReport("first.json");
+    ASSERT_TRUE(report.IsObject());
+    EXPECT_TRUE(report == replayableReport("second.json"));
     EXPECT_GT(report["frames"].GetInt(), 111) << "the back key alone does not quit";
     EXPECT_LT(report["frames"].GetInt(), 300) << "answering yes ends the run";
 
@@ -142,12 +147,11 @@ TEST_F(GameBinaryTest, ARecordedAutoplayBattleReplaysToTheSameEnd) {
         runGame("--seed 1 --start stage:2 --frames 3400 --replay '" + path("battle.txt").string() +
                 "' --report '" + path("replayed.json").string() + "'"),
         0);
-    rapidjson::Document played;
-    played.Parse(read(path("played.json")).c_str());
+    rapidjson::Document played = replayableReport("played.json");
     ASSERT_TRUE(played.IsObject());
     ASSERT_TRUE(played.HasMember("battles")) << "the battle did not end in time";
     EXPECT_GT(played["battles"][0]["shots"].GetInt(), 0);
-    EXPECT_EQ(read(path("played.json")), read(path("replayed.json")));
+    EXPECT_TRUE(played == replayableReport("replayed.json"));
 }
 
 TEST_F(GameBinaryTest, BadArgumentsAreRefused) {
