@@ -36,8 +36,10 @@ class ProbeScene : public BaseScene {
 
 class SceneManagerTest : public ::testing::Test {
   protected:
-    void SetUp() override { director->reset(); }
-    void TearDown() override {
+    // Scenes another test left registered would count in this one's registry.
+    void SetUp() override { forgetEveryScene(); }
+    void TearDown() override { forgetEveryScene(); }
+    void forgetEveryScene() {
         while (!manager->getManagedScenes().empty()) {
             manager->removeManagedScene(manager->getManagedScenes().front());
         }

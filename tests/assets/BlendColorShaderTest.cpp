@@ -18,8 +18,14 @@ class BlendColorShaderTest : public testing::OffscreenSurface {
   protected:
     void SetUp() override {
         OffscreenSurface::SetUp();
-        FileUtils::getInstance()->addSearchPath(MEADOW_ASSETS_DIR);
+        // Only the shipped shaders: other tests' fixtures hold stand-ins of the same names.
+        FileUtils::getInstance()->setSearchPaths({MEADOW_ASSETS_DIR});
     }
+    void TearDown() override {
+        FileUtils::getInstance()->setSearchPaths(searchPathsBefore);
+        OffscreenSurface::TearDown();
+    }
+    std::vector<std::string> searchPathsBefore = FileUtils::getInstance()->getSearchPaths();
 
     /// Draws a 4x4 texture of `texel` (premultiplied) tinted at `weight` into the 20-point
     /// column starting at `x`, over the cleared surface, and reads the column's middle.

@@ -45,6 +45,9 @@ BattleTestWorld::BattleTestWorld() {
     files->setWritablePath(saveDir_);
     ZvRoleModelReader::installCatalogLoader();
     ZvGameShared::loadGameDatas();
+    // The stage list is otherwise read only when it is empty: a test before may have left
+    // the game's own stages in it.
+    ZvGameShared::getInstance()->loadStageFile();
     ZvGameDatas::destroyInstance();
     ZvGameDatas* datas = ZvGameDatas::getInstance();
     ZvGameShared::getInstance()->initGameDefaultDatas();

@@ -21,11 +21,14 @@ inline std::string fixturePath(const std::string& name) {
 
 /// Everything a role needs around it; one per test.
 class RoleTestWorld {
+  private:
+    std::vector<std::string> searchPathsBefore;
+
   public:
     static constexpr float kGround = 800.0f;
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    RoleTestWorld() {
+    RoleTestWorld() : searchPathsBefore(lark::FileUtils::getInstance()->getSearchPaths()) {
         lark::Director::getInstance()->reset();
         lark::FileUtils::getInstance()->addSearchPath(MEADOW_TEST_FIXTURES "/roles", true);
         std::string xml = lark::FileUtils::getInstance()->getStringFromFile(fixturePath("el.dat"));
@@ -47,6 +50,8 @@ class RoleTestWorld {
         ZvRoleModelReader::releaseRoleModels(models);
         lark::Director::getInstance()->reset();
         scene->release();
+        // The fixture shaders and pictures must not stand in for the game's in later tests.
+        lark::FileUtils::getInstance()->setSearchPaths(searchPathsBefore);
     }
     RoleTestWorld(const RoleTestWorld&) = delete;
     RoleTestWorld& operator=(const RoleTestWorld&) = delete;

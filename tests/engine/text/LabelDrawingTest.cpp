@@ -17,6 +17,13 @@ class LabelDrawingTest : public testing::OffscreenSurface {
         OffscreenSurface::SetUp();
         FileUtils::getInstance()->addSearchPath(MEADOW_TEST_FIXTURES);
     }
+    void TearDown() override {
+        FileUtils::getInstance()->setSearchPaths(searchPathsBefore);
+        OffscreenSurface::TearDown();
+    }
+
+  private:
+    std::vector<std::string> searchPathsBefore = FileUtils::getInstance()->getSearchPaths();
 };
 
 TEST_F(LabelDrawingTest, BitmapFontLabelDrawsEachGlyphFromItsPage) {
