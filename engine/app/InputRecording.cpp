@@ -1,6 +1,7 @@
 #include "engine/app/InputRecording.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -9,7 +10,7 @@ namespace lark {
 namespace {
 using Kind = InputEvent::Kind;
 
-constexpr std::array<std::pair<Kind, const char*>, 10> kKindNames{{
+constexpr std::array<std::pair<Kind, const char*>, 11> kKindNames{{
     {Kind::TouchBegan, "touch_began"},
     {Kind::TouchMoved, "touch_moved"},
     {Kind::TouchEnded, "touch_ended"},
@@ -17,6 +18,7 @@ constexpr std::array<std::pair<Kind, const char*>, 10> kKindNames{{
     {Kind::KeyPressed, "key_pressed"},
     {Kind::KeyReleased, "key_released"},
     {Kind::TextInput, "text"},
+    {Kind::StickMoved, "stick"},
     {Kind::Quit, "quit"},
     {Kind::EnterBackground, "background"},
     {Kind::EnterForeground, "foreground"},
@@ -61,6 +63,8 @@ std::string InputRecording::formatLine(const RecordedEvent& recorded) {
                 formatFloat(e.windowPoint.y);
     } else if (e.kind == Kind::KeyPressed || e.kind == Kind::KeyReleased) {
         line += " " + std::to_string(e.keyCode);
+    } else if (e.kind == Kind::StickMoved) {
+        line += " " + formatFloat(e.stick.x) + " " + formatFloat(e.stick.y);
     } else if (e.kind == Kind::TextInput) {
         // The text is the rest of the line; a line break in it would end the record early.
         std::string text = e.text;
@@ -108,6 +112,12 @@ std::optional<RecordedEvent> InputRecording::parseLine(const std::string& line) 
         }
     } else if (e.kind == Kind::KeyPressed || e.kind == Kind::KeyReleased) {
         if (!(in >> e.keyCode)) {
+            return std::nullopt;
+        }
+    } else if (e.kind == Kind::StickMoved) {
+        // A stick never leaves its square; anything else (or not a number) is no stick.
+        if (!(in >> e.stick.x >> e.stick.y) || !(std::fabs(e.stick.x) <= 1.0f) ||
+            !(std::fabs(e.stick.y) <= 1.0f)) {
             return std::nullopt;
         }
     } else if (e.kind == Kind::TextInput) {

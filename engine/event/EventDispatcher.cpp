@@ -285,4 +285,21 @@ void EventDispatcher::dispatchText(const std::string& text) {
     });
 }
 
+void EventDispatcher::dispatchStick(const Vec2& stick) {
+    dispatchToKeyboardListeners([&stick](EventListenerKeyboard& listener, Event& event) {
+        if (listener.onStickMoved) {
+            listener.onStickMoved(stick, &event);
+        }
+    });
+}
+
+Node* EventDispatcher::getKeyboardFocusTarget() const {
+    for (EventListener* listener : listenersInOrder(int(EventListener::Type::KEYBOARD))) {
+        if (listener->getAssociatedNode() && canHear(listener)) {
+            return listener->getAssociatedNode();
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace lark

@@ -36,6 +36,10 @@ class EventDispatcher {
                        const Vec2& locationInView);
     void dispatchKey(bool pressed, int keyCode);
     void dispatchText(const std::string& text);
+    void dispatchStick(const Vec2& stick);
+    /// The node of the top-most keyboard listener that hears now: the object the back key
+    /// goes to (null when none does).
+    Node* getKeyboardFocusTarget() const;
     /// Ends every touch in progress as cancelled (the scene is going away).
     void cancelAllTouches();
 

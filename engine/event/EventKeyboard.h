@@ -1,4 +1,6 @@
-// The key codes the engine reports. The back key, Escape on the desktop, is 6.
+// The key codes the engine reports. The back key, Escape on the desktop, is 6. A game
+// controller's buttons arrive as keys too: A as Enter, B as the back key, Start as the menu
+// key, the D-pad as the arrows, and the codes below for the rest.
 #pragma once
 
 namespace lark {
@@ -20,6 +22,11 @@ enum KeyCode : int {
     KEY_CODE_DOWN = 103,
     KEY_CODE_DELETE = 104,
     KEY_CODE_MENU = 105,
+    KEY_CODE_PAD_PREVIOUS = 106,  ///< left shoulder
+    KEY_CODE_PAD_NEXT = 107,      ///< right shoulder
+    KEY_CODE_PAD_X = 108,
+    KEY_CODE_PAD_Y = 109,
+    KEY_CODE_PAD_TRIGGER = 110,  ///< the right trigger pulled past half way
 };
 
 }  // namespace lark

@@ -21,6 +21,8 @@ struct InputEvent {
         KeyPressed,   ///< keyCode is one of the engine's KEY_CODE_* values
         KeyReleased,  ///< keyCode is one of the engine's KEY_CODE_* values
         TextInput,    ///< text holds the typed UTF-8 characters
+        StickMoved,   ///< a game controller's left stick; stick holds x and y, each −1 to 1
+                      ///< (y down, (0, 0) at rest)
         Quit,         ///< the window was closed: the director ends
         EnterBackground,
         EnterForeground,
@@ -30,6 +32,7 @@ struct InputEvent {
     Vec2 windowPoint;
     int keyCode = 0;
     std::string text;
+    Vec2 stick;
 };
 
 /// Where a window sits on the desktop and how big it is, in screen coordinates.

@@ -55,6 +55,9 @@ bool SdlBackend::open(const WindowConfig& config) {
         }
     }
     setIcon(config.iconPath);
+    // SDL's own mapping database names the buttons of most controllers; SDL_GAMECONTROLLERCONFIG
+    // adds more. Controllers plugged in now or later arrive as device-added events.
+    controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     onScreen_ = !isUnseenDriver();
     rememberPlacement();
     SDL_GL_MakeCurrent(window_, context_);
@@ -128,6 +131,28 @@ bool SdlBackend::getWindowPlacement(WindowPlacement& placement) const {
     return true;
 }
 
+void SdlBackend::onControllerPlugged(const SDL_ControllerDeviceEvent& device) {
+    if (device.type == SDL_CONTROLLERDEVICEADDED) {
+        // For an added device `which` is its index; from then on events name its instance.
+        if (SDL_GameController* controller = SDL_GameControllerOpen(device.which)) {
+            SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+            if (!controllers_.emplace(id, controller).second) {
+                SDL_GameControllerClose(controller);  // already open
+            }
+        }
+        return;
+    }
+    auto found = controllers_.find(device.which);
+    if (found == controllers_.end()) {
+        return;
+    }
+    SDL_GameControllerClose(found->second);
+    controllers_.erase(found);
+    for (const InputEvent& released : input_.releaseController()) {
+        pending_.push_back(released);
+    }
+}
+
 void SdlBackend::toggleFullscreen() {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -176,6 +201,12 @@ bool SdlBackend::openWindowWithContext(const WindowConfig& config, Uint32 flags)
 }
 
 SdlBackend::~SdlBackend() {
+    for (auto& [id, controller] : controllers_) {
+        SDL_GameControllerClose(controller);
+    }
+    if (controllersStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     renderer_.reset();
     if (context_) {
         SDL_GL_DeleteContext(context_);
@@ -235,6 +266,10 @@ bool SdlBackend::pollEvent(InputEvent& event) {
         if (raw.type == SDL_WINDOWEVENT && (raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                             raw.window.event == SDL_WINDOWEVENT_MOVED)) {
             rememberPlacement();
+        }
+        if (raw.type == SDL_CONTROLLERDEVICEADDED || raw.type == SDL_CONTROLLERDEVICEREMOVED) {
+            onControllerPlugged(raw.cdevice);
+            continue;
         }
         // The window's own business: the game never hears these keys.
         if (isFullscreenToggle(raw)) {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ class SdlBackend : public Backend {
     static bool isShownByADisplay(int x, int y, int width, int height);
     static bool isFullscreenToggle(const SDL_Event& event);
     void setIcon(const std::string& path);
+    void onControllerPlugged(const SDL_ControllerDeviceEvent& device);
     void rememberPlacement();
     void onResize();
     Vec2 toDirectorPoint(Vec2 windowPoint) const;
@@ -81,6 +83,8 @@ class SdlBackend : public Backend {
     unsigned frameCount_ = 0;
     bool videoStarted_ = false;
     bool onScreen_ = false;
+    bool controllersStarted_ = false;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     WindowPlacement placement_;
 };
 

@@ -1,8 +1,78 @@
 #include "engine/platform/SdlInputMapper.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "engine/event/EventKeyboard.h"
+
 namespace lark {
+
+namespace {
+
+// The engine's code of a key the game may play with; none for the rest.
+int engineKeyCode(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) {
+        return KEY_CODE_A + int(code - SDLK_a);
+    }
+    if (code >= SDLK_0 && code <= SDLK_9) {
+        return KEY_CODE_0 + int(code - SDLK_0);
+    }
+    switch (code) {
+        case SDLK_SPACE:
+            return KEY_CODE_SPACE;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KEY_CODE_ENTER;
+        case SDLK_LEFT:
+            return KEY_CODE_LEFT;
+        case SDLK_RIGHT:
+            return KEY_CODE_RIGHT;
+        case SDLK_UP:
+            return KEY_CODE_UP;
+        case SDLK_DOWN:
+            return KEY_CODE_DOWN;
+        case SDLK_TAB:
+            return KEY_CODE_TAB;
+        default:
+            return KEY_CODE_NONE;
+    }
+}
+
+int padKeyCode(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return KEY_CODE_ENTER;
+        case SDL_CONTROLLER_BUTTON_B:
+            return KEY_CODE_BACK;
+        case SDL_CONTROLLER_BUTTON_X:
+            return KEY_CODE_PAD_X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return KEY_CODE_PAD_Y;
+        case SDL_CONTROLLER_BUTTON_START:
+            return KEY_CODE_MENU;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return KEY_CODE_PAD_PREVIOUS;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return KEY_CODE_PAD_NEXT;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KEY_CODE_LEFT;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KEY_CODE_RIGHT;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return KEY_CODE_UP;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return KEY_CODE_DOWN;
+        default:
+            return KEY_CODE_NONE;
+    }
+}
+
+float axisValue(Sint16 value) {
+    return std::clamp(float(value) / 32767.0f, -1.0f, 1.0f);
+}
+
+}  // namespace
 
 std::optional<InputEvent> SdlInputMapper::touch(InputEvent::Kind kind, int id,
                                                 Vec2 windowPoint) const {
@@ -53,16 +123,99 @@ std::optional<InputEvent> SdlInputMapper::translateKey(const SDL_KeyboardEvent& 
         }
         out.kind = InputEvent::Kind::TextInput;
         out.text = "\b";
-    } else if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
-        if (key.type != SDL_KEYDOWN || !typing) {
+    } else if (typing) {
+        // Keys that type are the text field's; only Enter ends the line.
+        if (key.type != SDL_KEYDOWN || (code != SDLK_RETURN && code != SDLK_KP_ENTER)) {
             return std::nullopt;
         }
         out.kind = InputEvent::Kind::TextInput;
         out.text = "\n";
     } else {
-        return std::nullopt;
+        out.keyCode = engineKeyCode(code);
+        if (out.keyCode == KEY_CODE_NONE) {
+            return std::nullopt;
+        }
     }
     return out;
+}
+
+std::optional<InputEvent> SdlInputMapper::padKey(bool pressed, int keyCode) {
+    // Each press is let go once, also when the controller goes away in between.
+    if (pressed ? !padKeysDown_.insert(keyCode).second : padKeysDown_.erase(keyCode) == 0) {
+        return std::nullopt;
+    }
+    InputEvent out;
+    out.kind = pressed ? InputEvent::Kind::KeyPressed : InputEvent::Kind::KeyReleased;
+    out.keyCode = keyCode;
+    return out;
+}
+
+std::optional<InputEvent> SdlInputMapper::translateControllerButton(
+    const SDL_ControllerButtonEvent& button) {
+    const int code = padKeyCode(button.button);
+    if (code == KEY_CODE_NONE) {
+        return std::nullopt;
+    }
+    return padKey(button.type == SDL_CONTROLLERBUTTONDOWN, code);
+}
+
+std::optional<InputEvent> SdlInputMapper::translateControllerAxis(
+    const SDL_ControllerAxisEvent& axis) {
+    if (axis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        const float pull = axisValue(axis.value);
+        // Two thresholds, so a trigger resting near one of them does not flicker.
+        if (!triggerPulled_ && pull >= kTriggerPulled) {
+            triggerPulled_ = true;
+            return padKey(true, KEY_CODE_PAD_TRIGGER);
+        }
+        if (triggerPulled_ && pull < kTriggerLetGo) {
+            triggerPulled_ = false;
+            return padKey(false, KEY_CODE_PAD_TRIGGER);
+        }
+        return std::nullopt;
+    }
+    if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        stickRaw_.x = axisValue(axis.value);
+    } else if (axis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        stickRaw_.y = axisValue(axis.value);
+    } else {
+        return std::nullopt;
+    }
+    Vec2 stick = stickRaw_;
+    const float push = std::hypot(stick.x, stick.y);
+    if (push < kStickDeadZone) {
+        stick = Vec2();
+    } else if (push > 1.0f) {
+        stick = Vec2(stick.x / push, stick.y / push);  // the square's corners are the rim too
+    }
+    // In steps of 1/100: the stick's noise does not fill the input record.
+    stick = Vec2(std::round(stick.x * 100.0f) / 100.0f, std::round(stick.y * 100.0f) / 100.0f);
+    if (stick.x == stickSent_.x && stick.y == stickSent_.y) {
+        return std::nullopt;
+    }
+    stickSent_ = stick;
+    InputEvent out;
+    out.kind = InputEvent::Kind::StickMoved;
+    out.stick = stick;
+    return out;
+}
+
+std::vector<InputEvent> SdlInputMapper::releaseController() {
+    std::vector<InputEvent> released;
+    for (int code : std::set<int>(padKeysDown_)) {
+        if (auto event = padKey(false, code)) {
+            released.push_back(*event);
+        }
+    }
+    triggerPulled_ = false;
+    stickRaw_ = Vec2();
+    if (stickSent_.x != 0.0f || stickSent_.y != 0.0f) {
+        stickSent_ = Vec2();
+        InputEvent rest;
+        rest.kind = InputEvent::Kind::StickMoved;
+        released.push_back(rest);
+    }
+    return released;
 }
 
 std::optional<InputEvent> SdlInputMapper::translateFinger(const SDL_TouchFingerEvent& finger) {
@@ -127,6 +280,11 @@ std::optional<InputEvent> SdlInputMapper::translate(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             return translateKey(event.key);
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            return translateControllerButton(event.cbutton);
+        case SDL_CONTROLLERAXISMOTION:
+            return translateControllerAxis(event.caxis);
         case SDL_TEXTINPUT: {
             InputEvent out;
             out.kind = InputEvent::Kind::TextInput;

@@ -1,5 +1,7 @@
 // Turns SDL's device events into the engine's input events: the left mouse button is one
-// touch, fingers are touches, Escape / Backspace / the phone's back key are the back key.
+// touch, fingers are touches, Escape / Backspace / the phone's back key are the back key;
+// letters, digits, Space, Enter and the arrows are keys; a game controller's buttons are keys
+// (EventKeyboard.h says which) and its left stick a stick.
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "engine/base/Types.h"
 #include "engine/platform/Backend.h"
@@ -31,11 +35,22 @@ class SdlInputMapper {
     std::optional<InputEvent> translate(const SDL_Event& event);
     /// Ends every touch in progress (the window lost the pointer).
     std::optional<InputEvent> cancelMouseTouch();
+    /// A controller went away: whatever it held is let go and its stick is at rest.
+    std::vector<InputEvent> releaseController();
+
+    /// A stick pushed less than this far counts as at rest: sticks never rest at 0 exactly.
+    static constexpr float kStickDeadZone = 0.15f;
+    /// The trigger counts as pulled past this and as let go below kTriggerLetGo.
+    static constexpr float kTriggerPulled = 0.5f;
+    static constexpr float kTriggerLetGo = 0.3f;
 
   private:
     std::optional<InputEvent> touch(InputEvent::Kind kind, int id, Vec2 windowPoint) const;
     std::optional<InputEvent> translateKey(const SDL_KeyboardEvent& key) const;
     std::optional<InputEvent> translateFinger(const SDL_TouchFingerEvent& finger);
+    std::optional<InputEvent> translateControllerButton(const SDL_ControllerButtonEvent& button);
+    std::optional<InputEvent> translateControllerAxis(const SDL_ControllerAxisEvent& axis);
+    std::optional<InputEvent> padKey(bool pressed, int keyCode);
     std::optional<InputEvent> lifecycle(InputEvent::Kind kind);
 
     Size windowSize_{1, 1};
@@ -46,6 +61,10 @@ class SdlInputMapper {
     Vec2 lastMousePoint_;
     std::map<SDL_FingerID, int> fingerIds_;
     int nextFingerId_ = 1;
+    Vec2 stickRaw_;  ///< the left stick as the device reports it, −1 to 1
+    Vec2 stickSent_;
+    bool triggerPulled_ = false;
+    std::set<int> padKeysDown_;
 };
 
 }  // namespace lark

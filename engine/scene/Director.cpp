@@ -152,6 +152,10 @@ void Director::handleEvent(const InputEvent& event) {
         case Kind::TextInput:
             eventDispatcher_->dispatchText(event.text);
             break;
+        case Kind::StickMoved:
+            // Devices measure y down, the scene y up.
+            eventDispatcher_->dispatchStick(Vec2(event.stick.x, -event.stick.y));
+            break;
         case Kind::Quit:
             end();
             break;

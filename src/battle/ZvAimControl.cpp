@@ -106,16 +106,31 @@ void ZvAimControl::resetAimFigures() {
 
 void ZvAimControl::wheelDown(const Vec2& p) {
     showCtlWheel(p);
+    drawDown();
+}
+
+void ZvAimControl::wheelUp() {
+    hideCtlWheel();
+    drawUp();
+}
+
+void ZvAimControl::drawDown() {
     if (bowState_ == BOW_STATE_LOADED) {
         actAimming();
     }
 }
 
-void ZvAimControl::wheelUp() {
-    hideCtlWheel();
+void ZvAimControl::drawUp() {
     if (bowState_ == BOW_STATE_DRAWN) {
         actShootTag();
     }
+}
+
+void ZvAimControl::steer(float angle, float push) {
+    // The wheel's own rule, so the aiming-speed setting reads the same on every device.
+    const float reach = 1.0f;
+    wheelAngle_ = angle;
+    wheelSpeed_ = ZvBattleRules::wheelSpeed(aimSpeed_, std::clamp(push, 0.0f, reach), reach);
 }
 
 void ZvAimControl::update(float dt) {

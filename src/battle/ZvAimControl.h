@@ -47,6 +47,14 @@ class ZvAimControl {
     void wheelDown(const lark::Vec2& p);
     /// The finger lifted: the wheel closes and a drawn bow shoots.
     void wheelUp();
+    /// A key or button that draws went down: a loaded bow draws, as under a finger on the
+    /// wheel, but no wheel shows.
+    void drawDown();
+    /// It was let go: a drawn bow shoots.
+    void drawUp();
+    /// Steering without the wheel (keys, a stick): the focus moves towards `angle` (degrees,
+    /// as the wheel's) as fast as the wheel pushed to `push` (0 to 1) of its reach moves it.
+    void steer(float angle, float push);
     /// One frame of aiming: the focus follows the wheel, the draw goes on.
     void update(float dt);
     void pauseBow();

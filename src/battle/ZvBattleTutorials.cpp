@@ -1,10 +1,14 @@
 #include "battle/ZvBattleTutorials.h"
 
+#include "battle/ZvBattleKeys.h"
 #include "data/ZvGameShared.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/event/Event.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventKeyboard.h"
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -64,6 +68,17 @@ void ZvBattleTutorials::openTechLayer() {
     listener->onTouchBegan = [this](Touch* t, Event* e) { return onTechLayerTouchBegan(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         listener, techLayer_);
+    // The battle under it is paused, keys and all: the layer hears them itself. What draws
+    // the bow or goes back closes it, as a touch does.
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](int keyCode, Event* event) {
+        if (keyCode == KEY_CODE_BACK || ZvBattleKeys::isDrawKey(keyCode)) {
+            event->stopPropagation();
+            closeTechLayer();
+        }
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        keys, techLayer_);
     techLayer_->runAction(FadeIn::create(0.5f));
 }
 

@@ -258,23 +258,71 @@ void ZvItemBag::touchBegan(const Vec2& p) {
     }
     const Vec2 inBox = bagBox_->convertToNodeSpace(p);
     for (Sprite* slot : bagSlots_) {
-        if (slot->getTag() < 0 || !slot->getBoundingBox().containsPoint(inBox)) {
-            continue;
+        if (slot->getTag() >= 0 && slot->getBoundingBox().containsPoint(inBox)) {
+            selectSlot(slot);
+            break;
         }
-        selectedBagIndex_ = slot->getTag();
-        selectedIcon_ = static_cast<Sprite*>(slot->getChildByTag(kBagIconTag));
-        if (selectedIcon_) {
-            updateBagItemsSelInfo();
-            tooltip_->setVisible(true);
-            tooltip_->setOpacity(0);
-            tooltip_->stopAllActions();
-            tooltip_->runAction(FadeIn::create(0.3f));
-            const Size icon = selectedIcon_->getContentSize();
-            tooltip_->setPosition(
-                selectedIcon_->convertToWorldSpace(Vec2(icon.width / 2.0f, icon.height)));
-        }
-        break;
     }
+}
+
+void ZvItemBag::selectSlot(Sprite* slot) {
+    selectedBagIndex_ = slot->getTag();
+    selectedIcon_ = static_cast<Sprite*>(slot->getChildByTag(kBagIconTag));
+    if (!selectedIcon_) {
+        return;
+    }
+    updateBagItemsSelInfo();
+    tooltip_->setVisible(true);
+    tooltip_->setOpacity(0);
+    tooltip_->stopAllActions();
+    tooltip_->runAction(FadeIn::create(0.3f));
+    const Size icon = selectedIcon_->getContentSize();
+    tooltip_->setPosition(selectedIcon_->convertToWorldSpace(Vec2(icon.width / 2.0f, icon.height)));
+}
+
+int ZvItemBag::bagIndexOfSlot(int slot) const {
+    if (slot < 0 || slot >= bagItemCount_ || static_cast<size_t>(slot) >= bagSlots_.size()) {
+        return -1;
+    }
+    return bagSlots_.at(static_cast<size_t>(slot))->getTag();
+}
+
+bool ZvItemBag::useSlotAt(int slot, const Vec2& target) {
+    const int bagIndex = bagIndexOfSlot(slot);
+    if (bagIndex < 0) {
+        return false;
+    }
+    usePropsToArea(bagIndex, reachableTarget(target));
+    return true;
+}
+
+void ZvItemBag::stepSelection(int step) {
+    if (bagItemCount_ <= 0) {
+        return;
+    }
+    int current = -1;
+    for (int slot = 0; slot < bagItemCount_; ++slot) {
+        if (bagIndexOfSlot(slot) == selectedBagIndex_) {
+            current = slot;
+        }
+    }
+    // From no selection, forwards starts at the first item and backwards at the last.
+    int next = current < 0 ? (step > 0 ? 0 : bagItemCount_ - 1) : current + step;
+    next = ((next % bagItemCount_) + bagItemCount_) % bagItemCount_;
+    if (!bagExpanded_) {
+        expandBagBox();
+    }
+    selectSlot(bagSlots_.at(static_cast<size_t>(next)));
+}
+
+bool ZvItemBag::useSelectedAt(const Vec2& target) {
+    for (int slot = 0; slot < bagItemCount_; ++slot) {
+        if (selectedBagIndex_ >= 0 && bagIndexOfSlot(slot) == selectedBagIndex_) {
+            hidePropsTips();
+            return useSlotAt(slot, target);
+        }
+    }
+    return false;
 }
 
 void ZvItemBag::updateDrag(float dt, const Vec2& p) {
@@ -349,17 +397,21 @@ void ZvItemBag::setPropsAimmer(const Vec2& target) {
     if (!propAimer_) {
         return;
     }
-    Vec2 p = target;
-    if (MyMath::GetPtToPtLen(bowOrigin_, p) > 720.0) {
-        p = bowOrigin_ +
-            MyMath::getVectorBySpeedAndAngle(720.0f, MyMath::getOriginAngle(p - bowOrigin_));
-    }
+    const Vec2 p = reachableTarget(target);
     propTarget_ = p;
     propAimer_->setPosition(p);
     propAimer_->setScale(ZvGameShared::getViewScale(static_cast<int>(ZvGameShared::getZbyY(p.y))));
 }
 
 // ---- using items ----------------------------------------------------------------------------
+
+Vec2 ZvItemBag::reachableTarget(const Vec2& target) const {
+    if (MyMath::GetPtToPtLen(bowOrigin_, target) <= 720.0) {
+        return target;
+    }
+    return bowOrigin_ +
+           MyMath::getVectorBySpeedAndAngle(720.0f, MyMath::getOriginAngle(target - bowOrigin_));
+}
 
 void ZvItemBag::usePropsToArea(int bagIndex, const Vec2& pos) {
     if (bagIndex < 0 || bagIndex >= kBagSlotCount) {

@@ -53,6 +53,19 @@ class ZvItemBag {
     /// An active role walks the field: the props it steps on trigger.
     void offerRoleToProps(ZvRoleObj* role);
 
+    /// The bag's index of the item in the `slot`-th slot (0-based, as shown), −1 for none.
+    int bagIndexOfSlot(int slot) const;
+    /// Uses the item in the `slot`-th slot at `target` (pulled in as a drag would be); false
+    /// when the slot is empty.
+    bool useSlotAt(int slot, const lark::Vec2& target);
+    /// Selects the next (`step` 1) or previous (−1) item, round the bag, opening it to show
+    /// the choice and its tooltip.
+    void stepSelection(int step);
+    /// Uses the selected item at `target`; false when nothing is selected.
+    bool useSelectedAt(const lark::Vec2& target);
+    /// `target`, or the point where its line from the bow crosses the items' reach.
+    lark::Vec2 reachableTarget(const lark::Vec2& target) const;
+
     void updateBagItems();
     void updateBagItemsSelInfo();
     void expandBagBox();
@@ -76,6 +89,7 @@ class ZvItemBag {
 
   private:
     void buildTooltip();
+    void selectSlot(lark::Sprite* slot);
 
     ZvBattleField& field_;
     lark::Node* host_ = nullptr;

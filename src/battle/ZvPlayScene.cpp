@@ -7,6 +7,7 @@
 #include "data/ZvSafeFormat.h"
 #include "engine/app/RunReport.h"
 #include "engine/base/Value.h"
+#include "engine/event/Event.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventKeyboard.h"
 #include "engine/event/EventListenerKeyboard.h"
@@ -113,15 +114,34 @@ void ZvPlayScene::wireParts() {
     rewards_.onExperience = [this] { updatePlayerInfo(); };
     tutorials_.pauseBattle = [this] { gamePause(); };
     tutorials_.resumeBattle = [this] { gameResume(); };
+    keys_.onPause = [this] { menuBtnPauseCallback(nullptr); };
+}
+
+bool ZvPlayScene::isTakingKeys() const {
+    return curState_ == PLAY_STATE_PLAYING && !tutorials_.hasTechLayer() && !isCurtainShown();
 }
 
 void ZvPlayScene::registerListeners() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     keyListener_ = EventListenerKeyboard::create();
-    keyListener_->onKeyReleased = [this](int keyCode, Event*) {
+    // The battle's keys are its own while it is played: menus under it do not hear them.
+    keyListener_->onKeyPressed = [this](int keyCode, Event* event) {
+        if (isTakingKeys() && keys_.keyPressed(keyCode)) {
+            event->stopPropagation();
+            syncWheelHeld();
+        }
+    };
+    keyListener_->onKeyReleased = [this](int keyCode, Event* event) {
         if (keyCode == KEY_CODE_BACK) {
             backKeyPressed();
+        } else if (keys_.keyReleased(keyCode)) {
+            event->stopPropagation();
+            syncWheelHeld();
         }
+    };
+    keyListener_->onStickMoved = [this](const Vec2& stick, Event* event) {
+        keys_.stickMoved(isTakingKeys() ? stick : Vec2());
+        event->stopPropagation();
     };
     keyListener_->retain();
     dispatcher->addEventListenerWithSceneGraphPriority(keyListener_, this);
@@ -175,6 +195,7 @@ void ZvPlayScene::update(float dt) {
     }
     updateRoles(dt);
     field_.removeFinishedArrows();
+    keys_.update(touchActive_ && !bagTouch_);
     aim_.update(dt);
     if (touchActive_ && bagTouch_) {
         bag_.updateDrag(dt, touchPos_);
@@ -353,6 +374,7 @@ void ZvPlayScene::reportOutcome(int result, const ZvStageScore& score) {
 
 void ZvPlayScene::clearStageStates() {
     touchActive_ = false;
+    keys_.releaseAll();
     syncWheelHeld();
     aim_.hideCtlWheel();
     bag_.hidePropsTips();
@@ -363,6 +385,9 @@ void ZvPlayScene::clearStageStates() {
 void ZvPlayScene::gamePause() {
     pause();
     aim_.pauseBow();
+    // The keys let go while paused are never heard: nothing stays held.
+    keys_.releaseAll();
+    syncWheelHeld();
 }
 
 void ZvPlayScene::gameResume() {

@@ -1,7 +1,7 @@
 // The battle: one stage or a free-shoot run. The scene is the conductor: it owns the stage's
 // lifecycle, the order of each frame and second, the touches, pause and the end of a stage,
 // and it creates and wires the parts that do the work (aim control, hit resolver, item bag,
-// map, waves, HUD, kill rewards, tutorials). Its forwarding operations keep old entry points.
+// map, waves, HUD, kill rewards, tutorials, keys). Its forwarding operations keep old entry points.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "battle/ZvArrow.h"
 #include "battle/ZvBattleField.h"
 #include "battle/ZvBattleHud.h"
+#include "battle/ZvBattleKeys.h"
 #include "battle/ZvBattleMap.h"
 #include "battle/ZvBattleRules.h"
 #include "battle/ZvBattleTally.h"
@@ -124,6 +125,7 @@ class ZvPlayScene : public BaseScene,
     // ---- the parts and what the autoplay, the report and the tests read ---------------------
     ZvAimControl& aimControl() { return aim_; }
     ZvItemBag& itemBag() { return bag_; }
+    ZvBattleKeys& battleKeys() { return keys_; }
     int getBowState() const { return aim_.getBowState(); }
     const lark::Vec2& getAimFocus() const { return aim_.getAimFocus(); }
     float getSteadiness() const { return aim_.getSteadiness(); }
@@ -181,7 +183,9 @@ class ZvPlayScene : public BaseScene,
     void updateRoles(float dt);
     void reportOutcome(int result, const ZvStageScore& score);
     /// Tells the aim control whether the finger down now steers the wheel.
-    void syncWheelHeld() { aim_.setWheelHeld(touchActive_ && !bagTouch_); }
+    void syncWheelHeld() { aim_.setWheelHeld((touchActive_ && !bagTouch_) || keys_.isDrawHeld()); }
+    /// Whether the battle takes keys and the stick now (as it takes touches).
+    bool isTakingKeys() const;
     /// Saves and switches to the main menu; with `missingStage` a toast there says why.
     static void leaveForMainMenu(bool missingStage);
 
@@ -205,6 +209,7 @@ class ZvPlayScene : public BaseScene,
     ZvBattleWaves waves_{field_, tally_, map_};
     ZvBattleTutorials tutorials_;
     ZvKillRewards rewards_{tally_};
+    ZvBattleKeys keys_{aim_, bag_};
 
     // the touch down now
     bool touchActive_ = false;

@@ -111,6 +111,22 @@ void BattleTestWorld::touchUp(const Vec2& at) {
     runFrames(1);
 }
 
+void BattleTestWorld::key(int keyCode, bool pressed) {
+    InputEvent e;
+    e.kind = pressed ? InputEvent::Kind::KeyPressed : InputEvent::Kind::KeyReleased;
+    e.keyCode = keyCode;
+    device()->pushEvent(e);
+    runFrames(1);
+}
+
+void BattleTestWorld::stick(const Vec2& push) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::StickMoved;
+    e.stick = push;
+    device()->pushEvent(e);
+    runFrames(1);
+}
+
 ZvRoleObj* BattleTestWorld::addRole(int roleId, const Vec2& at) {
     return scene_->putRoleOnField(roleId, at);
 }

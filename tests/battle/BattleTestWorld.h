@@ -32,6 +32,10 @@ class BattleTestWorld {
     void touchDown(const lark::Vec2& at);
     void touchMove(const lark::Vec2& at);
     void touchUp(const lark::Vec2& at);
+    /// A key (an engine key code) goes down or up, through the device's input; one frame runs.
+    void key(int keyCode, bool pressed);
+    /// The game controller's left stick (y down, as devices report it); one frame runs.
+    void stick(const lark::Vec2& push);
 
     /// Puts a role of the fixture's role data on the field at a ground point.
     ZvRoleObj* addRole(int roleId, const lark::Vec2& at);

@@ -19,8 +19,9 @@ using lark::InputRecording;
 using Kind = InputEvent::Kind;
 
 TEST(InputRecording, UnreadableLinesAreSkipped) {
-    for (const char* line : {"", "# comment", "abc", "5 unknown", "5 touch_began 0 1",
-                             "x touch_began 0 1 2", "5 key_released", "-"}) {
+    for (const char* line :
+         {"", "# comment", "abc", "5 unknown", "5 touch_began 0 1", "x touch_began 0 1 2",
+          "5 key_released", "-", "5 stick 0.5", "5 stick 1.5 0", "5 stick 0 -2", "5 stick nan 0"}) {
         EXPECT_FALSE(InputRecording::parseLine(line)) << line;
     }
     auto text = InputRecording::parseLine("7 text  two  spaces");
@@ -30,6 +31,20 @@ TEST(InputRecording, UnreadableLinesAreSkipped) {
     ASSERT_TRUE(quit);
     EXPECT_EQ(quit->frame, 12u);
     EXPECT_EQ(quit->event.kind, Kind::Quit);
+}
+
+TEST(InputRecording, AStickLineReadsBackTheSamePush) {
+    lark::RecordedEvent recorded;
+    recorded.frame = 9;
+    recorded.event.kind = Kind::StickMoved;
+    recorded.event.stick = {-1.0f / 3.0f, 0.71f};
+    const std::string line = InputRecording::formatLine(recorded);
+    EXPECT_EQ(line.rfind("9 stick ", 0), 0u) << line;
+    auto back = InputRecording::parseLine(line);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->frame, 9u);
+    EXPECT_EQ(back->event.kind, Kind::StickMoved);
+    EXPECT_EQ(back->event.stick, recorded.event.stick) << "exactly, as touch points";
 }
 
 TEST(InputRecording, WhatIsRecordedComesBackInTheSameFrames) {

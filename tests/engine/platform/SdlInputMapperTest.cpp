@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/event/EventKeyboard.h"
 #include "engine/platform/SdlBackend.h"
 
 namespace lark {
@@ -121,6 +122,42 @@ TEST(SdlInputMapperTest, WhileTypingBackspaceDeletesAndReturnEnds) {
     auto back = mapper.translate(key(SDL_KEYUP, SDLK_ESCAPE));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->keyCode, 6) << "Escape still goes back";
+}
+
+TEST(SdlInputMapperTest, PlayingKeysArriveAsEngineCodesAndTypingKeepsThemForTheTextField) {
+    const std::pair<SDL_Keycode, int> cases[] = {
+        {SDLK_a, 'A'},
+        {SDLK_w, 'W'},
+        {SDLK_p, 'P'},
+        {SDLK_1, '1'},
+        {SDLK_9, '9'},
+        {SDLK_SPACE, KEY_CODE_SPACE},
+        {SDLK_RETURN, KEY_CODE_ENTER},
+        {SDLK_KP_ENTER, KEY_CODE_ENTER},
+        {SDLK_LEFT, KEY_CODE_LEFT},
+        {SDLK_UP, KEY_CODE_UP},
+        {SDLK_DOWN, KEY_CODE_DOWN},
+        {SDLK_RIGHT, KEY_CODE_RIGHT},
+    };
+    SdlInputMapper mapper;
+    for (const auto& [sdl, code] : cases) {
+        auto pressed = mapper.translate(key(SDL_KEYDOWN, sdl));
+        auto released = mapper.translate(key(SDL_KEYUP, sdl));
+        ASSERT_TRUE(pressed && released) << sdl;
+        EXPECT_EQ(pressed->kind, Kind::KeyPressed);
+        EXPECT_EQ(released->kind, Kind::KeyReleased);
+        EXPECT_EQ(pressed->keyCode, code) << sdl;
+        EXPECT_EQ(released->keyCode, code) << sdl;
+    }
+    EXPECT_FALSE(mapper.translate(key(SDL_KEYDOWN, SDLK_F5))) << "keys the game has no use for";
+
+    mapper.setTyping(true);
+    EXPECT_FALSE(mapper.translate(key(SDL_KEYDOWN, SDLK_p))) << "a letter typed is text only";
+    EXPECT_FALSE(mapper.translate(key(SDL_KEYDOWN, SDLK_SPACE)));
+    auto enter = mapper.translate(key(SDL_KEYDOWN, SDLK_RETURN));
+    ASSERT_TRUE(enter);
+    EXPECT_EQ(enter->kind, Kind::TextInput);
+    EXPECT_EQ(enter->text, "\n");
 }
 
 TEST(SdlInputMapperTest, TypedTextArrivesAsText) {
