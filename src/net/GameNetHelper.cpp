@@ -1,6 +1,5 @@
 #include "net/GameNetHelper.h"
 
-#include <openssl/evp.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -8,17 +7,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
 #include "app/ZvGameUtils.h"
 #include "engine/base/Log.h"
 #include "net/ZvNetwork.h"
+#include "protocol/LeaderboardWire.h"
 
 namespace {
-
-// The service knows the prefix as exactly 8 bytes: the setting's characters, padded with
-// zero bytes when shorter.
-constexpr size_t PREFIX_LENGTH = 8;
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
@@ -86,24 +81,8 @@ std::string composeUrl(const std::string& base, const char* body, const char* na
 }  // namespace
 
 std::string calcChecksum(const void* data, int length) {
-    std::vector<unsigned char> buffer(PREFIX_LENGTH + static_cast<size_t>(std::max(length, 0)));
-    // A shorter prefix setting is padded with zero bytes (the buffer starts zeroed).
-    const std::string_view prefix(MEADOW_LEADERBOARD_PREFIX);
-    std::copy_n(prefix.begin(), std::min(prefix.size(), PREFIX_LENGTH), buffer.begin());
-    if (length > 0) {
-        std::memcpy(buffer.data() + PREFIX_LENGTH, data, static_cast<size_t>(length));
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int digestLength = 0;
-    EVP_Digest(buffer.data(), buffer.size(), digest, &digestLength, EVP_md5(), nullptr);
-
-    static const char HEX[] = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned int i = 0; i < digestLength; ++i) {
-        text += HEX[digest[i] >> 4];
-        text += HEX[digest[i] & 0x0f];
-    }
-    return text.substr(8, 16);  // the service checks the middle half of the digest
+    return leaderboard_wire::checksum(MEADOW_LEADERBOARD_PREFIX, data,
+                                      static_cast<size_t>(std::max(length, 0)));
 }
 
 std::string GetRequestURL(const char* body, const char* name) {

@@ -1,0 +1,120 @@
+#include "server/HttpFrontEnd.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <regex>
+
+#include "protocol/LeaderboardWire.h"
+#include "server/ServerLog.h"
+
+namespace {
+
+const char* const JSON_TYPE = "application/json";
+
+// What one worker learns about the request it is answering, for the log line.
+struct RequestTrace {
+    std::chrono::steady_clock::time_point start;
+    bool started = false;
+    int errCode = -1;
+};
+thread_local RequestTrace trace;
+
+std::string regexEscaped(const std::string& text) {
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(text, special, R"(\$&)");
+}
+
+void logRequest(const httplib::Request& request, const httplib::Response& response) {
+    if (!ServerLog::enabled(LogLevel::Info)) {
+        return;
+    }
+    char line[512];
+    char elapsed[32] = "-";
+    if (trace.started) {
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                              trace.start)
+                        .count();
+        std::snprintf(elapsed, sizeof elapsed, "%.2fms", ms);
+    }
+    // The path only: the query holds nothing an operator needs.
+    std::snprintf(line, sizeof line, "%s %s %s %d err=%d %s", request.remote_addr.c_str(),
+                  request.method.c_str(), request.path.substr(0, 200).c_str(), response.status,
+                  trace.errCode, elapsed);
+    ServerLog::write(LogLevel::Info, line);
+    trace = RequestTrace();
+}
+
+}  // namespace
+
+HttpFrontEnd::HttpFrontEnd(LeaderboardService& service, const HttpSettings& settings)
+    : service_(service),
+      settings_(settings),
+      limiter_(settings.rate, settings.burst),
+      server_(std::make_unique<httplib::Server>()) {
+    int threads = std::max(settings_.threads, 1);
+    server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    server_->set_read_timeout(settings_.timeoutSeconds, 0);
+    server_->set_write_timeout(settings_.timeoutSeconds, 0);
+    server_->set_keep_alive_timeout(settings_.keepAliveSeconds);
+    server_->set_keep_alive_max_count(100);
+    server_->set_payload_max_length(settings_.bodyLimit);
+    route();
+}
+
+HttpFrontEnd::~HttpFrontEnd() = default;
+
+void HttpFrontEnd::route() {
+    server_->set_pre_routing_handler([this](const httplib::Request& request,
+                                            httplib::Response& response) {
+        trace.start = std::chrono::steady_clock::now();
+        trace.started = true;
+        if (!limiter_.allow(request.remote_addr)) {
+            response.status = 429;
+            response.set_header("Retry-After", "1");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    const std::string operations = regexEscaped(settings_.basePath) + "([A-Za-z]+)";
+    server_->Post(operations, [this](const httplib::Request& request,
+                                     httplib::Response& response) {
+        LeaderboardService::Reply reply =
+            service_.handle(request.matches[1].str(), request.body,
+                            request.get_param_value(leaderboard_wire::CHECKSUM_PARAM));
+        trace.errCode = reply.errCode;
+        // Refusals of bad input are answers of the service (the game reads their code);
+        // only an operation that does not exist is no page at all.
+        response.status = reply.errCode == ERR_UNKNOWN_OPERATION ? 404 : 200;
+        response.set_content(reply.body, JSON_TYPE);
+    });
+    // For load balancers and scripts that wait for the service to come up.
+    server_->Get("/health", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("ok\n", "text/plain");
+    });
+    server_->set_logger(logRequest);
+}
+
+bool HttpFrontEnd::bind(std::string& error) {
+    if (settings_.port == 0) {
+        port_ = server_->bind_to_any_port(settings_.host);
+    } else if (server_->bind_to_port(settings_.host, settings_.port)) {
+        port_ = settings_.port;
+    } else {
+        port_ = -1;
+    }
+    if (port_ <= 0) {
+        error = "cannot listen on " + settings_.host + ":" + std::to_string(settings_.port);
+        return false;
+    }
+    return true;
+}
+
+bool HttpFrontEnd::run() {
+    return server_->listen_after_bind();
+}
+
+void HttpFrontEnd::stop() {
+    server_->stop();
+}

@@ -1,0 +1,123 @@
+#include "server/PostgresDatabase.h"
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Type numbers of PostgreSQL's integer columns (int8, int2, int4).
+constexpr Oid INT8_OID = 20, INT2_OID = 21, INT4_OID = 23;
+
+// Our statements number their parameters with "?"; PostgreSQL wants $1, $2, ...
+std::string numberedParameters(const std::string& sql) {
+    std::string out;
+    int next = 1;
+    for (char c : sql) {
+        if (c == '?') {
+            out += '$' + std::to_string(next++);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string trimmed(const char* message) {
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const std::string& uri,
+                                                         std::string& error) {
+    std::unique_ptr<PostgresDatabase> database(new PostgresDatabase());
+    database->connection_ = PQconnectdb(uri.c_str());
+    if (!database->connection_ || PQstatus(database->connection_) != CONNECTION_OK) {
+        error = "cannot connect to PostgreSQL: " +
+                trimmed(database->connection_ ? PQerrorMessage(database->connection_)
+                                              : "out of memory");
+        return nullptr;
+    }
+    // Quiet the notices of "CREATE ... IF NOT EXISTS" on every start.
+    PQclear(PQexec(database->connection_, "SET client_min_messages = warning"));
+    return database;
+}
+
+PostgresDatabase::~PostgresDatabase() {
+    PQfinish(connection_);
+}
+
+std::string PostgresDatabase::prepared(const std::string& sql, size_t paramCount) {
+    auto found = statements_.find(sql);
+    if (found != statements_.end()) {
+        return found->second;
+    }
+    std::string name = "s" + std::to_string(statements_.size() + 1);
+    PGresult* result = PQprepare(connection_, name.c_str(), numberedParameters(sql).c_str(),
+                                 static_cast<int>(paramCount), nullptr);
+    bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    if (!ok) {
+        error_ = "cannot prepare \"" + sql + "\": " + trimmed(PQresultErrorMessage(result));
+    }
+    PQclear(result);
+    if (!ok) {
+        return {};
+    }
+    statements_.emplace(sql, name);
+    return name;
+}
+
+bool PostgresDatabase::execute(const std::string& sql, const std::vector<SqlValue>& params,
+                               std::vector<SqlRow>* rows) {
+    std::vector<std::string> texts(params.size());
+    std::vector<const char*> values(params.size(), nullptr);
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (const int64_t* number = std::get_if<int64_t>(&params[i])) {
+            texts[i] = std::to_string(*number);
+            values[i] = texts[i].c_str();
+        } else if (const std::string* text = std::get_if<std::string>(&params[i])) {
+            values[i] = text->c_str();  // names hold no zero byte: the service refuses those
+        }
+    }
+    if (PQstatus(connection_) == CONNECTION_BAD) {
+        // The server went away: connect again; the prepared statements went with it.
+        PQreset(connection_);
+        statements_.clear();
+    }
+    std::string name = prepared(sql, params.size());
+    if (name.empty()) {
+        return false;
+    }
+    PGresult* result = PQexecPrepared(connection_, name.c_str(), static_cast<int>(params.size()),
+                                      values.data(), nullptr, nullptr, 0);
+    ExecStatusType status = PQresultStatus(result);
+    bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!ok) {
+        error_ = "\"" + sql + "\" failed: " + trimmed(PQresultErrorMessage(result));
+    } else if (rows && status == PGRES_TUPLES_OK) {
+        int count = PQntuples(result);
+        int columns = PQnfields(result);
+        for (int r = 0; r < count; ++r) {
+            SqlRow& row = rows->emplace_back();
+            for (int c = 0; c < columns; ++c) {
+                Oid type = PQftype(result, c);
+                if (PQgetisnull(result, r, c)) {
+                    row.emplace_back();
+                } else if (type == INT8_OID || type == INT2_OID || type == INT4_OID) {
+                    row.emplace_back(static_cast<int64_t>(std::strtoll(PQgetvalue(result, r, c),
+                                                                       nullptr, 10)));
+                } else {
+                    row.emplace_back(std::string(PQgetvalue(result, r, c),
+                                                 PQgetlength(result, r, c)));
+                }
+            }
+        }
+    }
+    PQclear(result);
+    return ok;
+}

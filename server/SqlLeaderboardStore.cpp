@@ -1,0 +1,395 @@
+#include "server/SqlLeaderboardStore.h"
+
+#include <map>
+#include <utility>
+
+#include "server/PostgresDatabase.h"
+#include "server/ServerLog.h"
+#include "server/SqliteDatabase.h"
+
+namespace {
+
+// The levels of "rank_counts": level L counts the players per bucket score >> BUCKET_SHIFT[L].
+constexpr int LEVELS = 3;
+constexpr int BUCKET_SHIFT[LEVELS] = {0, 10, 20};
+constexpr int64_t FAN_OUT = 1024;  // buckets of one level inside a bucket of the next
+
+// Old submissions leave the store every this many submissions: only the day board reads them.
+constexpr int64_t PRUNE_EVERY = 1024;
+
+// The connection a thread's inOneTransaction runs on; store calls on that thread join it.
+thread_local SqlDatabase* batchConnection = nullptr;
+
+const char* const SUM_ABOVE =
+    "SELECT CAST("
+    "COALESCE((SELECT SUM(players) FROM rank_counts"
+    " WHERE board = ? AND level = 2 AND bucket > ?), 0)"
+    " + COALESCE((SELECT SUM(players) FROM rank_counts"
+    " WHERE board = ? AND level = 1 AND bucket > ? AND bucket < ?), 0)"
+    " + COALESCE((SELECT SUM(players) FROM rank_counts"
+    " WHERE board = ? AND level = 0 AND bucket > ? AND bucket < ?), 0)"
+    " + (SELECT COUNT(*) FROM standings WHERE board = ? AND score = ? AND seq < ?)"
+    " AS BIGINT)";
+
+const char* const DAY_BOARD =
+    "SELECT s.player_id, s.score, MIN(s.seq) AS first_seq, p.player_name, p.player_level"
+    " FROM submissions s"
+    " JOIN (SELECT player_id, MAX(score) AS best FROM submissions"
+    "       WHERE board = ? AND at_ms > ? GROUP BY player_id) b"
+    "   ON b.player_id = s.player_id AND b.best = s.score"
+    " JOIN players p ON p.player_id = s.player_id"
+    " WHERE s.board = ? AND s.at_ms > ?"
+    " GROUP BY s.player_id, s.score, p.player_name, p.player_level"
+    " ORDER BY s.score DESC, first_seq";
+
+bool keepsNew(int board, int64_t oldScore, int64_t newScore) {
+    // Free mode: a player's best stands. Experience: the latest value, but an unchanged value
+    // keeps the time it was first reached, so re-sending it does not lose ties.
+    return board == BOARD_FREE_MODE ? newScore > oldScore : newScore != oldScore;
+}
+
+void addToCounts(std::map<std::pair<int, int64_t>, int64_t>& deltas, int64_t score, int delta) {
+    for (int level = 0; level < LEVELS; ++level) {
+        deltas[{level, score >> BUCKET_SHIFT[level]}] += delta;
+    }
+}
+
+}  // namespace
+
+/// A connection borrowed from the pool for one call (or the thread's batch connection).
+class SqlLeaderboardStore::Lease {
+  public:
+    explicit Lease(SqlLeaderboardStore& store) : store_(store) {
+        if (batchConnection) {
+            db_ = batchConnection;
+            return;
+        }
+        std::unique_lock lock(store_.mutex_);
+        store_.released_.wait(lock, [this] { return !store_.idle_.empty(); });
+        owned_ = std::move(store_.idle_.back());
+        store_.idle_.pop_back();
+        db_ = owned_.get();
+    }
+    ~Lease() {
+        if (owned_) {
+            std::lock_guard lock(store_.mutex_);
+            store_.idle_.push_back(std::move(owned_));
+            store_.released_.notify_one();
+        }
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    SqlDatabase& db() { return *db_; }
+    bool inBatch() const { return !owned_; }
+
+  private:
+    SqlLeaderboardStore& store_;
+    std::unique_ptr<SqlDatabase> owned_;
+    SqlDatabase* db_ = nullptr;
+};
+
+std::unique_ptr<SqlLeaderboardStore> SqlLeaderboardStore::open(const Connect& connect,
+                                                               int connections,
+                                                               std::string& error) {
+    std::unique_ptr<SqlLeaderboardStore> store(new SqlLeaderboardStore());
+    for (int i = 0; i < std::max(connections, 1); ++i) {
+        std::unique_ptr<SqlDatabase> db = connect(error);
+        if (!db || (i == 0 && !store->createSchema(*db, error))) {
+            return nullptr;
+        }
+        store->idle_.push_back(std::move(db));
+    }
+    return store;
+}
+
+std::unique_ptr<SqlLeaderboardStore> SqlLeaderboardStore::openUrl(const std::string& url,
+                                                                  int postgresConnections,
+                                                                  std::string& error) {
+    const std::string sqlite = "sqlite:";
+    if (url.rfind(sqlite, 0) == 0 && url.size() > sqlite.size()) {
+        std::string path = url.substr(sqlite.size());
+        return open([path](std::string& e) { return SqliteDatabase::open(path, e); }, 1, error);
+    }
+    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
+        return open([url](std::string& e) { return PostgresDatabase::open(url, e); },
+                    postgresConnections, error);
+    }
+    error = "--db: expected sqlite:PATH or postgresql://..., got \"" +
+            url.substr(0, url.find(':')) + ":...\"";
+    return nullptr;
+}
+
+bool SqlLeaderboardStore::createSchema(SqlDatabase& db, std::string& error) {
+    const std::string id = db.serialIdType();
+    const std::string statements[] = {
+        "CREATE TABLE IF NOT EXISTS players (player_id " + id +
+            ", player_name TEXT NOT NULL, player_level INTEGER NOT NULL,"
+            " app_id INTEGER NOT NULL, platform_code INTEGER NOT NULL,"
+            " created_ms BIGINT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS submissions (seq " + id +
+            ", board INTEGER NOT NULL, player_id BIGINT NOT NULL REFERENCES players (player_id),"
+            " score INTEGER NOT NULL, at_ms BIGINT NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS submissions_window"
+        " ON submissions (board, at_ms, player_id, score)",
+        "CREATE TABLE IF NOT EXISTS standings (board INTEGER NOT NULL,"
+        " player_id BIGINT NOT NULL REFERENCES players (player_id), score INTEGER NOT NULL,"
+        " seq BIGINT NOT NULL, PRIMARY KEY (board, player_id))",
+        "CREATE INDEX IF NOT EXISTS standings_rank ON standings (board, score DESC, seq)",
+        "CREATE TABLE IF NOT EXISTS rank_counts (board INTEGER NOT NULL, level INTEGER NOT NULL,"
+        " bucket BIGINT NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (board, level, bucket))",
+    };
+    for (const std::string& sql : statements) {
+        if (!db.execute(sql, {})) {
+            error = db.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+StoreResult SqlLeaderboardStore::fail(SqlDatabase& db) {
+    ServerLog::write(LogLevel::Error, "storage: " + db.lastError());
+    return StoreResult::Failed;
+}
+
+StoreResult SqlLeaderboardStore::inTransaction(const Work& work, bool writes) {
+    Lease lease(*this);
+    SqlDatabase& db = lease.db();
+    if (lease.inBatch()) {
+        return work(db);
+    }
+    if (!db.execute(writes ? db.beginWrite() : "BEGIN", {})) {
+        return fail(db);
+    }
+    StoreResult result = work(db);
+    if (result == StoreResult::Ok && !db.execute("COMMIT", {})) {
+        result = fail(db);
+    }
+    if (result != StoreResult::Ok) {
+        db.execute("ROLLBACK", {});
+    }
+    return result;
+}
+
+bool SqlLeaderboardStore::inOneTransaction(const std::function<void()>& work) {
+    Lease lease(*this);
+    SqlDatabase& db = lease.db();
+    if (!db.execute(db.beginWrite(), {})) {
+        fail(db);
+        return false;
+    }
+    batchConnection = &db;
+    work();
+    batchConnection = nullptr;
+    if (!db.execute("COMMIT", {})) {
+        fail(db);
+        db.execute("ROLLBACK", {});
+        return false;
+    }
+    return true;
+}
+
+int SqlLeaderboardStore::registerPlayer(const NewPlayer& player) {
+    int64_t id = 0;
+    inTransaction(
+        [&](SqlDatabase& db) {
+            std::vector<SqlRow> rows;
+            if (!db.execute("INSERT INTO players (player_name, player_level, app_id,"
+                            " platform_code, created_ms) VALUES (?, 0, ?, ?, ?)"
+                            " RETURNING player_id",
+                            {player.name, int64_t{player.appId}, int64_t{player.platformCode},
+                             player.nowMs},
+                            &rows) ||
+                rows.empty()) {
+                return fail(db);
+            }
+            id = sqlInt(rows[0][0]);
+            // The game holds ids as 32-bit numbers; past that the store is full.
+            return id > 0 && id <= INT32_MAX ? StoreResult::Ok : StoreResult::Failed;
+        },
+        true);
+    return id > 0 && id <= INT32_MAX ? static_cast<int>(id) : 0;
+}
+
+StoreResult SqlLeaderboardStore::submitScore(const ScoreSubmission& submission) {
+    return inTransaction([&](SqlDatabase& db) { return submitIn(db, submission); }, true);
+}
+
+StoreResult SqlLeaderboardStore::submitIn(SqlDatabase& db, const ScoreSubmission& s) {
+    const int64_t board = s.board, player = s.playerId, score = s.score;
+    std::vector<SqlRow> rows;
+    // The update also locks the player's row, so one player's submissions take turns.
+    if (!db.execute("UPDATE players SET player_name = ?, player_level = ? WHERE player_id = ?"
+                    " RETURNING player_id",
+                    {s.name, int64_t{s.level}, player}, &rows)) {
+        return fail(db);
+    }
+    if (rows.empty()) {
+        return StoreResult::UnknownPlayer;
+    }
+    rows.clear();
+    if (!db.execute("INSERT INTO submissions (board, player_id, score, at_ms)"
+                    " VALUES (?, ?, ?, ?) RETURNING seq",
+                    {board, player, score, s.nowMs}, &rows) ||
+        rows.empty()) {
+        return fail(db);
+    }
+    const int64_t seq = sqlInt(rows[0][0]);
+    rows.clear();
+    if (!db.execute("SELECT score FROM standings WHERE board = ? AND player_id = ?",
+                    {board, player}, &rows)) {
+        return fail(db);
+    }
+    std::map<std::pair<int, int64_t>, int64_t> deltas;  // ordered: every writer locks alike
+    if (rows.empty() || keepsNew(s.board, sqlInt(rows[0][0]), score)) {
+        if (!rows.empty()) {
+            addToCounts(deltas, sqlInt(rows[0][0]), -1);
+        }
+        addToCounts(deltas, score, +1);
+        if (!db.execute("INSERT INTO standings (board, player_id, score, seq) VALUES (?, ?, ?, ?)"
+                        " ON CONFLICT (board, player_id)"
+                        " DO UPDATE SET score = excluded.score, seq = excluded.seq",
+                        {board, player, score, seq})) {
+            return fail(db);
+        }
+    }
+    for (const auto& [key, delta] : deltas) {
+        if (delta != 0 &&
+            !db.execute("INSERT INTO rank_counts (board, level, bucket, players)"
+                        " VALUES (?, ?, ?, ?) ON CONFLICT (board, level, bucket)"
+                        " DO UPDATE SET players = rank_counts.players + excluded.players",
+                        {board, int64_t{key.first}, key.second, delta})) {
+            return fail(db);
+        }
+    }
+    if (seq % PRUNE_EVERY == 0) {
+        for (int64_t b : {int64_t{BOARD_FREE_MODE}, int64_t{BOARD_EXPERIENCE}}) {
+            if (!db.execute("DELETE FROM submissions WHERE board = ? AND at_ms <= ?",
+                            {b, s.nowMs - DAY_MS})) {
+                return fail(db);
+            }
+        }
+    }
+    return StoreResult::Ok;
+}
+
+StoreResult SqlLeaderboardStore::queryPage(const PageQuery& query, RankPage& page) {
+    page = RankPage();
+    return inTransaction(
+        [&](SqlDatabase& db) {
+            return query.period == PERIOD_LAST_DAY ? dayPage(db, query, page)
+                                                   : allTimePage(db, query, page);
+        },
+        false);
+}
+
+int64_t SqlLeaderboardStore::playersAhead(SqlDatabase& db, int board, int64_t score,
+                                          int64_t seq) {
+    const int64_t b = board;
+    const int64_t top = score >> BUCKET_SHIFT[2], middle = score >> BUCKET_SHIFT[1];
+    std::vector<SqlRow> rows;
+    if (!db.execute(SUM_ABOVE,
+                    {b, top, b, middle, (top + 1) * FAN_OUT, b, score, (middle + 1) * FAN_OUT, b,
+                     score, seq},
+                    &rows) ||
+        rows.empty()) {
+        return -1;
+    }
+    return sqlInt(rows[0][0]);
+}
+
+bool SqlLeaderboardStore::findScoreAt(SqlDatabase& db, int board, int64_t& skip,
+                                      int64_t& score) {
+    int64_t low = 0, high = INT64_MAX;
+    for (int level = LEVELS - 1; level >= 0; --level) {
+        std::vector<SqlRow> rows;
+        if (!db.execute("SELECT bucket, players FROM rank_counts WHERE board = ? AND level = ?"
+                        " AND bucket >= ? AND bucket < ? AND players > 0 ORDER BY bucket DESC",
+                        {int64_t{board}, int64_t{level}, low, high}, &rows)) {
+            return false;
+        }
+        bool found = false;
+        for (const SqlRow& row : rows) {
+            int64_t players = sqlInt(row[1]);
+            if (skip < players) {
+                score = sqlInt(row[0]);
+                found = true;
+                break;
+            }
+            skip -= players;
+        }
+        if (!found) {
+            return false;
+        }
+        low = score * FAN_OUT;
+        high = (score + 1) * FAN_OUT;
+    }
+    return true;
+}
+
+StoreResult SqlLeaderboardStore::allTimePage(SqlDatabase& db, const PageQuery& query,
+                                             RankPage& page) {
+    const int64_t board = query.board;
+    std::vector<SqlRow> rows;
+    if (!db.execute("SELECT CAST(COALESCE(SUM(players), 0) AS BIGINT) FROM rank_counts"
+                    " WHERE board = ? AND level = 2",
+                    {board}, &rows) ||
+        rows.empty()) {
+        return fail(db);
+    }
+    page.total = static_cast<int>(sqlInt(rows[0][0]));
+    rows.clear();
+    if (!db.execute("SELECT score, seq FROM standings WHERE board = ? AND player_id = ?",
+                    {board, int64_t{query.playerId}}, &rows)) {
+        return fail(db);
+    }
+    if (!rows.empty()) {
+        int64_t ahead = playersAhead(db, query.board, sqlInt(rows[0][0]), sqlInt(rows[0][1]));
+        if (ahead < 0) {
+            return fail(db);
+        }
+        page.yourRank = static_cast<int>(ahead + 1);
+    }
+    int64_t skip = query.startRank - 1, score = 0;
+    if (query.startRank > page.total || !findScoreAt(db, query.board, skip, score)) {
+        return StoreResult::Ok;  // the page lies past the end of the board
+    }
+    rows.clear();
+    if (!db.execute("SELECT s.player_id, s.score, p.player_name, p.player_level"
+                    " FROM standings s JOIN players p ON p.player_id = s.player_id"
+                    " WHERE s.board = ? AND s.score <= ? ORDER BY s.score DESC, s.seq"
+                    " LIMIT ? OFFSET ?",
+                    {board, score, int64_t{query.endRank} - query.startRank + 1, skip}, &rows)) {
+        return fail(db);
+    }
+    int rank = query.startRank;
+    for (const SqlRow& row : rows) {
+        page.rows.push_back({rank++, static_cast<int>(sqlInt(row[1])),
+                             static_cast<int>(sqlInt(row[0])), static_cast<int>(sqlInt(row[3])),
+                             sqlText(row[2])});
+    }
+    return StoreResult::Ok;
+}
+
+StoreResult SqlLeaderboardStore::dayPage(SqlDatabase& db, const PageQuery& query,
+                                         RankPage& page) {
+    const int64_t board = query.board, since = query.nowMs - DAY_MS;
+    std::vector<SqlRow> rows;
+    if (!db.execute(DAY_BOARD, {board, since, board, since}, &rows)) {
+        return fail(db);
+    }
+    page.total = static_cast<int>(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const SqlRow& row = rows[i];
+        int rank = static_cast<int>(i) + 1;
+        int player = static_cast<int>(sqlInt(row[0]));
+        if (player == query.playerId) {
+            page.yourRank = rank;
+        }
+        if (rank >= query.startRank && rank <= query.endRank) {
+            page.rows.push_back({rank, static_cast<int>(sqlInt(row[1])), player,
+                                 static_cast<int>(sqlInt(row[4])), sqlText(row[3])});
+        }
+    }
+    return StoreResult::Ok;
+}

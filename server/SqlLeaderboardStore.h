@@ -1,0 +1,62 @@
+// The leaderboard on an SQL database (SQLite or PostgreSQL), in portable SQL.
+//
+// A player's standing on a board is one row of "standings"; ranks are counted, not stored: a
+// rank is one plus the players ahead. So that counting does not walk every player ahead,
+// "rank_counts" keeps how many players stand at each score, per 1024 scores and per 1 048 576
+// scores; a rank sums at most a few thousand of those counts whatever the board's size.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/LeaderboardStore.h"
+#include "server/SqlDatabase.h"
+
+class SqlLeaderboardStore : public LeaderboardStore {
+  public:
+    using Connect = std::function<std::unique_ptr<SqlDatabase>(std::string& error)>;
+
+    /// Opens `connections` connections (at least one) and creates the tables when missing.
+    static std::unique_ptr<SqlLeaderboardStore> open(const Connect& connect, int connections,
+                                                     std::string& error);
+    /// The store a `--db` setting names: "sqlite:PATH" or "postgresql://..." (also
+    /// "postgres://..."). SQLite gets one connection: it has one writer at a time anyway.
+    static std::unique_ptr<SqlLeaderboardStore> openUrl(const std::string& url,
+                                                        int postgresConnections,
+                                                        std::string& error);
+
+    int registerPlayer(const NewPlayer& player) override;
+    StoreResult submitScore(const ScoreSubmission& submission) override;
+    StoreResult queryPage(const PageQuery& query, RankPage& page) override;
+
+    /// Runs `work` on this thread with every call of the store inside one transaction, which
+    /// commits at the end (for filling large boards at once). False when it did not commit.
+    bool inOneTransaction(const std::function<void()>& work);
+
+  private:
+    class Lease;
+    using Work = std::function<StoreResult(SqlDatabase&)>;
+
+    SqlLeaderboardStore() = default;
+    bool createSchema(SqlDatabase& db, std::string& error);
+    StoreResult inTransaction(const Work& work, bool writes);
+    StoreResult fail(SqlDatabase& db);
+
+    StoreResult submitIn(SqlDatabase& db, const ScoreSubmission& submission);
+    StoreResult allTimePage(SqlDatabase& db, const PageQuery& query, RankPage& page);
+    StoreResult dayPage(SqlDatabase& db, const PageQuery& query, RankPage& page);
+    /// Players ahead of the standing (score, seq): higher scores, then equal scores reached
+    /// earlier. -1 on failure.
+    int64_t playersAhead(SqlDatabase& db, int board, int64_t score, int64_t seq);
+    /// Finds the score of the (skip + 1)-th player from the top; `skip` becomes the number of
+    /// players with that score to pass over. False when the board is shorter or on failure.
+    bool findScoreAt(SqlDatabase& db, int board, int64_t& skip, int64_t& score);
+
+    std::mutex mutex_;
+    std::condition_variable released_;
+    std::vector<std::unique_ptr<SqlDatabase>> idle_;
+};

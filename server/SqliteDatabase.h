@@ -1,0 +1,33 @@
+// An SQLite file as leaderboard storage: write-ahead log, prepared statements kept for reuse.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "server/SqlDatabase.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteDatabase : public SqlDatabase {
+  public:
+    /// Opens (creating when needed) the file at `path`; null with `error` set on failure.
+    static std::unique_ptr<SqliteDatabase> open(const std::string& path, std::string& error);
+    ~SqliteDatabase() override;
+
+    bool execute(const std::string& sql, const std::vector<SqlValue>& params,
+                 std::vector<SqlRow>* rows) override;
+    std::string serialIdType() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
+    std::string beginWrite() const override { return "BEGIN IMMEDIATE"; }
+    const std::string& lastError() const override { return error_; }
+
+  private:
+    SqliteDatabase() = default;
+    sqlite3_stmt* prepared(const std::string& sql);
+    bool fail(const std::string& what);
+
+    sqlite3* db_ = nullptr;
+    std::map<std::string, sqlite3_stmt*> statements_;
+    std::string error_;
+};

@@ -1,0 +1,83 @@
+// meadow-leaderboard: the online leaderboard the game registers players with, submits scores
+// to and reads ranking pages from.
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "server/HttpFrontEnd.h"
+#include "server/LeaderboardService.h"
+#include "server/ServerLog.h"
+#include "server/ServerOptions.h"
+#include "server/SqlLeaderboardStore.h"
+
+namespace {
+
+// SIGINT and SIGTERM are taken by a thread of their own (sigwait), so stopping needs no
+// signal handler: the front end stops taking connections and answers what it has.
+sigset_t shutdownSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ServerOptions options;
+    CLI::App cli{"meadow-leaderboard: the Meadow Archer leaderboard service."};
+    ServerOptions::registerOptions(cli, options);
+    CLI11_PARSE(cli, argc, argv);
+
+    LogLevel level = LogLevel::Info;
+    ServerLog::parseLevel(options.logLevel, level);
+    ServerLog::setLevel(level);
+    if (!ServerOptions::parseListen(options.listen, options.http.host, options.http.port)) {
+        std::fprintf(stderr, "--listen: expected HOST:PORT, got \"%s\"\n",
+                     options.listen.c_str());
+        return 2;
+    }
+    if (options.db.empty()) {
+        options.db = "sqlite:" + ServerOptions::defaultDatabase();
+    }
+
+    // Blocked before any thread starts, so every thread inherits the mask.
+    sigset_t signals = shutdownSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    std::string error;
+    auto store = SqlLeaderboardStore::openUrl(options.db, options.dbConnections, error);
+    if (!store) {
+        ServerLog::write(LogLevel::Error, error);
+        return 1;
+    }
+    LeaderboardService service(*store, options.prefix, LeaderboardService::systemClockMs);
+    HttpFrontEnd front(service, options.http);
+    if (!front.bind(error)) {
+        ServerLog::write(LogLevel::Error, error);
+        return 1;
+    }
+    // The database's address may carry a password: only its kind is logged.
+    ServerLog::write(LogLevel::Warn, "listening on " + options.http.host + ":" +
+                                         std::to_string(front.port()) + options.http.basePath +
+                                         " with " + options.db.substr(0, options.db.find(':')));
+
+    std::thread stopper([&front, signals] {
+        int received = 0;
+        sigwait(&signals, &received);
+        ServerLog::write(LogLevel::Warn, std::string("stopping on ") +
+                                             (received == SIGINT ? "SIGINT" : "SIGTERM"));
+        front.stop();
+    });
+    bool served = front.run();
+    if (!served) {
+        // The front end ended on its own: wake the stopper so it can be joined.
+        pthread_kill(stopper.native_handle(), SIGTERM);
+    }
+    stopper.join();
+    ServerLog::write(LogLevel::Warn, "stopped");
+    return served ? 0 : 1;
+}
