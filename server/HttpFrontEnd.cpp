@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <regex>
+#include <thread>
 
 #include "protocol/LeaderboardWire.h"
 #include "server/ServerLog.h"
@@ -66,20 +67,19 @@ HttpFrontEnd::HttpFrontEnd(LeaderboardService& service, const HttpSettings& sett
 HttpFrontEnd::~HttpFrontEnd() = default;
 
 void HttpFrontEnd::route() {
-    server_->set_pre_routing_handler([this](const httplib::Request& request,
-                                            httplib::Response& response) {
-        trace.start = std::chrono::steady_clock::now();
-        trace.started = true;
-        if (!limiter_.allow(request.remote_addr)) {
-            response.status = 429;
-            response.set_header("Retry-After", "1");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
+    server_->set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            trace.start = std::chrono::steady_clock::now();
+            trace.started = true;
+            if (!limiter_.allow(request.remote_addr)) {
+                response.status = 429;
+                response.set_header("Retry-After", "1");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
     const std::string operations = regexEscaped(settings_.basePath) + "([A-Za-z]+)";
-    server_->Post(operations, [this](const httplib::Request& request,
-                                     httplib::Response& response) {
+    server_->Post(operations, [this](const httplib::Request& request, httplib::Response& response) {
         LeaderboardService::Reply reply =
             service_.handle(request.matches[1].str(), request.body,
                             request.get_param_value(leaderboard_wire::CHECKSUM_PARAM));
@@ -112,9 +112,18 @@ bool HttpFrontEnd::bind(std::string& error) {
 }
 
 bool HttpFrontEnd::run() {
-    return server_->listen_after_bind();
+    running_ = true;
+    bool served = stopRequested_ || server_->listen_after_bind();
+    running_ = false;
+    return served;
 }
 
 void HttpFrontEnd::stop() {
+    stopRequested_ = true;
+    // A stop that comes while run() is still starting up waits for the server to be up, or
+    // it would be lost and run() would never return.
+    while (running_ && !server_->is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     server_->stop();
 }

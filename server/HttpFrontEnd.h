@@ -2,6 +2,7 @@
 // time-outs, a body cap and a per-address rate limit; one log line per request.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,7 @@ class Server;
 
 struct HttpSettings {
     std::string host = "127.0.0.1";
-    int port = 8765;           ///< 0: any free port (see HttpFrontEnd::port)
+    int port = 8765;  ///< 0: any free port (see HttpFrontEnd::port)
     std::string basePath = "/Game/";
     int threads = 64;          ///< workers; a connection holds one while it is open
     int timeoutSeconds = 5;    ///< longest wait for a client to send or take data
@@ -46,4 +47,6 @@ class HttpFrontEnd {
     RateLimiter limiter_;
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> stopRequested_{false};
 };

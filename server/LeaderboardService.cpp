@@ -207,11 +207,10 @@ bool LeaderboardService::isAcceptableName(std::string_view name) {
     return true;
 }
 
-LeaderboardService::Reply LeaderboardService::handle(std::string_view name,
-                                                     std::string_view body,
+LeaderboardService::Reply LeaderboardService::handle(std::string_view name, std::string_view body,
                                                      std::string_view checksum) {
     using Operation = Reply (*)(LeaderboardStore&, const rapidjson::Value&, int64_t);
-    Operation operation = name == wire::REG_PLAYER      ? regPlayer
+    Operation operation = name == wire::REG_PLAYER     ? regPlayer
                           : name == wire::SUBMIT_SCORE ? submitScore
                           : name == wire::QUERY_SCORE  ? queryScore
                                                        : nullptr;
@@ -223,7 +222,8 @@ LeaderboardService::Reply LeaderboardService::handle(std::string_view name,
     }
     // Iterative parsing: no nesting depth can exhaust the stack; invalid UTF-8 is refused.
     rapidjson::Document request;
-    constexpr unsigned FLAGS = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+    constexpr unsigned FLAGS =
+        rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
     if (request.Parse<FLAGS>(body.data(), body.size()).HasParseError() || !request.IsObject()) {
         return failure(ERR_BAD_JSON);
     }

@@ -109,11 +109,11 @@ bool PostgresDatabase::execute(const std::string& sql, const std::vector<SqlValu
                 if (PQgetisnull(result, r, c)) {
                     row.emplace_back();
                 } else if (type == INT8_OID || type == INT2_OID || type == INT4_OID) {
-                    row.emplace_back(static_cast<int64_t>(std::strtoll(PQgetvalue(result, r, c),
-                                                                       nullptr, 10)));
+                    row.emplace_back(
+                        static_cast<int64_t>(std::strtoll(PQgetvalue(result, r, c), nullptr, 10)));
                 } else {
-                    row.emplace_back(std::string(PQgetvalue(result, r, c),
-                                                 PQgetlength(result, r, c)));
+                    row.emplace_back(
+                        std::string(PQgetvalue(result, r, c), PQgetlength(result, r, c)));
                 }
             }
         }

@@ -39,8 +39,7 @@ void ServerOptions::registerOptions(CLI::App& cli, ServerOptions& o) {
                    "Seconds a client may take to send a request or read the reply")
         ->capture_default_str()
         ->check(CLI::Range(1, 300));
-    cli.add_option("--keep-alive", o.http.keepAliveSeconds,
-                   "Seconds an idle connection stays open")
+    cli.add_option("--keep-alive", o.http.keepAliveSeconds, "Seconds an idle connection stays open")
         ->capture_default_str()
         ->check(CLI::Range(1, 300));
     cli.add_option("--max-body", o.http.bodyLimit, "Largest request body in bytes")

@@ -277,14 +277,21 @@ StoreResult SqlLeaderboardStore::queryPage(const PageQuery& query, RankPage& pag
     page = RankPage();
     return inTransaction(
         [&](SqlDatabase& db) {
+            std::vector<SqlRow> rows;
+            if (!db.execute("SELECT player_id FROM players WHERE player_id = ?",
+                            {int64_t{query.playerId}}, &rows)) {
+                return fail(db);
+            }
+            if (rows.empty()) {
+                return StoreResult::UnknownPlayer;
+            }
             return query.period == PERIOD_LAST_DAY ? dayPage(db, query, page)
                                                    : allTimePage(db, query, page);
         },
         false);
 }
 
-int64_t SqlLeaderboardStore::playersAhead(SqlDatabase& db, int board, int64_t score,
-                                          int64_t seq) {
+int64_t SqlLeaderboardStore::playersAhead(SqlDatabase& db, int board, int64_t score, int64_t seq) {
     const int64_t b = board;
     const int64_t top = score >> BUCKET_SHIFT[2], middle = score >> BUCKET_SHIFT[1];
     std::vector<SqlRow> rows;
@@ -298,8 +305,7 @@ int64_t SqlLeaderboardStore::playersAhead(SqlDatabase& db, int board, int64_t sc
     return sqlInt(rows[0][0]);
 }
 
-bool SqlLeaderboardStore::findScoreAt(SqlDatabase& db, int board, int64_t& skip,
-                                      int64_t& score) {
+bool SqlLeaderboardStore::findScoreAt(SqlDatabase& db, int board, int64_t& skip, int64_t& score) {
     int64_t low = 0, high = INT64_MAX;
     for (int level = LEVELS - 1; level >= 0; --level) {
         std::vector<SqlRow> rows;
@@ -371,8 +377,7 @@ StoreResult SqlLeaderboardStore::allTimePage(SqlDatabase& db, const PageQuery& q
     return StoreResult::Ok;
 }
 
-StoreResult SqlLeaderboardStore::dayPage(SqlDatabase& db, const PageQuery& query,
-                                         RankPage& page) {
+StoreResult SqlLeaderboardStore::dayPage(SqlDatabase& db, const PageQuery& query, RankPage& page) {
     const int64_t board = query.board, since = query.nowMs - DAY_MS;
     std::vector<SqlRow> rows;
     if (!db.execute(DAY_BOARD, {board, since, board, since}, &rows)) {

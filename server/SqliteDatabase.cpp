@@ -4,8 +4,7 @@
 
 #include <filesystem>
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path,
-                                                     std::string& error) {
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error) {
     std::error_code ignored;
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) {
@@ -45,8 +44,8 @@ sqlite3_stmt* SqliteDatabase::prepared(const std::string& sql) {
         return found->second;
     }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
+        SQLITE_OK) {
         return nullptr;
     }
     statements_.emplace(sql, statement);

@@ -36,8 +36,7 @@ int main(int argc, char** argv) {
     ServerLog::parseLevel(options.logLevel, level);
     ServerLog::setLevel(level);
     if (!ServerOptions::parseListen(options.listen, options.http.host, options.http.port)) {
-        std::fprintf(stderr, "--listen: expected HOST:PORT, got \"%s\"\n",
-                     options.listen.c_str());
+        std::fprintf(stderr, "--listen: expected HOST:PORT, got \"%s\"\n", options.listen.c_str());
         return 2;
     }
     if (options.db.empty()) {
@@ -68,8 +67,8 @@ int main(int argc, char** argv) {
     std::thread stopper([&front, signals] {
         int received = 0;
         sigwait(&signals, &received);
-        ServerLog::write(LogLevel::Warn, std::string("stopping on ") +
-                                             (received == SIGINT ? "SIGINT" : "SIGTERM"));
+        ServerLog::write(LogLevel::Warn,
+                         std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
         front.stop();
     });
     bool served = front.run();

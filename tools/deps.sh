@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     zip unzip python3
     appstream desktop-file-utils
+    libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql wrk
 )
 
 # One query for all packages keeps a start with nothing missing quick.

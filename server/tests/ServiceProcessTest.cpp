@@ -1,0 +1,126 @@
+// meadow-leaderboard as operators run it: its options, a clean stop on SIGTERM, and no
+// answered submission lost when the process is killed outright.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <thread>
+
+#include "server/tests/ServiceProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+rapidjson::Document parsed(const std::optional<std::string>& reply) {
+    rapidjson::Document document;
+    document.Parse(reply.value_or("").c_str());
+    return document;
+}
+
+int errCode(const std::optional<std::string>& reply) {
+    rapidjson::Document document = parsed(reply);
+    return document.IsObject() && document.HasMember("err_code") ? document["err_code"].GetInt()
+                                                                 : -1;
+}
+
+int registerPlayer(int port, const std::string& name) {
+    rapidjson::Document reply = parsed(postOperation(
+        port, "RegPlayer", R"({"app_id":1,"player_name":")" + name + R"(","platform_code":1})"));
+    return reply.IsObject() && reply["err_code"].GetInt() == 0 ? reply["data"]["player_id"].GetInt()
+                                                               : 0;
+}
+
+std::string submitBody(int player, int score) {
+    return R"({"lb_id":1,"player_id":)" + std::to_string(player) +
+           R"(,"player_name":"P","score":)" + std::to_string(score) + R"(,"player_level":1})";
+}
+
+TEST(ServiceProcess, HelpListsEveryOption) {
+    std::string command = std::string(MEADOW_LEADERBOARD_BINARY) + " --help";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string help;
+    char chunk[256];
+    while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
+        help.append(chunk, n);
+    }
+    EXPECT_EQ(pclose(pipe), 0);
+    for (const char* option : {"--listen", "--db", "--prefix", "--base-path", "--rate-limit",
+                               "--rate-burst", "--threads", "--timeout", "--keep-alive",
+                               "--max-body", "--db-connections", "--log-level", "--help"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(ServiceProcess, StopsCleanlyOnSigtermAndLogsEachRequest) {
+    TempFolder folder;
+    ServiceProcess service({"--db", "sqlite:" + folder.file("board.db")}, folder.file("log"));
+    ASSERT_TRUE(service.ok()) << service.log();
+    ASSERT_GT(registerPlayer(service.port(), "Robin"), 0);
+    EXPECT_EQ(service.stop(SIGTERM), 0) << service.log();
+    std::string log = service.log();
+    EXPECT_NE(log.find("POST /Game/RegPlayer 200 err=0"), std::string::npos) << log;
+    EXPECT_NE(log.find("stopped"), std::string::npos) << log;
+}
+
+TEST(ServiceProcess, EveryAnsweredSubmissionSurvivesAKill) {
+    TempFolder folder;
+    const std::vector<std::string> args = {
+        "--db", "sqlite:" + folder.file("board.db"), "--rate-limit", "0", "--log-level", "warn"};
+    auto service = std::make_unique<ServiceProcess>(args, folder.file("log"));
+    ASSERT_TRUE(service->ok()) << service->log();
+    const int port = service->port();
+
+    constexpr int CLIENTS = 6;
+    std::vector<int> players;
+    for (int i = 0; i < CLIENTS; ++i) {
+        players.push_back(registerPlayer(port, "P" + std::to_string(i)));
+        ASSERT_GT(players.back(), 0);
+    }
+    // Each client raises its own best score by one per submission and remembers the last one
+    // the service confirmed.
+    std::vector<std::atomic<int>> confirmed(CLIENTS);
+    std::atomic<int> answers{0};
+    std::atomic<bool> killed{false};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < CLIENTS; ++i) {
+        clients.emplace_back([&, i] {
+            for (int score = 1; !killed; ++score) {
+                if (errCode(postOperation(port, "SubmitScore", submitBody(players[i], score))) ==
+                    0) {
+                    confirmed[i] = score;
+                    ++answers;
+                }
+            }
+        });
+    }
+    while (answers < 300) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(service->stop(SIGKILL), -SIGKILL);
+    killed = true;
+    for (std::thread& client : clients) {
+        client.join();
+    }
+
+    service = std::make_unique<ServiceProcess>(args, folder.file("log"));
+    ASSERT_TRUE(service->ok()) << service->log();
+    rapidjson::Document page =
+        parsed(postOperation(service->port(), "QueryScore",
+                             R"({"lb_id":1,"lb_type":0,"player_id":)" + std::to_string(players[0]) +
+                                 R"(,"start_rank":1,"end_rank":100})"));
+    ASSERT_TRUE(page.IsObject());
+    std::map<int, int> stored;
+    for (const auto& row : page["data"]["score_items"].GetArray()) {
+        stored[row["player_id"].GetInt()] = row["score"].GetInt();
+    }
+    for (int i = 0; i < CLIENTS; ++i) {
+        EXPECT_GT(confirmed[i].load(), 0);
+        EXPECT_GE(stored[players[i]], confirmed[i].load()) << "player " << players[i];
+    }
+}
+
+}  // namespace
