@@ -1,5 +1,7 @@
 #include "data/ZvToastBoard.h"
 
+#include <algorithm>
+
 #include "data/ZvPropsItemInfo.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
@@ -10,32 +12,67 @@
 
 namespace {
 
-constexpr float BOX_WIDTH = 600.0f;
-constexpr float BOX_HEIGHT = 60.0f;
 constexpr float ROW_STEP = 70.0f;
 constexpr float PIECE_GAP = 3.0f;
 constexpr float ICON_SCALE = 0.6f;
+constexpr float MIN_TEXT_SCALE = 0.5f;
 
 }  // namespace
 
+// A hidden child of a toast box that frees the box's row when the box is cleaned up or
+// destroyed without the toast having ended (the action that ends it stops with the box).
+class ZvToastBoard::RowHolder : public lark::Node {
+  public:
+    RowHolder(std::weak_ptr<Rows> rows, int row, int toast)
+        : rows_(std::move(rows)), row_(row), toast_(toast) {}
+    ~RowHolder() override { release(); }
+    void cleanup() override {
+        release();
+        lark::Node::cleanup();
+    }
+
+  private:
+    void release() {
+        if (std::shared_ptr<Rows> rows = rows_.lock()) {
+            Row& row = rows->at(static_cast<size_t>(row_));
+            if (row.toast == toast_) {
+                row = Row{};
+            }
+        }
+    }
+    std::weak_ptr<Rows> rows_;
+    int row_;
+    int toast_;
+};
+
 int ZvToastBoard::takeRow() {
+    Rows& rows = *rows_;
     for (int row = 0; row < ROWS; ++row) {
-        if (!rows_[row]) {
-            rows_[row] = 1;
+        if (rows[size_t(row)].toast == 0) {
             return row;
         }
     }
-    return ROWS;
+    auto oldest = std::min_element(rows.begin(), rows.end(),
+                                   [](const Row& a, const Row& b) { return a.toast < b.toast; });
+    int row = int(oldest - rows.begin());
+    finish(oldest->box);
+    return row;
 }
 
-lark::Node* ZvToastBoard::openBox(lark::Node* parent, int row) {
+lark::Node* ZvToastBoard::openBox(lark::Node* parent) {
+    const int row = takeRow();
+    const int toast = ++lastToast_;
     lark::Size window = lark::Director::getInstance()->getWinSize();
     lark::Scale9Sprite* box = lark::Scale9Sprite::create(BOX_PICTURE, lark::Rect(100, 6, 5, 28));
     box->setPreferredSize(lark::Size(BOX_WIDTH, BOX_HEIGHT));
     box->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
-    box->setPosition(lark::Vec2(window.width / 2, window.height / 2 + ROW_STEP * row));
+    box->setPosition(lark::Vec2(window.width / 2, window.height / 2 + ROW_STEP * float(row)));
     box->setCascadeOpacityEnabled(true);
     parent->addChild(box, TOAST_Z, row);
+    auto* holder = new RowHolder(rows_, row, toast);
+    holder->autorelease();
+    box->addChild(holder);
+    (*rows_)[size_t(row)] = Row{toast, box};
     return box;
 }
 
@@ -52,8 +89,12 @@ lark::Node* ZvToastBoard::showText(const std::string& text, lark::Node* parent, 
     if (!parent) {
         return nullptr;
     }
-    lark::Node* box = openBox(parent, takeRow());
-    lark::LabelBMFont* label = lark::LabelBMFont::create(text, FONT);
+    lark::Node* box = openBox(parent);
+    lark::LabelBMFont* label =
+        lark::LabelBMFont::create(text, FONT, 0.0f, lark::TextHAlignment::Center);
+    if (label->getContentSize().width > CONTENT_WIDTH) {
+        label->shrinkToFit(CONTENT_WIDTH, CONTENT_HEIGHT, 1.0f, MIN_TEXT_SCALE);
+    }
     label->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
     label->setPosition(lark::Vec2(BOX_WIDTH / 2, BOX_HEIGHT / 2));
     box->addChild(label);
@@ -67,32 +108,40 @@ lark::Node* ZvToastBoard::showItem(const ZvPropsItemInfo& item, int count, int l
     if (!parent) {
         return nullptr;
     }
-    lark::Node* box = openBox(parent, takeRow());
+    lark::Node* box = openBox(parent);
     lark::LabelBMFont* received = lark::LabelBMFont::create(receivedText, FONT);
     lark::Sprite* icon = lark::Sprite::create("items_tex/" + item.icon);
-    icon->setScale(ICON_SCALE);
     lark::LabelBMFont* amount =
         lark::LabelBMFont::create(item.getItemName(language) + " x " + std::to_string(count), FONT);
     float iconWidth = icon->getContentSize().width * ICON_SCALE;
     float total = received->getContentSize().width + iconWidth + amount->getContentSize().width +
                   2 * PIECE_GAP;
-    // The row of pieces is centred in the box; each piece hangs from its left middle.
-    float x = (BOX_WIDTH - total) / 2;
+    // The row of pieces is centred in the box, shrunk as a whole when wider than the box; each
+    // piece hangs from its left middle.
+    const float fit = total > CONTENT_WIDTH ? CONTENT_WIDTH / total : 1.0f;
+    received->setScale(fit);
+    icon->setScale(ICON_SCALE * fit);
+    amount->setScale(fit);
+    float x = (BOX_WIDTH - total * fit) / 2;
     for (lark::Node* piece : {static_cast<lark::Node*>(received), static_cast<lark::Node*>(icon),
                               static_cast<lark::Node*>(amount)}) {
         piece->setAnchorPoint(lark::Vec2(0.0f, 0.5f));
         piece->setPosition(lark::Vec2(x, BOX_HEIGHT / 2));
         box->addChild(piece);
-        x += piece->getContentSize().width * piece->getScaleX() + PIECE_GAP;
+        x += piece->getContentSize().width * piece->getScaleX() + PIECE_GAP * fit;
     }
     animate(box, holdSeconds);
     return box;
 }
 
 void ZvToastBoard::finish(lark::Node* box) {
-    int row = box->getTag();
-    if (row >= 0 && row < ROWS) {
-        rows_[row] = 0;
+    if (!box) {
+        return;
     }
+    int row = box->getTag();
+    if (row >= 0 && row < ROWS && (*rows_)[size_t(row)].box == box) {
+        (*rows_)[size_t(row)] = Row{};
+    }
+    box->stopAllActions();
     box->removeFromParent();
 }
