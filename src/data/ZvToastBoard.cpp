@@ -6,8 +6,11 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/text/LabelBMFont.h"
 
 namespace {
@@ -19,16 +22,24 @@ constexpr float MIN_TEXT_SCALE = 0.5f;
 
 }  // namespace
 
-// A hidden child of a toast box that frees the box's row when the box is cleaned up or
-// destroyed without the toast having ended (the action that ends it stops with the box).
-class ZvToastBoard::RowHolder : public lark::Node {
+// A toast's box, which frees its row when it is cleaned up or destroyed without the toast having
+// ended (the action that ends the toast stops with the box when its parent goes away).
+class ZvToastBoard::Box : public lark::Scale9Sprite {
   public:
-    RowHolder(std::weak_ptr<Rows> rows, int row, int toast)
-        : rows_(std::move(rows)), row_(row), toast_(toast) {}
-    ~RowHolder() override { release(); }
+    Box(std::weak_ptr<Rows> rows, int row, int toast)
+        : rows_(std::move(rows)), row_(row), toast_(toast) {
+        lark::SpriteFrame* frame = nullptr;
+        if (lark::Texture2D* texture = lark::TextureCache::getInstance()->addImage(BOX_PICTURE)) {
+            frame = lark::SpriteFrame::createWithTexture(
+                texture, lark::Rect(lark::Vec2::ZERO, texture->getContentSize()));
+        }
+        setSpriteFrame(frame);
+        setCapInsets(lark::Rect(100, 6, 5, 28));
+    }
+    ~Box() override { release(); }
     void cleanup() override {
         release();
-        lark::Node::cleanup();
+        lark::Scale9Sprite::cleanup();
     }
 
   private:
@@ -63,15 +74,13 @@ lark::Node* ZvToastBoard::openBox(lark::Node* parent) {
     const int row = takeRow();
     const int toast = ++lastToast_;
     lark::Size window = lark::Director::getInstance()->getWinSize();
-    lark::Scale9Sprite* box = lark::Scale9Sprite::create(BOX_PICTURE, lark::Rect(100, 6, 5, 28));
+    auto* box = new Box(rows_, row, toast);
+    box->autorelease();
     box->setPreferredSize(lark::Size(BOX_WIDTH, BOX_HEIGHT));
     box->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
     box->setPosition(lark::Vec2(window.width / 2, window.height / 2 + ROW_STEP * float(row)));
     box->setCascadeOpacityEnabled(true);
     parent->addChild(box, TOAST_Z, row);
-    auto* holder = new RowHolder(rows_, row, toast);
-    holder->autorelease();
-    box->addChild(holder);
     (*rows_)[size_t(row)] = Row{toast, box};
     return box;
 }

@@ -42,7 +42,7 @@ class ZvToastBoard {
         lark::Node* box = nullptr;
     };
     using Rows = std::array<Row, ROWS>;
-    class RowHolder;
+    class Box;
 
     /// The lowest free row; when all are busy, the row of the oldest toast, which ends at once
     /// (so toasts never pile up at one spot).

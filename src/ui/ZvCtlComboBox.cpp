@@ -1,5 +1,7 @@
 #include "ui/ZvCtlComboBox.h"
 
+#include <algorithm>
+
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/render/Scale9Sprite.h"
@@ -14,6 +16,9 @@
 namespace {
 constexpr float ROW_HEIGHT = 38.0f;
 constexpr float LIST_MARGIN = 10.0f;
+constexpr float VALUE_X = -21.0f;  // the value's centre, left of the arrow
+constexpr float TEXT_MARGIN = 10.0f;
+constexpr float OPTION_TEXT_SCALE = 0.85f;
 const char* const ARROW_DOWN = "cm_combobox_btn_down.png";
 const char* const ARROW_UP = "cm_combobox_btn_up.png";
 
@@ -66,7 +71,8 @@ bool ZvCtlComboBox::initCtl(float width) {
     valueLabel = ZvGameFonts::createLabel("");
     valueLabel->setColor(lark::Color3B{255, 255, 255});
     valueLabel->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
-    valueLabel->setPosition(lark::Vec2(-21, 0));
+    valueLabel->setAlignment(lark::TextHAlignment::Center);
+    valueLabel->setPosition(lark::Vec2(VALUE_X, 0));
     addChild(valueLabel, 2);
 
     arrowItem =
@@ -113,7 +119,8 @@ void ZvCtlComboBox::updateDorpDownList() {
                        listHeight - (LIST_MARGIN + ROW_HEIGHT * float(k)) - ROW_HEIGHT * 0.5f));
         lark::LabelBMFont* text = ZvGameFonts::createLabel(items[k]->text);
         text->setColor(lark::Color3B{244, 244, 255});
-        text->setScale(0.85f);
+        text->setAlignment(lark::TextHAlignment::Center);
+        text->shrinkToFit(comboBoxWidth - 2 * TEXT_MARGIN, ROW_HEIGHT - 4, OPTION_TEXT_SCALE);
         text->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
         const lark::Size& size = option->getContentSize();
         text->setPosition(lark::Vec2(size.width * 0.5f, size.height * 0.5f));
@@ -128,6 +135,7 @@ void ZvCtlComboBox::setSeledValue(int value) {
     for (ZvCtlComboBoxItem* item : items) {
         if (item->value == value) {
             valueLabel->setString(item->text);
+            fitValueLabel();
             seledValue = value;
             return;
         }
@@ -137,6 +145,14 @@ void ZvCtlComboBox::setSeledValue(int value) {
 void ZvCtlComboBox::setComboBoxWidth(float width) {
     comboBoxWidth = width;
     boxBackground->setContentSize(lark::Size(width, BOX_HEIGHT));
+    fitValueLabel();
+}
+
+void ZvCtlComboBox::fitValueLabel() {
+    // The text is centred at VALUE_X and must stay inside the box's left edge (and so, by the
+    // symmetry, clear of the arrow on the right).
+    const float room = 2 * (VALUE_X + comboBoxWidth * 0.5f - TEXT_MARGIN);
+    valueLabel->shrinkToFit(std::max(room, 1.0f), BOX_HEIGHT - 4);
 }
 
 void ZvCtlComboBox::showArrow(const char* normal, const char* selected) {

@@ -48,6 +48,8 @@ class ZvCtlComboBox : public lark::Node {
     lark::MenuItemSprite* getArrowItem() const { return arrowItem; }
 
   private:
+    /// Shrinks the selected text until it fits the box.
+    void fitValueLabel();
     ZvCtlComboBox() = default;
     void showArrow(const char* normal, const char* selected);
 

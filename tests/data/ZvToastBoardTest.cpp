@@ -13,15 +13,8 @@
 
 namespace {
 
-// The visible pieces of a toast box (its row holder draws nothing).
 std::vector<lark::Node*> pieces(lark::Node* box) {
-    std::vector<lark::Node*> shown;
-    for (lark::Node* child : box->getChildren()) {
-        if (dynamic_cast<lark::LabelBMFont*>(child) || dynamic_cast<lark::Sprite*>(child)) {
-            shown.push_back(child);
-        }
-    }
-    return shown;
+    return box->getChildren();
 }
 
 TEST(ToastBoard, TakesTheLowestFreeRowAndATenthReplacesTheOldest) {

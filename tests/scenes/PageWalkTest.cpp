@@ -4,68 +4,25 @@
 // frame another page needs.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/SceneManager.h"
-#include "data/ZvGameShared.h"
 #include "engine/base/MissingAssets.h"
-#include "engine/net/HttpClient.h"
-#include "net/GameNetHelper.h"
-#include "net/ZvNetwork.h"
 #include "scenes/ZvMainScene.h"
 #include "scenes/ZvSceneSelector.h"
-#include "tests/net/FakeHttpServer.h"
-#include "tests/net/MainThreadQueue.h"
-#include "tests/scenes/MenuFixture.h"
-#include "ui/ZvAlertDlg.h"
+#include "tests/scenes/MenuWalkFixture.h"
 
 namespace {
-
-using meadow::testing::FakeHttpServer;
 
 struct Page {
     const char* name;
     std::function<void(ZvMainScene*)> open;
 };
 
-class PageWalkTest : public meadow::testing::MenuFixture {
+class PageWalkTest : public meadow::testing::MenuWalkFixture {
   protected:
-    PageWalkTest() {
-        lark::HttpClient::getInstance()->setDeliverer(nullptr);  // the director's queue
-        // The service answers nothing useful: the leaderboard shows its empty list.
-        server.setReply({500, "", 0, false});
-        shared()->getNetHelper().setServiceUrl(server.baseUrl() + "Game/");
-        datas()->setPlayerName("Robin");
-    }
-    ~PageWalkTest() override {
-        ZvNetwork::cancelRequestByTag(GameNetHelper::REQUEST_TAG);
-        shared()->getNetHelper().setServiceUrl(MEADOW_LEADERBOARD_URL);
-    }
-
-    ZvMainScene* openMenu() {
-        SceneManager::getInstance()->gotoScene(ZvMainScene::create(nullptr));
-        step();
-        runSeconds(1.2f);
-        return dynamic_cast<ZvMainScene*>(SceneManager::getInstance()->getCurrentScene());
-    }
-    // Lets the page settle (and the leaderboard hear from the service), then closes the top
-    // page with the back key.
-    void settleAndClose() {
-        auto deadline =
-            std::chrono::steady_clock::now() + meadow::testing::MainThreadQueue::WAIT_LIMIT;
-        do {
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while ((ZvNetwork::pendingCount() > 0 || ZvAlertDlg::getWaittingDlg()) &&
-                 std::chrono::steady_clock::now() < deadline);
-        runSeconds(0.4f);
-        pressBack();
-        runSeconds(0.4f);
-    }
     std::vector<Page> menuPages() const {
         return {
             {"settings", [](ZvMainScene* m) { m->btnSettingClick(nullptr); }},
@@ -75,8 +32,6 @@ class PageWalkTest : public meadow::testing::MenuFixture {
             {"quit question", [](ZvMainScene* m) { m->backKeyPressed(); }},
         };
     }
-
-    FakeHttpServer server;
 };
 
 TEST_F(PageWalkTest, AfterAnyPageClosesEveryOtherPageFindsAllItsFrames) {

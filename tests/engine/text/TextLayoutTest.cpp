@@ -40,6 +40,7 @@ TEST(BMFontConfigurationTest, ReadsPagesGlyphsAndKerning) {
 }
 
 // A label made before the game sets its asset folders must not hide the font from every label
+// (a font file no other test reads, so nothing has found it before)
 // made afterwards.
 TEST(BMFontConfigurationTest, AFontMissingUnderOneSearchPathIsFoundUnderTheNext) {
     FileUtils* files = FileUtils::getInstance();
@@ -47,12 +48,12 @@ TEST(BMFontConfigurationTest, AFontMissingUnderOneSearchPathIsFoundUnderTheNext)
     const std::vector<std::string> oldPaths = files->getSearchPaths();
     files->setAssetsRoot("/nonexistent");
     files->setSearchPaths({});
-    EXPECT_EQ(BMFontConfiguration::get("fonts/tiny.fnt"), nullptr);
+    EXPECT_EQ(BMFontConfiguration::get("fonts/found_later.fnt"), nullptr);
     files->setAssetsRoot(MEADOW_TEST_FIXTURES);
-    const BMFontConfiguration* found = BMFontConfiguration::get("fonts/tiny.fnt");
+    const BMFontConfiguration* found = BMFontConfiguration::get("fonts/found_later.fnt");
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->getLineHeight(), 10.0f);
-    EXPECT_EQ(BMFontConfiguration::get("fonts/tiny.fnt"), found) << "parsed once";
+    EXPECT_EQ(BMFontConfiguration::get("fonts/found_later.fnt"), found) << "parsed once";
     files->setAssetsRoot(oldRoot);
     files->setSearchPaths(oldPaths);
 }

@@ -1,0 +1,223 @@
+// Every screen and dialog in every language, read from the node tree: no text sticks out of its
+// panel or off the screen, none lies under a button, and no picture is missing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/StringTable.h"
+#include "data/ZvGameShared.h"
+#include "data/ZvLanguage.h"
+#include "data/ZvPropsItemInfo.h"
+#include "engine/base/MissingAssets.h"
+#include "net/ZvLeaderboard.h"
+#include "scenes/StageOverResultInfo.h"
+#include "scenes/ZvInventoryScene.h"
+#include "scenes/ZvMainScene.h"
+#include "scenes/ZvPauseScene.h"
+#include "scenes/ZvSceneSelector.h"
+#include "scenes/ZvSettingsScene.h"
+#include "scenes/ZvStageOverScene.h"
+#include "scenes/ZvStoreScene.h"
+#include "tests/scenes/MenuWalkFixture.h"
+#include "tests/support/LayoutCheck.h"
+#include "ui/ZvAlertDlg.h"
+#include "ui/ZvCtlComboBox.h"
+#include "ui/ZvTextInputDlg.h"
+
+namespace {
+
+using meadow::testing::LayoutCheck;
+
+const char* languageName(int language) {
+    return language == LANGUAGE_CHINESE    ? "Chinese"
+           : language == LANGUAGE_JAPANESE ? "Japanese"
+                                           : "English";
+}
+
+class LayoutWalkTest : public meadow::testing::MenuWalkFixture,
+                       public ::testing::WithParamInterface<int> {
+  protected:
+    LayoutWalkTest() { datas()->setCurLanguage(GetParam()); }
+
+    ZvMainScene* openMenuAfresh() {
+        ZvMainScene* menu = openMenu();
+        lark::MissingAssets::getInstance().clear();
+        return menu;
+    }
+    // Checks what `root` shows now.
+    void check(const std::string& screen, const lark::Node* root) {
+        SCOPED_TRACE(screen + " in " + languageName(GetParam()));
+        ASSERT_NE(root, nullptr);
+        std::string all;
+        for (const std::string& line : LayoutCheck::problems(root)) {
+            all += "\n  " + line;
+        }
+        EXPECT_TRUE(all.empty()) << screen << ":" << all;
+        EXPECT_EQ(lark::MissingAssets::getInstance().getNames(), std::vector<std::string>());
+        lark::MissingAssets::getInstance().clear();
+    }
+    template <typename Page>
+    static Page* childOf(lark::Node* parent) {
+        for (lark::Node* child : parent->getChildren()) {
+            if (auto* page = dynamic_cast<Page*>(child)) {
+                return page;
+            }
+        }
+        return nullptr;
+    }
+    // Every item the catalog has, one of each, in the bag; points to spend; high attributes.
+    void fillTheBag() {
+        int placed = 0;
+        for (const auto& [id, item] : shared()->getPropsItemMap()) {
+            if (placed++ < 21) {
+                datas()->addToInventory(ZvPropsItemGroup(id, 2));
+            }
+        }
+        datas()->setStatusPts(MyInt(5));
+        datas()->setBaseStr(MyInt(99));
+        datas()->setBaseAccr(MyInt(99));
+    }
+    static std::vector<std::string> longTexts() {
+        std::vector<std::string> texts;
+        for (const char* key : {"rs_txt_confirm_resetsp", "rs_txt_neterror", "rs_statval_max",
+                                "rs_txt_battle_unavailable", "rs_txt_quit_confirm"}) {
+            texts.push_back(StringTable::getInstance()->getRC(key));
+        }
+        return texts;
+    }
+};
+
+TEST_P(LayoutWalkTest, TheMainMenuAndItsPages) {
+    fillTheBag();
+    ZvMainScene* menu = openMenuAfresh();
+    check("main menu", menu);
+
+    menu->btnSettingClick(nullptr);
+    runSeconds(0.4f);
+    check("settings", menu->getSettingsLayer());
+    pressBack();
+    runSeconds(0.4f);
+
+    menu->btnInventoryClick(nullptr);
+    runSeconds(0.4f);
+    auto* bag = childOf<ZvInventoryScene>(menu);
+    check("inventory", bag);
+    for (int slot = 0; slot < 21; ++slot) {
+        tap(centreOf(bag->getBagSlot(slot)));
+        runSeconds(0.1f);
+        if (bag->getSelectedIndex() == slot) {
+            check("inventory, slot " + std::to_string(slot) + " selected", bag);
+        }
+    }
+    pressBack();
+    runSeconds(0.4f);
+
+    menu->btnShopClick(nullptr);
+    runSeconds(0.4f);
+    auto* store = childOf<ZvStoreScene>(menu);
+    for (int page = 0; page < 3; ++page) {
+        store->flipToPage(page, 0);
+        step();
+        check("store page " + std::to_string(store->getCurrentPage()), store);
+    }
+    pressBack();
+    runSeconds(0.4f);
+
+    menu->btnLeaderBoardClick(nullptr);
+    settle();
+    auto* board = childOf<ZvLeaderboard>(menu);
+    check("leaderboard", board);
+    board->getBoardCombo()->openDropDownList();
+    runSeconds(0.3f);
+    check("leaderboard with its board list open", board);
+}
+
+TEST_P(LayoutWalkTest, TheStageSelectorAndTheNameDialog) {
+    openMenuAfresh();
+    SceneManager::getInstance()->gotoScene(ZvSceneSelector::createSceneSelector(nullptr));
+    step();
+    runSeconds(0.5f);
+    auto* selector = dynamic_cast<ZvSceneSelector*>(SceneManager::getInstance()->getCurrentScene());
+    check("stage selector", selector);
+    selector->menuChangeNameBtnCallback(nullptr);
+    runSeconds(0.4f);
+    check("name dialog", childOf<ZvTextInputDlg>(selector));
+}
+
+TEST_P(LayoutWalkTest, DialogsAndToastsWithTheLongestTexts) {
+    ZvMainScene* menu = openMenuAfresh();
+    for (const std::string& text : longTexts()) {
+        for (auto open : {&ZvAlertDlg::showAlert, &ZvAlertDlg::showAskDlg}) {
+            open(text, menu, 999, nullptr, nullptr);
+            runSeconds(0.4f);
+            check("dialog \"" + text + "\"", childOf<ZvAlertDlg>(menu));
+            pressBack();
+            runSeconds(0.4f);
+        }
+    }
+    ZvAlertDlg::showWaittingDlg(StringTable::getInstance()->getRC("rs_txt_waitting"), menu, 999,
+                                nullptr, nullptr);
+    runSeconds(0.4f);
+    check("waiting box", childOf<ZvAlertDlg>(menu));
+    ZvAlertDlg::hideWaittingDlg();
+    runSeconds(0.4f);
+
+    lark::Node* toasts = lark::Node::create();
+    lark::Director::getInstance()->getRunningScene()->addChild(toasts);
+    for (const std::string& text : longTexts()) {
+        shared()->showToastInfos(text.c_str(), toasts, 2.0f);
+        runSeconds(0.25f);
+        check("toast \"" + text + "\"", toasts);
+        toasts->removeAllChildren();
+    }
+    for (const auto& [id, item] : shared()->getPropsItemMap()) {
+        shared()->showToastGetProps(ZvPropsItemGroup(id, 12), toasts, 2.0f);
+        runSeconds(0.25f);
+        check("toast of item " + std::to_string(id), toasts);
+        toasts->removeAllChildren();
+    }
+}
+
+TEST_P(LayoutWalkTest, TheBattlesPauseAndResultPages) {
+    openMenuAfresh();
+    lark::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("tpPlayScene.plist");
+    lark::Node* battle = lark::Director::getInstance()->getRunningScene();
+    ZvPauseScene* pause = ZvPauseScene::create();
+    battle->addChild(pause, 999);
+    pause->showPauseScene(nullptr);
+    runSeconds(0.5f);
+    check("pause", pause);
+
+    struct Outcome {
+        const char* name;
+        int mode;
+        int result;
+    } outcomes[] = {{"stage cleared", GAME_MODE_STAGE, STAGE_RESULT_CLEARED},
+                    {"stage failed", GAME_MODE_STAGE, STAGE_RESULT_FAILED},
+                    {"free shoot over", GAME_MODE_FREE, STAGE_RESULT_FAILED}};
+    for (const Outcome& outcome : outcomes) {
+        ZvStageOverScene* result = ZvStageOverScene::create();
+        battle->addChild(result, 999);
+        datas()->setCurGameMode(outcome.mode);
+        datas()->setTargetStage(shared()->getStageList().at(0)->stage_id);
+        StageOverResultInfo info;
+        info.result = outcome.result;
+        info.score = 123456;
+        info.scoreBase = 1400;
+        info.hitRatio = 10000;
+        info.headShots = 999;
+        result->showStageOverScene(info, nullptr);
+        runSeconds(5.0f);
+        check(outcome.name, result);
+        result->removeFromParent();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, LayoutWalkTest,
+                         ::testing::Values(LANGUAGE_ENGLISH, LANGUAGE_CHINESE, LANGUAGE_JAPANESE),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(languageName(info.param));
+                         });
+
+}  // namespace
