@@ -12,6 +12,7 @@ packages=(
     zip unzip python3
     appstream desktop-file-utils
     libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql wrk
+    clang libclang-rt-14-dev
 )
 
 # One query for all packages keeps a start with nothing missing quick.

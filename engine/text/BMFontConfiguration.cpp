@@ -1,6 +1,9 @@
 #include "engine/text/BMFontConfiguration.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -55,6 +58,28 @@ float number(const std::map<std::string, std::string>& pairs, const char* key) {
     return std::strtof(found->second.c_str(), nullptr);
 }
 
+// Limits of what a font may say: glyph ids are Unicode code points, pages a small number, and
+// metrics stay within a size a texture can have (pixels).
+constexpr long MAX_CODE_POINT = 0x10FFFF;
+constexpr long MAX_PAGE = 255;
+constexpr float MAX_METRIC = 65536.0f;
+
+// A whole number in [low, high] (a fraction is cut), or nothing for text out of range.
+std::optional<long> whole(const std::map<std::string, std::string>& pairs, const char* key,
+                          long low, long high) {
+    float value = number(pairs, key);
+    if (!std::isfinite(value) || value < float(low) || value > float(high)) {
+        return std::nullopt;
+    }
+    return long(value);
+}
+
+// A length or offset in pixels: kept within +-MAX_METRIC, 0 when not a number.
+float metric(const std::map<std::string, std::string>& pairs, const char* key) {
+    float value = number(pairs, key);
+    return std::isnan(value) ? 0.0f : std::clamp(value, -MAX_METRIC, MAX_METRIC);
+}
+
 std::string directoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -67,36 +92,52 @@ BMFontConfiguration BMFontConfiguration::parse(const std::string& text,
     BMFontConfiguration font;
     std::istringstream lines(text);
     std::string line;
+    int refused = 0;
     while (std::getline(lines, line)) {
         const size_t space = line.find(' ');
         const std::string tag = line.substr(0, space);
         const auto pairs = readPairs(space == std::string::npos ? "" : line.substr(space));
         if (tag == "common") {
-            font.lineHeight_ = number(pairs, "lineHeight");
-            font.base_ = number(pairs, "base");
+            font.lineHeight_ = metric(pairs, "lineHeight");
+            font.base_ = metric(pairs, "base");
         } else if (tag == "page") {
-            const auto id = size_t(number(pairs, "id"));
-            if (id > 255) {
+            std::optional<long> id = whole(pairs, "id", 0, MAX_PAGE);
+            if (!id) {
+                ++refused;
                 continue;
             }
-            if (font.pageFiles_.size() <= id) {
-                font.pageFiles_.resize(id + 1);
+            if (font.pageFiles_.size() <= size_t(*id)) {
+                font.pageFiles_.resize(size_t(*id) + 1);
             }
             auto file = pairs.find("file");
-            font.pageFiles_[id] = directory + (file != pairs.end() ? file->second : "");
+            font.pageFiles_[size_t(*id)] = directory + (file != pairs.end() ? file->second : "");
         } else if (tag == "char") {
+            std::optional<long> id = whole(pairs, "id", 0, MAX_CODE_POINT);
+            std::optional<long> page = whole(pairs, "page", 0, MAX_PAGE);
+            if (!id || !page) {
+                ++refused;
+                continue;
+            }
             BMFontGlyph glyph;
-            glyph.cell = Rect(number(pairs, "x"), number(pairs, "y"), number(pairs, "width"),
-                              number(pairs, "height"));
-            glyph.xOffset = number(pairs, "xoffset");
-            glyph.yOffset = number(pairs, "yoffset");
-            glyph.xAdvance = number(pairs, "xadvance");
-            glyph.page = int(number(pairs, "page"));
-            font.glyphs_[uint32_t(number(pairs, "id"))] = glyph;
+            glyph.cell = Rect(metric(pairs, "x"), metric(pairs, "y"), metric(pairs, "width"),
+                              metric(pairs, "height"));
+            glyph.xOffset = metric(pairs, "xoffset");
+            glyph.yOffset = metric(pairs, "yoffset");
+            glyph.xAdvance = metric(pairs, "xadvance");
+            glyph.page = int(*page);
+            font.glyphs_[uint32_t(*id)] = glyph;
         } else if (tag == "kerning") {
-            font.kerning_[{uint32_t(number(pairs, "first")), uint32_t(number(pairs, "second"))}] =
-                number(pairs, "amount");
+            std::optional<long> first = whole(pairs, "first", 0, MAX_CODE_POINT);
+            std::optional<long> second = whole(pairs, "second", 0, MAX_CODE_POINT);
+            if (!first || !second) {
+                ++refused;
+                continue;
+            }
+            font.kerning_[{uint32_t(*first), uint32_t(*second)}] = metric(pairs, "amount");
         }
+    }
+    if (refused > 0) {
+        log("bitmap font: %d lines with ids or pages out of range skipped", refused);
     }
     return font;
 }

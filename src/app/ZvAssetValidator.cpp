@@ -76,6 +76,20 @@ void ZvAssetValidator::problem(const std::string& where, const std::string& what
     problems_.push_back(where + ": " + what);
 }
 
+void ZvAssetValidator::checkNumbers(const std::string& where, const std::function<void()>& step) {
+    const size_t before = ZvCatalogParser::clampedNumbers();
+    const size_t reportedBefore = clampsReported_;
+    step();
+    const size_t nested = clampsReported_ - reportedBefore;
+    const size_t beyond = ZvCatalogParser::clampedNumbers() - before - nested;
+    if (beyond > 0) {
+        clampsReported_ += beyond;
+        problem(where, std::to_string(beyond) + " number(s) beyond +-" +
+                           std::to_string(ZvCatalogParser::MAX_NUMBER) +
+                           " or not numbers; the game clamps them");
+    }
+}
+
 std::vector<std::string> ZvAssetValidator::run(const std::string& assetsRoot) {
     problems_.clear();
     checkedScenes_.clear();
@@ -96,24 +110,28 @@ std::vector<std::string> ZvAssetValidator::run(const std::string& assetsRoot) {
                      {"rd.dat", &ZvCatalog::loadRoleDataFile},
                      {"md.dat", &ZvCatalog::loadStageFile},
                      {"fm.dat", &ZvCatalog::loadFreeModeFile}};
+    clampsReported_ = 0;
     for (const auto& data : dataFiles) {
-        if (!(catalog.*data.load)()) {
-            problem(data.file, "missing, or not an XML document with a root element");
+        checkNumbers(data.file, [&] {
+            if (!(catalog.*data.load)()) {
+                problem(data.file, "missing, or not an XML document with a root element");
+            }
+        });
+    }
+    checkNumbers("el.dat", [&] {
+        if (!ZvRoleModelReader::loadRoleModels(files->getStringFromFile("el.dat"),
+                                               catalog.getRoleModelMap())) {
+            problem("el.dat", "missing, or not an XML document with a root element");
         }
-    }
-    if (!ZvRoleModelReader::loadRoleModels(files->getStringFromFile("el.dat"),
-                                           catalog.getRoleModelMap())) {
-        problem("el.dat", "missing, or not an XML document with a root element");
-    }
-
-    for (const auto& [id, model] : catalog.getRoleModelMap()) {
-        checkModel(model);
-    }
-    checkItems(catalog);
-    checkStore(catalog);
-    checkRoleData(catalog);
-    checkStages(catalog);
-    checkFreeMode(catalog);
+        for (const auto& [id, model] : catalog.getRoleModelMap()) {
+            checkModel(model);
+        }
+    });
+    checkNumbers("pl.dat", [&] { checkItems(catalog); });
+    checkNumbers("sl.dat", [&] { checkStore(catalog); });
+    checkNumbers("rd.dat", [&] { checkRoleData(catalog); });
+    checkNumbers("md.dat", [&] { checkStages(catalog); });
+    checkNumbers("fm.dat", [&] { checkFreeMode(catalog); });
     for (const std::string& line : ZvSheetNameCheck::run(assetsRoot)) {
         problems_.push_back(line);
     }
@@ -605,9 +623,12 @@ void ZvAssetValidator::checkStore(ZvCatalog& catalog) {
 // ---- scene files --------------------------------------------------------------------------
 
 void ZvAssetValidator::checkScene(const std::string& file) {
-    if (!checkedScenes_.insert(file).second) {
-        return;
+    if (checkedScenes_.insert(file).second) {
+        checkNumbers(file, [&] { checkSceneFile(file); });
     }
+}
+
+void ZvAssetValidator::checkSceneFile(const std::string& file) {
     lark::FileUtils* files = lark::FileUtils::getInstance();
     const std::string where = file;
     tinyxml2::XMLDocument doc;

@@ -2,6 +2,7 @@
 // file with the game's own loaders and checks the references between them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -31,6 +32,9 @@ class ZvAssetValidator {
 
   private:
     void problem(const std::string& where, const std::string& what);
+    /// Runs one step and reports the numbers it met beyond the limit of data files (which the
+    /// game clamps), those of nested steps left to them.
+    void checkNumbers(const std::string& where, const std::function<void()>& step);
 
     void checkStages(ZvCatalog& catalog);
     void checkFreeMode(ZvCatalog& catalog);
@@ -40,6 +44,7 @@ class ZvAssetValidator {
     void checkRoleData(ZvCatalog& catalog);
     void checkModel(const ZvRoleModelInfo* model);
     void checkScene(const std::string& file);
+    void checkSceneFile(const std::string& file);
 
     /// Loads the sheets named by `names` and reports the ones that are missing.
     std::set<std::string> loadSheets(const std::string& where,
@@ -51,6 +56,7 @@ class ZvAssetValidator {
     void checkPicture(const std::string& where, const std::string& file);
 
     std::vector<std::string> problems_;
+    size_t clampsReported_ = 0;
     std::set<std::string> checkedScenes_;
     std::map<int, std::set<std::string>> modelActions_;
     std::set<std::string> loadedSheets_;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 using tinyxml2::XMLElement;
@@ -192,6 +193,15 @@ Record* findInMap(const std::map<int, Record*>& map, int id) {
 
 std::string ZvCatalog::readAsset(const std::string& name) {
     return lark::FileUtils::getInstance()->getStringFromFile(name);
+}
+
+bool ZvCatalog::loadNamed(const char* file, bool (ZvCatalog::*load)(const std::string&)) {
+    const size_t before = clampedNumbers();
+    const bool loaded = (this->*load)(reader_(file));
+    if (const size_t beyond = clampedNumbers() - before) {
+        lark::log("%s: %zu numbers beyond +-%d clamped", file, beyond, MAX_NUMBER);
+    }
+    return loaded;
 }
 
 ZvCatalog::~ZvCatalog() {

@@ -29,11 +29,11 @@ class ZvCatalog : public ZvCatalogParser {
     const FileReader& getFileReader() const { return reader_; }
 
     // The files, each read whole and handed to its loader below.
-    bool loadStageFile() { return loadStageInfos(reader_("md.dat")); }
-    bool loadFreeModeFile() { return loadFreeModeInfos(reader_("fm.dat")); }
-    bool loadStoreItemFile() { return loadStoreItemInfos(reader_("sl.dat")); }
-    bool loadPropsItemFile() { return loadPropsItemInfos(reader_("pl.dat")); }
-    bool loadRoleDataFile() { return loadRoleDataInfos(reader_("rd.dat")); }
+    bool loadStageFile() { return loadNamed("md.dat", &ZvCatalog::loadStageInfos); }
+    bool loadFreeModeFile() { return loadNamed("fm.dat", &ZvCatalog::loadFreeModeInfos); }
+    bool loadStoreItemFile() { return loadNamed("sl.dat", &ZvCatalog::loadStoreItemInfos); }
+    bool loadPropsItemFile() { return loadNamed("pl.dat", &ZvCatalog::loadPropsItemInfos); }
+    bool loadRoleDataFile() { return loadNamed("rd.dat", &ZvCatalog::loadRoleDataInfos); }
 
     // Each loader parses one data file's text. A text without a root element loads nothing and
     // keeps what the container held; otherwise the container is refilled.
@@ -64,6 +64,8 @@ class ZvCatalog : public ZvCatalogParser {
     std::map<int, ZvRoleModelInfo*>& getRoleModelMap() { return roleModels_; }
 
   private:
+    /// Reads the file and hands it to its loader; numbers beyond the limit are logged.
+    bool loadNamed(const char* file, bool (ZvCatalog::*load)(const std::string&));
     FileReader reader_ = readAsset;
     static std::string readAsset(const std::string& name);
 

@@ -2,6 +2,8 @@
 
 #include <tinyxml2.h>
 
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/ZvGameUtils.h"
@@ -34,16 +36,40 @@ std::string ZvCatalogParser::getNodeText(const tinyxml2::XMLElement* element) {
     return value ? value : "";
 }
 
+namespace {
+
+std::atomic<size_t> clamped{0};
+
+template <typename Number>
+Number withinLimit(Number value) {
+    const auto limit = Number(ZvCatalogParser::MAX_NUMBER);
+    if (value > limit || value < -limit) {
+        ++clamped;
+        return value > limit ? limit : -limit;
+    }
+    return value;
+}
+
+}  // namespace
+
 int32_t ZvCatalogParser::toInt(const char* text) {
     if (!text) {
         return 0;
     }
-    long value = std::strtol(text, nullptr, 10);
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(withinLimit(std::strtoll(text, nullptr, 10)));
 }
 
 double ZvCatalogParser::toDouble(const char* text) {
-    return text ? std::strtod(text, nullptr) : 0.0;
+    double value = text ? std::strtod(text, nullptr) : 0.0;
+    if (std::isnan(value)) {
+        ++clamped;
+        return 0.0;
+    }
+    return withinLimit(value);
+}
+
+size_t ZvCatalogParser::clampedNumbers() {
+    return clamped;
 }
 
 std::vector<std::string> ZvCatalogParser::split(const std::string& text, char separator) {

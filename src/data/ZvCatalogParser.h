@@ -32,12 +32,20 @@ class ZvCatalogParser {
     /// "word,v1,v2,v3|..." appended as commands; missing numbers are 0.
     static void getItemCmdList(const std::string& text, ZvRefList<ZvPropsCmdItem>& out);
 
-    /// The C atoi rule, without its undefined behaviour on huge numbers.
+    /// Every number of a data file (catalog, role models, scene files) lies within
+    /// +-MAX_NUMBER: the content's largest are in the thousands, so no sum or product the game
+    /// forms of them can overflow. A number beyond it is clamped and counted, and
+    /// --validate-assets reports the count.
+    static constexpr int32_t MAX_NUMBER = 1000000;
+
+    /// The C atoi rule, clamped to +-MAX_NUMBER.
     static int32_t toInt(const char* text);
     static int32_t toInt(const std::string& text) { return toInt(text.c_str()); }
-    /// The C strtod rule; no number gives 0.
+    /// The C strtod rule, clamped to +-MAX_NUMBER; no number (or not a number) gives 0.
     static double toDouble(const char* text);
     static double toDouble(const std::string& text) { return toDouble(text.c_str()); }
+    /// How many numbers toInt and toDouble have clamped so far.
+    static size_t clampedNumbers();
 
     /// The entries of a "|" list up to the first one without a ",", each split at ",".
     static std::vector<std::vector<std::string>> splitEntries(const std::string& text,

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int MAX_LEVEL = 90;
 constexpr float FIELD_DEPTH = 3408.0f;
 const char* const TICK_KEY = "ZvGameShared::onSecondEvent";
 
@@ -59,7 +58,7 @@ void ZvGameShared::addExp(int amount) {
 
 bool ZvGameShared::addExpTo(ZvGameDatas& datas, int amount) {
     int level = datas.getCurLevel().getNum();
-    if (amount < 0 || level >= MAX_LEVEL) {
+    if (amount < 0 || level >= ZvGameDatas::MAX_LEVEL) {
         return false;  // level 90 is the top: no experience is collected there
     }
     int exp = datas.getExp().getNum() + amount;

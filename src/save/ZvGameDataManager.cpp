@@ -2,8 +2,12 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -72,7 +76,10 @@ bool ZvGameDataManager::getBoolForKey(const char* key, bool defaultValue) const 
 
 int ZvGameDataManager::getIntegerForKey(const char* key, int defaultValue) const {
     const char* text = valueOf(key);
-    return text ? static_cast<int>(std::strtol(text, nullptr, 10)) : defaultValue;
+    // Beyond the range of an int the text reads as the nearest int.
+    return text ? static_cast<int>(
+                      std::clamp<long long>(std::strtoll(text, nullptr, 10), INT_MIN, INT_MAX))
+                : defaultValue;
 }
 
 double ZvGameDataManager::getDoubleForKey(const char* key, double defaultValue) const {
@@ -81,7 +88,12 @@ double ZvGameDataManager::getDoubleForKey(const char* key, double defaultValue) 
 }
 
 float ZvGameDataManager::getFloatForKey(const char* key, float defaultValue) const {
-    return static_cast<float>(getDoubleForKey(key, defaultValue));
+    // Narrowed only within the range of a float: a larger double cannot be converted.
+    double value = getDoubleForKey(key, defaultValue);
+    return std::isnan(value)
+               ? 0.0f
+               : static_cast<float>(std::clamp<double>(value, -std::numeric_limits<float>::max(),
+                                                       std::numeric_limits<float>::max()));
 }
 
 std::string ZvGameDataManager::getStringForKey(const char* key,

@@ -4,8 +4,10 @@
 #include <climits>
 #include <cmath>
 
+#include "app/ZvGameUtils.h"
 #include "data/ZvCatalog.h"
 #include "data/ZvGameShared.h"
+#include "engine/base/Log.h"
 #include "save/ZvGameDataManager.h"
 
 namespace {
@@ -22,9 +24,22 @@ std::string joinRecords(const std::vector<std::string>& records, char separator)
     return text;
 }
 
-// A number of a saved record, 0 when the record is shorter.
-int numberAt(const std::vector<std::string>& numbers, size_t index) {
-    return index < numbers.size() ? ZvCatalogParser::toInt(numbers[index]) : 0;
+// A saved number kept within [low, high]; one beyond is logged and clamped.
+int clampSaved(const char* what, long long value, int low, int high) {
+    if (value < low || value > high) {
+        int kept = value < low ? low : high;
+        lark::log("save: %s %lld outside %d..%d, kept as %d", what, value, low, high, kept);
+        return kept;
+    }
+    return static_cast<int>(value);
+}
+
+// A number of a saved record within [low, high], 0 when the record is shorter.
+int numberAt(const std::vector<std::string>& numbers, size_t index, const char* what,
+             int low = INT_MIN, int high = INT_MAX) {
+    long long value =
+        index < numbers.size() ? std::strtoll(numbers[index].c_str(), nullptr, 10) : 0;
+    return clampSaved(what, value, low, high);
 }
 
 }  // namespace
@@ -67,32 +82,39 @@ ZvGameDatas::~ZvGameDatas() {
 
 void ZvGameDatas::readSettings() {
     ZvGameDataManager& s = *store_;
-    auto readInt = [&s](const char* key, int fallback) {
-        return MyInt(s.getIntegerForKey(key, fallback));
+    auto ranged = [&s](const char* key, int fallback, int low, int high) {
+        return clampSaved(key, s.getIntegerForKey(key, fallback), low, high);
     };
-    setLaunchCount(s.getIntegerForKey("launch_count", 0));
+    auto readInt = [&ranged](const char* key, int fallback, int low, int high) {
+        return MyInt(ranged(key, fallback, low, high));
+    };
+    setLaunchCount(ranged("launch_count", 0, 0, MAX_AMOUNT));
     setIsEffect(s.getBoolForKey("is_effect", true));
     setIsMusic(s.getBoolForKey("is_music", true));
     setIsSound(s.getBoolForKey("is_sound", true));
     setIsVibrate(s.getBoolForKey("is_vibrate", true));
-    setCurLanguage(s.getIntegerForKey("cur_language", LANGUAGE_ENGLISH));
-    setHandlingRatio(s.getFloatForKey("handling_ratio", 50.0f));
-    setLastBonusTime(static_cast<long>(s.getDoubleForKey("last_bonus_time", 0.0)));
-    setPlayerName(s.getStringForKey("player_name", "Player"));
-    setMoney(readInt("money", 0));
-    setGems(readInt("gems", 0));
-    setExp(readInt("exp", 0));
-    setCurLevel(readInt("level", 1));
-    setStatusPts(readInt("stat_pts", 0));
-    setBaseStr(readInt("base_str", 0));
-    setBaseAccr(readInt("base_accr", 0));
-    setBaseCtrl(readInt("base_ctrl", 0));
-    setTargetStage(s.getIntegerForKey("tag_stage", 0));
+    setCurLanguage(ranged("cur_language", LANGUAGE_ENGLISH, LANGUAGE_ENGLISH, LANGUAGE_JAPANESE));
+    // The aiming speed is a percentage; a time is seconds since 1970 (any date before 5138).
+    setHandlingRatio(std::clamp(s.getFloatForKey("handling_ratio", 50.0f), 0.0f, 100.0f));
+    double bonusTime = s.getDoubleForKey("last_bonus_time", 0.0);
+    setLastBonusTime(std::isfinite(bonusTime) ? static_cast<long>(std::clamp(bonusTime, 0.0, 1e11))
+                                              : 0L);
+    setPlayerName(ZvGameUtils::firstCharacters(s.getStringForKey("player_name", "Player"),
+                                               ZvGameUtils::MAX_NAME_LENGTH));
+    setMoney(readInt("money", 0, 0, INT_MAX));  // every change of money is clamped too
+    setGems(readInt("gems", 0, 0, MAX_AMOUNT));
+    setExp(readInt("exp", 0, 0, MAX_AMOUNT));
+    setCurLevel(readInt("level", 1, 1, MAX_LEVEL));
+    setStatusPts(readInt("stat_pts", 0, 0, MAX_ATTRIBUTE));
+    setBaseStr(readInt("base_str", 0, 0, MAX_ATTRIBUTE));
+    setBaseAccr(readInt("base_accr", 0, 0, MAX_ATTRIBUTE));
+    setBaseCtrl(readInt("base_ctrl", 0, 0, MAX_ATTRIBUTE));
+    setTargetStage(ranged("tag_stage", 0, 0, MAX_AMOUNT));
     setIsTechAim(s.getBoolForKey("is_tech_aim", false));
     setIsTechProps(s.getBoolForKey("is_tech_props", false));
     setNetPlayerID(s.getIntegerForKey("net_player_id", 0));
-    setFreeModeBestScore(readInt("freemode_bestscore", 0));
-    setStaticTotalExp(readInt("static_total_exp", 0));
+    setFreeModeBestScore(readInt("freemode_bestscore", 0, 0, MAX_AMOUNT));
+    setStaticTotalExp(readInt("static_total_exp", 0, 0, MAX_AMOUNT));
 }
 
 void ZvGameDatas::writeSettings() {
@@ -148,13 +170,14 @@ void ZvGameDatas::loadStagesData() {
     ensureStagesLoaded();
     std::string text = store_->getStringForKey("stage_datas", "");
     for (const auto& numbers : ZvCatalogParser::splitEntries(text, ';')) {
-        ZvStageInfo* stage = catalog_.getStageInfoByID(numberAt(numbers, 0));
+        ZvStageInfo* stage = catalog_.getStageInfoByID(numberAt(numbers, 0, "stage id"));
         if (!stage) {
             continue;
         }
-        stage->stageState = static_cast<int16_t>(numberAt(numbers, 1));
-        stage->stageStars = static_cast<int16_t>(numberAt(numbers, 2));
-        stage->bestScore = numberAt(numbers, 3);
+        // -1 locked, 0 open, 1 won; up to three stars.
+        stage->stageState = static_cast<int16_t>(numberAt(numbers, 1, "stage state", -1, 1));
+        stage->stageStars = static_cast<int16_t>(numberAt(numbers, 2, "stage stars", 0, 3));
+        stage->bestScore = numberAt(numbers, 3, "stage best score", 0, MAX_AMOUNT);
     }
 }
 
@@ -172,10 +195,10 @@ void ZvGameDatas::saveStagesData() {
 void ZvGameDatas::loadInventoryData() {
     std::string items = store_->getStringForKey("ivt_items", "");
     for (const auto& numbers : ZvCatalogParser::splitEntries(items, ';')) {
-        int slot = numberAt(numbers, 0);
+        int slot = numberAt(numbers, 0, "bag slot");
         if (isInventorySlot(slot)) {
-            inventory_[slot].itemId = numberAt(numbers, 1);
-            inventory_[slot].count.setNum(numberAt(numbers, 2));
+            inventory_[slot].itemId = numberAt(numbers, 1, "bag item");
+            inventory_[slot].count.setNum(numberAt(numbers, 2, "bag count", 0, MAX_ITEM_COUNT));
         }
     }
     for (int slot = 0; slot < INVENTORY_SLOTS; ++slot) {
@@ -186,12 +209,18 @@ void ZvGameDatas::loadInventoryData() {
     pending_.clear();
     std::string waiting = store_->getStringForKey("pending_items", "");
     for (const auto& numbers : ZvCatalogParser::splitEntries(waiting, ';')) {
-        addPendingDelivery(ZvPropsItemGroup(numberAt(numbers, 0), numberAt(numbers, 1)));
+        if (pending_.size() >= MAX_PENDING) {
+            lark::log("save: more than %zu paid items waiting; the rest are dropped", MAX_PENDING);
+            break;
+        }
+        addPendingDelivery(
+            ZvPropsItemGroup(numberAt(numbers, 0, "waiting item"),
+                             numberAt(numbers, 1, "waiting count", 0, MAX_ITEM_COUNT)));
     }
     std::vector<std::string> equipped =
         ZvCatalogParser::split(store_->getStringForKey("eqp_slots", ""), ';');
     for (int slot = 0; slot < EQUIP_SLOTS; ++slot) {
-        equipment_[slot] = numberAt(equipped, static_cast<size_t>(slot));
+        equipment_[slot] = numberAt(equipped, static_cast<size_t>(slot), "worn item");
     }
 }
 
@@ -216,7 +245,9 @@ void ZvGameDatas::updateCurPlayerStatus() {
     int level = getCurLevel().getNum();
     status_->hpVal.setNum(10 * level + 100);
     status_->doubleShot = false;
-    int att = 0, acc = 0, tec = 0, arr = 0, psnTime = 0, psnDamage = 0, frzTime = 0, frzValue = 0;
+    // Summed wide: an item may list an effect many times.
+    long long att = 0, acc = 0, tec = 0, arr = 0, psnDamage = 0, frzValue = 0;
+    int psnTime = 0, frzTime = 0;
     for (int32_t itemId : equipment_) {
         const ZvPropsItemInfo* item = itemId > 0 ? catalog_.getPropsInfo(itemId) : nullptr;
         if (!item || item->type != 1 || item->effect.empty()) {
@@ -245,18 +276,22 @@ void ZvGameDatas::updateCurPlayerStatus() {
             }
         }
     }
-    status_->attAdd.setNum(att);
-    status_->accAdd.setNum(acc);
-    status_->tecAdd.setNum(tec);
-    status_->maxArrowNum.setNum(std::max(arr, MIN_ARROWS));
+    auto bounded = [](long long value) {
+        const long long limit = ZvCatalogParser::MAX_NUMBER;
+        return static_cast<int>(std::clamp(value, -limit, limit));
+    };
+    status_->attAdd.setNum(bounded(att));
+    status_->accAdd.setNum(bounded(acc));
+    status_->tecAdd.setNum(bounded(tec));
+    status_->maxArrowNum.setNum(std::max(bounded(arr), MIN_ARROWS));
     status_->arrowNum.setNum(status_->maxArrowNum.getNum());
-    status_->strVal.setNum(att + getBaseStr().getNum());
-    status_->accrVal.setNum(acc + getBaseAccr().getNum());
-    status_->ctrlVal.setNum(tec + getBaseCtrl().getNum());
+    status_->strVal.setNum(bounded(att) + getBaseStr().getNum());
+    status_->accrVal.setNum(bounded(acc) + getBaseAccr().getNum());
+    status_->ctrlVal.setNum(bounded(tec) + getBaseCtrl().getNum());
     status_->psnTime = psnTime;
-    status_->psnDamage = psnDamage;
+    status_->psnDamage = bounded(psnDamage);
     status_->frzTime = frzTime;
-    status_->frzValue = frzValue;
+    status_->frzValue = bounded(frzValue);
 }
 
 void ZvGameDatas::addMoney(int amount) {

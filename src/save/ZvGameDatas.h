@@ -25,6 +25,14 @@ class ZvGameDatas : public lark::Ref {
     static constexpr int INVENTORY_SLOTS = 21;
     static constexpr int EQUIP_SLOTS = 2;
 
+    // The ranges the saved numbers are kept in: a number beyond its range is clamped as it is
+    // read, with one line in the log, so no later sum can overflow.
+    static constexpr int MAX_LEVEL = 90;
+    static constexpr int MAX_ATTRIBUTE = 3 * MAX_LEVEL + 9;  // every point earned in one place
+    static constexpr int MAX_AMOUNT = 1000000000;            // gems, experience, scores, launches
+    static constexpr int MAX_ITEM_COUNT = 1000000;  // one stack in the bag, or one delivery
+    static constexpr size_t MAX_PENDING = 256;      // paid items waiting for room in the bag
+
     /// The player data of the run, loaded from the save in the writable directory on first use.
     static ZvGameDatas* getInstance();
     /// Flushes and ends the player data of the run (the game's normal end).

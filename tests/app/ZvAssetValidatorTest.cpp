@@ -91,6 +91,12 @@ const PlantedFault kFaults[] = {
      "tpStoreScene.plist: defines frame \"st_btn_buy.png\" twice"},
     {"scenes/sc_meadow.xml", "<gnd_line>640</gnd_line>", "<gnd_line>1400</gnd_line>",
      "gnd_line missing or off the screen"},
+    {"rd.dat", "<max_hp>40</max_hp>", "<max_hp>2147483647</max_hp>",
+     "rd.dat: 1 number(s) beyond +-1000000"},
+    {"pl.dat", "<effect>att,5</effect>", "<effect>att,99999999</effect>",
+     "pl.dat: 1 number(s) beyond +-1000000"},
+    {"scenes/sc_meadow.xml", "<gnd_line>640</gnd_line>", "<gnd_line>nan</gnd_line>",
+     "sc_meadow.xml: 1 number(s) beyond +-1000000 or not numbers"},
 };
 
 class ZvAssetValidatorTest : public ::testing::TestWithParam<PlantedFault> {

@@ -124,6 +124,18 @@ TEST(Numbers, FollowTheAtoiRule) {
     EXPECT_DOUBLE_EQ(ZvCatalogParser::toDouble("1.5e1x"), 15.0);
 }
 
+TEST(Numbers, BeyondTheLimitAreClampedAndCounted) {
+    const int32_t limit = ZvCatalogParser::MAX_NUMBER;
+    const size_t before = ZvCatalogParser::clampedNumbers();
+    EXPECT_EQ(ZvCatalogParser::toInt("1000000"), limit);
+    EXPECT_EQ(ZvCatalogParser::toInt("2147483647"), limit);
+    EXPECT_EQ(ZvCatalogParser::toInt("-99999999999999999999"), -limit);
+    EXPECT_DOUBLE_EQ(ZvCatalogParser::toDouble("1e300"), limit);
+    EXPECT_DOUBLE_EQ(ZvCatalogParser::toDouble("-inf"), -limit);
+    EXPECT_DOUBLE_EQ(ZvCatalogParser::toDouble("nan"), 0.0);
+    EXPECT_EQ(ZvCatalogParser::clampedNumbers() - before, 5u);
+}
+
 TEST(NodeText, IsTheFirstChildsValueOrEmpty) {
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     document.Parse("<r><a> x &amp; y </a><b/><c><d>inner</d></c></r>");

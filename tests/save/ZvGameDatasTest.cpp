@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "app/ZvGameUtils.h"
 #include "data/ZvCatalog.h"
 #include "data/ZvGameShared.h"
 #include "save/ZvGameDataManager.h"
@@ -176,6 +177,53 @@ TEST_F(PlayerDataTest, LoadingSkipsBadRecords) {
     datas->setInventorySlot(3, 0, 0);
     datas->loadInventoryData();
     EXPECT_EQ(slots(), "");
+}
+
+TEST_F(PlayerDataTest, SavedNumbersBeyondTheirRangesAreClampedAsTheyAreRead) {
+    ZvGameDataManager* store = datas->getDataManager();
+    for (const char* key : {"level", "exp", "stat_pts", "base_str", "launch_count"}) {
+        store->setStringForKey(key, "2147483647");
+    }
+    store->setStringForKey("money", "99999999999");
+    store->setStringForKey("gems", "-5");
+    store->setStringForKey("handling_ratio", "1e300");
+    store->setStringForKey("last_bonus_time", "-1e300");
+    store->setStringForKey("player_name", std::string(1 << 20, 'n'));
+    store->setStringForKey("stage_datas", "2,2147483647,-9,99999999999");
+    store->setStringForKey("ivt_items", "0,12,2147483647");
+    store->setStringForKey("eqp_slots", "10;0");
+    std::string waiting;
+    for (int i = 0; i < 1000; ++i) {
+        waiting += "12,2147483647;";
+    }
+    store->setStringForKey("pending_items", waiting);
+    catalog.loadPropsItemInfos(
+        R"(<items><item_info><item_id>10</item_id><type>1</type><sub_t>0</sub_t>)"
+        R"(<effect>att,2147483647|att,2147483647|arr,-2147483648</effect></item_info>)"
+        R"(<item_info><item_id>12</item_id></item_info></items>)");
+    datas->UpdateGameData();
+
+    EXPECT_EQ(datas->getCurLevel().getNum(), ZvGameDatas::MAX_LEVEL);
+    EXPECT_EQ(datas->getExp().getNum(), ZvGameDatas::MAX_AMOUNT);
+    EXPECT_EQ(datas->getBaseStr().getNum(), ZvGameDatas::MAX_ATTRIBUTE);
+    EXPECT_EQ(datas->getLaunchCount(), ZvGameDatas::MAX_AMOUNT);
+    EXPECT_EQ(datas->getMoney().getNum(), INT_MAX);
+    EXPECT_EQ(datas->getGems().getNum(), 0);
+    EXPECT_FLOAT_EQ(datas->getHandlingRatio(), 100.0f);
+    EXPECT_EQ(datas->getLastBonusTime(), 0);
+    EXPECT_EQ(datas->getPlayerName().size(), ZvGameUtils::MAX_NAME_LENGTH);
+    const ZvStageInfo* stage = catalog.getStageInfoByID(2);
+    EXPECT_EQ(stage->stageState, 1);
+    EXPECT_EQ(stage->stageStars, 0);
+    EXPECT_EQ(stage->bestScore, ZvGameDatas::MAX_AMOUNT);
+    EXPECT_EQ(slots(), "12:" + std::to_string(ZvGameDatas::MAX_ITEM_COUNT));
+    EXPECT_EQ(datas->getPendingDeliveryCount(), ZvGameDatas::MAX_PENDING);
+    // Hit points follow the top level; two effects of a million each stay a bounded sum.
+    const ZvPlayerStatusInfo* status = datas->getPlayerStatus();
+    EXPECT_EQ(status->hpVal.getNum(), 10 * ZvGameDatas::MAX_LEVEL + 100);
+    EXPECT_EQ(status->attAdd.getNum(), ZvCatalogParser::MAX_NUMBER);
+    EXPECT_EQ(status->strVal.getNum(), ZvCatalogParser::MAX_NUMBER + ZvGameDatas::MAX_ATTRIBUTE);
+    EXPECT_EQ(status->maxArrowNum.getNum(), 50);
 }
 
 TEST_F(PlayerDataTest, MoneyNeverGoesBelowZeroNorWrapsAround) {

@@ -58,6 +58,26 @@ TEST(BMFontConfigurationTest, AFontMissingUnderOneSearchPathIsFoundUnderTheNext)
     files->setSearchPaths(oldPaths);
 }
 
+TEST(BMFontConfigurationTest, NumbersOutOfRangeAreSkippedOrClampedNotConverted) {
+    const BMFontConfiguration font = BMFontConfiguration::parse(
+        "common lineHeight=1e39 base=nan\n"
+        "page id=1e10 file=\"a.png\"\npage id=-3 file=\"b.png\"\n"
+        "char id=1e20 x=0 page=0\nchar id=-1 page=0\nchar id=65 page=-5\n"
+        "char id=66 x=1e39 width=nan xadvance=-inf page=0\n"
+        "kerning first=-1 second=66 amount=1\nkerning first=66 second=66 amount=nan\n",
+        "");
+    EXPECT_EQ(font.getLineHeight(), 65536.0f);
+    EXPECT_EQ(font.getBase(), 0.0f);
+    EXPECT_TRUE(font.getPageFiles().empty());
+    EXPECT_EQ(font.getGlyphCount(), 1u);
+    const BMFontGlyph* glyph = font.findGlyph(66);
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(glyph->cell.origin.x, 65536.0f);
+    EXPECT_EQ(glyph->cell.size.width, 0.0f);
+    EXPECT_EQ(glyph->xAdvance, -65536.0f);
+    EXPECT_EQ(font.getKerning(66, 66), 0.0f);
+}
+
 TEST(TextLayoutTest, PlacesGlyphsWithOffsetsAndKerningFromTheTopLine) {
     const auto result = TextLayout::layout(font(), "AB\nC", 0, TextHAlignment::Left);
     EXPECT_EQ(result.lineCount, 2u);
