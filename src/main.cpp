@@ -22,6 +22,7 @@
 #include "engine/scene/Director.h"
 #include "platform/ZvDesktopHost.h"
 #include "platform/ZvDesktopPaths.h"
+#include "platform/ZvSettingsFile.h"
 #include "platform/ZvWindowState.h"
 #include "save/ZvGameDatas.h"
 
@@ -100,6 +101,9 @@ int main(int argc, char** argv) {
     GameOptions::registerOptions(cli, options);
     CLI11_PARSE(cli, argc, argv);
     lark::setLogVerbose(options.verbose);
+    options.leaderboardUrl = ZvSettingsFile::leaderboardUrl(
+        options.leaderboardUrl, ZvDesktopPaths::configDir() + ZvSettingsFile::FILE_NAME,
+        MEADOW_LEADERBOARD_URL);
     if (options.validateAssets) {
         return ZvAssetValidator::runFromCommandLine(options.assetsDir);
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "battle/ZvBattleLauncher.h"
+#include "platform/ZvSettingsFile.h"
 
 void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
     cli.add_flag("--headless", o.headless, "No window, no GPU, no audio device");
@@ -37,6 +38,16 @@ void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
         ->take_all();
     cli.add_flag("--validate-assets", o.validateAssets,
                  "Check every data file, model and scene file; print each problem and exit");
+    cli.add_option("--leaderboard", o.leaderboardUrl,
+                   "Leaderboard service base URL, e.g. http://127.0.0.1:8765/Game/ (default: "
+                   "the \"leaderboard\" line of settings.ini in the settings folder, else the "
+                   "built-in address)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ZvSettingsFile::isServiceUrl(text) ? std::string()
+                                                          : "expected an http:// URL, got " + text;
+            },
+            "URL"));
     cli.add_option("--store", o.store, "Purchases on the desktop: sandbox (a pretend store)")
         ->check(CLI::IsMember({"sandbox"}));
     cli.add_flag("--verbose", o.verbose, "Also log what helps looking into a run");

@@ -24,8 +24,11 @@ struct GameOptions {
     bool fullscreen = false;
     std::vector<std::string> screenshots;  ///< "FRAME:PATH", repeatable
     bool validateAssets = false;           ///< check the content, print each problem, exit
-    std::string store;      ///< "sandbox" = a desktop store that grants purchases; empty = none
-    std::string start;      ///< "free" or "stage:N": open that battle, skipping the menus
+    std::string store;  ///< "sandbox" = a desktop store that grants purchases; empty = none
+    std::string start;  ///< "free" or "stage:N": open that battle, skipping the menus
+    /// The leaderboard service's base address; main() settles it from this option, the
+    /// settings file and the build setting (ZvSettingsFile::leaderboardUrl).
+    std::string leaderboardUrl;
     bool autoplay = false;  ///< the automatic player plays the battles
     bool verbose = false;   ///< the log also gets its detail lines
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/GameOptions.h"
 #include "data/StringTable.h"
 #include "data/ZvItemDescription.h"
 #include "engine/platform/FileUtils.h"
@@ -27,6 +28,10 @@ ZvGameShared* ZvGameShared::getInstance() {
 }
 
 ZvGameShared::ZvGameShared() {
+    // Left unset (as in tests), the client keeps the build setting.
+    if (!GameOptions::current().leaderboardUrl.empty()) {
+        netHelper_.setServiceUrl(GameOptions::current().leaderboardUrl);
+    }
     lark::Director::getInstance()->getScheduler()->schedule([this](float dt) { onSecondEvent(dt); },
                                                             this, 1.0f, false, TICK_KEY);
 }

@@ -1,5 +1,7 @@
 #include "platform/ZvWindowState.h"
 
+#include "platform/ZvSettingsFile.h"
+
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -33,14 +35,7 @@ bool readNumber(const std::map<std::string, std::string>& values, const char* ke
 }  // namespace
 
 bool ZvWindowState::load(const std::string& path, lark::WindowPlacement& placement) {
-    std::ifstream in(path);
-    std::map<std::string, std::string> values;
-    for (std::string line; std::getline(in, line);) {
-        size_t equals = line.find('=');
-        if (!line.empty() && line.front() != '#' && equals != std::string::npos) {
-            values[line.substr(0, equals)] = line.substr(equals + 1);
-        }
-    }
+    const std::map<std::string, std::string> values = ZvSettingsFile::readValues(path);
     lark::WindowPlacement read;
     if (!readNumber(values, "x", -MAX_OFFSET, MAX_OFFSET, read.x) ||
         !readNumber(values, "y", -MAX_OFFSET, MAX_OFFSET, read.y) ||
