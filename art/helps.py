@@ -67,12 +67,10 @@ def text_card(lines):
 AIM_TEXT = {
     "": ["Touch and hold anywhere to draw the bow,", "drag to aim, let go to shoot!"],
     "_cn": ["按住屏幕拉弓，拖动瞄准，", "松手放箭！"],
-    "_jp": ["画面を押して弓を引き、", "ドラッグで狙って、離して射て！"],
 }
 PROPS_TEXT = {
     "": ["Drag an item from the bag", "onto the field to use it!"],
     "_cn": ["把道具从背包拖到战场上", "就能使用！"],
-    "_jp": ["バッグのアイテムを", "戦場へドラッグして使おう！"],
 }
 
 
@@ -83,7 +81,7 @@ def frames():
     f["helps/help_hand_img.png"] = hand().final()
     f["helps/help_aim_mark.png"] = aim_mark_final()
     f["helps/help_arrow01.png"] = pointer().final()
-    for suffix in ("", "_cn", "_jp"):
+    for suffix in ("", "_cn"):
         f["helps/help_txt_aim_oprate%s.png" % suffix] = text_card(AIM_TEXT[suffix])
         f["helps/help_txt_use_props%s.png" % suffix] = text_card(PROPS_TEXT[suffix])
     return f

@@ -27,6 +27,10 @@ RC = [
     ("rs_txt_neterror", "Cannot reach the leaderboard. Please try again later.", "网络连接失败，请稍后再试。"),
     ("rs_txt_waitting", "Please wait...", "请稍候……"),
     ("rs_txt_battle_unavailable", "This battle is not available", "这场战斗暂时无法开始"),
+    ("rs_txt_stage_card", "Stage %d", "第 %d 关"),
+    ("rs_txt_freeshoot_card", "Free Shoot", "自由射击"),
+    ("rs_txt_name_rule", "A name may use the letters A-Z and a-z and the digits 0-9, up to 8.",
+     "名字只能用英文字母和数字（A-Z、a-z、0-9），最多 8 个。"),
 ]
 
 # Hints shown at random (getRandomString).
@@ -80,12 +84,13 @@ CAPTIONS = [
     ("txt_lb_yourrank.png", "Your Rank", "你的排名", "small"),
 ]
 
-# Captions completed by language suffix: base -> (English, Chinese, Japanese, style).
+# Captions completed by language suffix: base -> (English, Chinese, style). Japanese players
+# see the English ones.
 LOCALIZED = [
-    ("ms_title_meadow", "Meadow", "草原", "メドウ", "logo"),
-    ("ms_title_archer", "Archer", "弓箭手", "アーチャー", "logo2"),
-    ("ms_txt_story", "Story", "闯关模式", "ストーリー", "big_button"),
-    ("ms_txt_freeshoot", "Free Shoot", "自由射击", "フリー射撃", "big_button"),
+    ("ms_title_meadow", "Meadow", "草原", "logo"),
+    ("ms_title_archer", "Archer", "弓箭手", "logo2"),
+    ("ms_txt_story", "Story", "闯关模式", "big_button"),
+    ("ms_txt_freeshoot", "Free Shoot", "自由射击", "big_button"),
 ]
 
 STYLES = {
@@ -120,16 +125,15 @@ def caption(text, style):
 
 
 def language_frames(lang):
-    """lang 0: the English sheet (with the "_jp" names too); lang 1: the Chinese sheet."""
+    """lang 0: the English sheet; lang 1: the Chinese sheet."""
     f = {}
     for name, en, cn, style in CAPTIONS:
         f[name] = caption(cn if lang == 1 else en, style)
-    for base, en, cn, jp, style in LOCALIZED:
+    for base, en, cn, style in LOCALIZED:
         if lang == 1:
             f[base + "_cn.png"] = caption(cn, style)
         else:
             f[base + ".png"] = caption(en, style)
-            f[base + "_jp.png"] = caption(jp, style)
     return f
 
 

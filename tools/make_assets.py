@@ -120,6 +120,8 @@ def build_fonts():
     os.makedirs(os.path.join(ASSETS, "fonts"), exist_ok=True)
     shutil.copyfile("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
                     os.path.join(ASSETS, "fonts", "arial.ttf"))
+    # The name dialog's field shows whatever the player types, Chinese and Japanese included.
+    shutil.copyfile(fonts.CJK, os.path.join(ASSETS, "fonts", "wqy-microhei.ttc"))
 
 
 def build_shaders():

@@ -4,7 +4,6 @@
 #include "battle/ZvBattleButton.h"
 #include "data/StringTable.h"
 #include "data/ZvGameShared.h"
-#include "data/ZvSafeFormat.h"
 #include "engine/app/RunReport.h"
 #include "engine/base/Value.h"
 #include "engine/event/Event.h"
@@ -225,10 +224,12 @@ bool ZvPlayScene::isFreeMode() const {
 }
 
 std::string ZvPlayScene::getStageInfo() const {
+    StringTable* texts = StringTable::getInstance();
     if (isFreeMode()) {
-        return "Free Shoot";
+        return texts->getRC("rs_txt_freeshoot_card");
     }
-    return ZvSafeFormat::formatInts("Stage %d", {ZvGameDatas::getInstance()->getTargetStage() + 1});
+    return texts->getFormattedRC("rs_txt_stage_card",
+                                 {ZvGameDatas::getInstance()->getTargetStage() + 1});
 }
 
 void ZvPlayScene::initStageDatas() {

@@ -94,7 +94,10 @@ void ZvGameShared::resetStatusPtsOf(ZvGameDatas& datas) {
 
 void ZvGameShared::initGameDefaultDatas() {
     ZvGameDatas* datas = ZvGameDatas::getInstance();
-    datas->setCurLanguage(ZvPlatforms::getDeviceLanguage());
+    // The game speaks English and Chinese: any other device language, Japanese included,
+    // starts in English.
+    datas->setCurLanguage(ZvPlatforms::getDeviceLanguage() == LANGUAGE_CHINESE ? LANGUAGE_CHINESE
+                                                                               : LANGUAGE_ENGLISH);
     if (!getStageList().empty()) {
         getStageList().front()->stageState = 0;
     }
@@ -132,9 +135,7 @@ std::string ZvGameShared::getResNameML(const char* base, int language) {
     switch (language) {
         case LANGUAGE_CHINESE:
             return name + "_cn.png";
-        case LANGUAGE_JAPANESE:
-            return name + "_jp.png";
-        default:
+        default:  // English, and Japanese, which reads the English texts and pictures
             return name + ".png";
     }
 }

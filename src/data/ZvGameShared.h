@@ -53,7 +53,7 @@ class ZvGameShared : public lark::Ref, public ZvCatalog {
     static int getSceneBgZ(int z);
 
     // Pictures and resources.
-    /// base + "_cn.png", "_jp.png" or ".png" by the player's language.
+    /// base + "_cn.png" for Chinese, base + ".png" for English and Japanese.
     static std::string getResNameML(const char* base);
     static std::string getResNameML(const char* base, int language);
     void addGameResFile(const char* plist) { addAtlas(gameAtlases_, plist); }

@@ -1,6 +1,7 @@
 #include "scenes/ZvSceneSelector.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "app/SceneManager.h"
@@ -539,6 +540,18 @@ void ZvSceneSelector::onChangePlayerName(const std::string& name) {
     if (name.empty()) {
         return;
     }
-    datas()->setPlayerName(ZvGameUtils::checkPlayerName(name));
+    const std::string kept = ZvGameUtils::checkPlayerName(name);
+    if (kept != name) {
+        // Characters a name cannot hold were dropped: say which ones it may hold.
+        ZvGameShared::getInstance()->showToastInfos(
+            StringTable::getInstance()->getRC("rs_txt_name_rule").c_str(), this, NAME_RULE_SECONDS);
+    }
+    const bool nothingAllowed = std::none_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && std::isalnum(static_cast<unsigned char>(c));
+    });
+    if (nothingAllowed) {
+        return;  // the old name stays rather than a stand-in the player never chose
+    }
+    datas()->setPlayerName(kept);
     updateStatuInfo();
 }

@@ -30,6 +30,7 @@ class ZvSceneSelector : public BaseScene, public ZvStoreSceneDelegate {
     static constexpr float TAB_SPACING = 60.0f;
     /// The space between the player's name, its edit button and the level.
     static constexpr float NAME_GAP = 8.0f;
+    static constexpr float NAME_RULE_SECONDS = 3.0f;
 
     static ZvSceneSelector* createSceneSelector(void* data);
     ~ZvSceneSelector() override;

@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/text/LabelBMFont.h"
+#include "engine/text/LabelTTF.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "platform/ZvSound.h"
@@ -94,7 +95,7 @@ bool ZvTextInputDlg::initTextInputerDlg(Callback onOk, lark::EventListenerKeyboa
     titleLabel->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
     titleLabel->setPosition(lark::Vec2(0, 60));
     panelLayer->addChild(titleLabel);
-    textField = lark::TextFieldTTF::create("", "fonts/arial.ttf", 28);
+    textField = lark::TextFieldTTF::create("", FIELD_FONT, 28);
     textField->setTextColor(lark::Color3B{33, 33, 99});
     textField->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
     textField->setPosition(BOX_POSITION);
@@ -194,7 +195,7 @@ bool ZvTextInputDlg::onTextFieldInsertText(lark::TextFieldTTF* field, const char
     if (field->getCharCount() >= size_t(maxLength)) {
         return true;
     }
-    lark::LabelBMFont* flying = ZvGameFonts::createLabel(typed);
+    lark::LabelTTF* flying = lark::LabelTTF::create(typed, FIELD_FONT, 28);
     flying->setColor(lark::Color3B{255, 233, 233});
     flying->setScale(1.5f);
     lark::Vec2 target = field->getPosition();
@@ -211,7 +212,7 @@ bool ZvTextInputDlg::onTextFieldInsertText(lark::TextFieldTTF* field, const char
 
 bool ZvTextInputDlg::onTextFieldDeleteBackward(lark::TextFieldTTF* field, const char* text,
                                                size_t length) {
-    lark::LabelBMFont* flying = ZvGameFonts::createLabel(std::string(text, length));
+    lark::LabelTTF* flying = lark::LabelTTF::create(std::string(text, length), FIELD_FONT, 28);
     flying->setAnchorPoint(lark::Vec2::ZERO);
     float x = field->getPositionX() +
               (field->getContentSize().width - flying->getContentSize().width) / 2;

@@ -22,6 +22,9 @@ class ZvTextInputDlg : public lark::Layer, public lark::TextFieldDelegate {
   public:
     using Callback = std::function<void(const std::string& text)>;
     static constexpr float TAP_SLOP = 10.0f;
+    /// The typing font: it has Chinese and Japanese glyphs as well as Latin ones, so whatever
+    /// the player types shows as typed (the game's bitmap font holds only its own texts).
+    static constexpr const char* FIELD_FONT = "fonts/wqy-microhei.ttc";
 
     static ZvTextInputDlg* showTextInputer(const std::string& prompt, lark::Node* parent, int order,
                                            Callback callback,

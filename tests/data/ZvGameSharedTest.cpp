@@ -37,7 +37,8 @@ TEST(SharedServices, SellPricesAndLanguagePictures) {
     EXPECT_EQ(shared->getItemSellPrice(2), 2);
     EXPECT_EQ(shared->getItemSellPrice(3), 0);
     EXPECT_EQ(shared->getItemSellPrice(99), 0);
-    EXPECT_EQ(ZvGameShared::getResNameML("bg", LANGUAGE_JAPANESE), "bg_jp.png");
+    EXPECT_EQ(ZvGameShared::getResNameML("bg", LANGUAGE_JAPANESE), "bg.png")
+        << "Japanese shows the English pictures";
     EXPECT_EQ(ZvGameShared::getResNameML("bg", LANGUAGE_CHINESE), "bg_cn.png");
     EXPECT_EQ(ZvGameShared::getResNameML("bg", LANGUAGE_ENGLISH), "bg.png");
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/StringTable.h"
 #include "data/ZvGameShared.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -24,6 +25,8 @@ class MenuFixture : public UiFixture {
         files->setAssetsRoot(MEADOW_ASSETS_DIR);
         files->setSearchPaths({"scene_imgs", "scenes"});
         files->setWritablePath(saveDir.string() + "/");
+        // Read again: an earlier test in the same process may have read other folders' tables.
+        StringTable::getInstance()->reloadRsFiles();
         ZvGameDatas::destroyInstance();
         loadCatalog();
         for (ZvStageInfo* stage : ZvGameShared::getInstance()->getStageList()) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/SceneManager.h"
+#include "data/StringTable.h"
 #include "data/ZvStageInfo.h"
+#include "data/ZvToastBoard.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelAtlas.h"
@@ -152,6 +154,36 @@ TEST_F(ZvSceneSelectorTest, AnEmptyNameKeepsTheOldOneAndOthersAreCleaned) {
     selector->onChangePlayerName("Will_Scarlet!");
     EXPECT_EQ(datas()->getPlayerName(), "WillScar");
     EXPECT_EQ(selector->getNameLabel()->getString(), "WillScar");
+}
+
+// A name typed in Chinese holds no character a name may use: the old one stays, and the
+// player is told what a name may hold; a cleaned name says it too.
+TEST_F(ZvSceneSelectorTest, ARefusedNameSaysWhichCharactersAreAllowed) {
+    datas()->setPlayerName("Robin");
+    ZvSceneSelector* selector = openSelector();
+    auto toastsShown = [selector] {
+        std::vector<std::string> texts;
+        for (lark::Node* child : selector->getChildren()) {
+            if (child->getLocalZOrder() == ZvToastBoard::TOAST_Z && !child->getChildren().empty()) {
+                if (auto* label = dynamic_cast<lark::LabelBMFont*>(child->getChildren()[0])) {
+                    texts.push_back(label->getString());
+                }
+            }
+        }
+        return texts;
+    };
+    const std::string rule = StringTable::getInstance()->getRC("rs_txt_name_rule");
+    ASSERT_NE(rule.find("0-9"), std::string::npos);
+    selector->onChangePlayerName("\u674e\u96f7");  // two Chinese characters
+    EXPECT_EQ(datas()->getPlayerName(), "Robin");
+    EXPECT_EQ(selector->getNameLabel()->getString(), "Robin");
+    EXPECT_EQ(toastsShown(), std::vector<std::string>{rule});
+    selector->onChangePlayerName("Marian");
+    EXPECT_EQ(datas()->getPlayerName(), "Marian");
+    EXPECT_EQ(toastsShown().size(), 1u) << "an allowed name needs no word";
+    selector->onChangePlayerName("Maid Marian");
+    EXPECT_EQ(datas()->getPlayerName(), "MaidMari");
+    EXPECT_EQ(toastsShown().size(), 2u);
 }
 
 // The left and right ends of a node on the screen.
