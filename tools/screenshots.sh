@@ -30,7 +30,8 @@ REC
 # page stays up, and replay it without the automatic player.
 "$game" --fast --seed 7 --save-dir "$work/auto" --start stage:0 --autoplay --frames 4700 \
     --record "$work/auto.txt" --report "$work/auto.json"
-cleared_at=$(sed -n 's/.*"frames": \([0-9]*\),$/\1/p' "$work/auto.json" | tail -n 1)
+cleared_at=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["battles"][-1]["frames"])' \
+    "$work/auto.json")
 awk -v end="$((cleared_at + 10))" '/^#/ || $1 < end' "$work/auto.txt" >"$work/cut.txt"
 "$game" --fast --seed 7 --save-dir "$work/result" --start stage:0 --replay "$work/cut.txt" \
     --frames $((cleared_at + 320)) --screenshot $((cleared_at + 300)):"$out/stage-result.png"
