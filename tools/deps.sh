@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache
-    libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+    libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev
     libgles-dev libegl-dev libgl1-mesa-dri
     libtinyxml2-dev rapidjson-dev zlib1g-dev libarchive-dev
     libcurl4-openssl-dev libssl-dev libcli11-dev

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/scene/TextureCache.h"
 
 namespace lark {
 
@@ -68,6 +69,8 @@ bool SdlBackend::open(const WindowConfig& config) {
     SDL_StopTextInput();
 
     renderer_ = std::make_unique<GLRenderer>();
+    // Everything asked for will be drawn: decode it while the game goes on.
+    TextureCache::getInstance()->setDecodesAhead(true);
     screenshots_ = config.screenshots;
     onResize();
     frameSize_ = drawableSize_;
@@ -206,6 +209,9 @@ SdlBackend::~SdlBackend() {
     }
     if (controllersStarted_) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    if (renderer_) {
+        TextureCache::getInstance()->setDecodesAhead(false);
     }
     renderer_.reset();
     if (context_) {

@@ -408,9 +408,11 @@ unsigned GLRenderer::textureHandle(const Texture2D* constTexture) {
         uploaded_.push_back(texture);
     }
     glBindTexture(GL_TEXTURE_2D, handle);
-    const bool hasPixels = !texture->isRenderTarget() && !texture->getPixels().empty();
+    // A render target and a picture that cannot be decoded start transparent.
+    const std::vector<uint8_t>& pixels = texture->getPixels();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, hasPixels ? texture->getPixels().data() : nullptr);
+                 GL_RGBA, GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : pixels.data());
+    texture->releasePixelsAfterUpload();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

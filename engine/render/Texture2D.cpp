@@ -1,47 +1,30 @@
 #include "engine/render/Texture2D.h"
 
-#include <SDL_image.h>
-
-#include <algorithm>
 #include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/render/PictureDecoder.h"
 
 namespace lark {
 
 namespace {
 Texture2D::HandleReleaser handleReleaser = nullptr;
-
-// Sprites are drawn with (one, one minus source alpha), so pixels are kept premultiplied.
-void premultiply(std::vector<uint8_t>& rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        unsigned alpha = rgba[i + 3];
-        for (size_t c = 0; c < 3; ++c) {
-            rgba[i + c] = uint8_t((rgba[i + c] * alpha + 127) / 255);
-        }
-    }
-}
 }  // namespace
 
 Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
-    if (!loaded) {
+    int width = 0;
+    int height = 0;
+    if (PictureDecoder::readPngSize(fullPath, width, height)) {
+        Texture2D* texture = createWithPixels(width, height, {});
+        texture->path_ = fullPath;
+        return texture;
+    }
+    // Other kinds of picture have no cheap size: they are decoded now, once.
+    PictureDecoder::Picture picture;
+    if (!PictureDecoder::decode(fullPath, picture)) {
         return nullptr;
     }
-    SDL_Surface* rgbaSurface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgbaSurface) {
-        return nullptr;
-    }
-    int w = rgbaSurface->w;
-    int h = rgbaSurface->h;
-    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
-    const auto* src = static_cast<const uint8_t*>(rgbaSurface->pixels);
-    for (int row = 0; row < h; ++row) {
-        std::copy_n(src + size_t(row) * size_t(rgbaSurface->pitch), size_t(w) * 4,
-                    pixels.begin() + ptrdiff_t(size_t(row) * size_t(w) * 4));
-    }
-    SDL_FreeSurface(rgbaSurface);
-    premultiply(pixels);
-    Texture2D* texture = createWithPixels(w, h, std::move(pixels));
+    Texture2D* texture = createWithPixels(picture.width, picture.height, std::move(picture.rgba));
     texture->path_ = fullPath;
     return texture;
 }
@@ -56,13 +39,12 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
 }
 
 Texture2D* Texture2D::createWithStraightPixels(int width, int height, std::vector<uint8_t> rgba) {
-    premultiply(rgba);
+    PictureDecoder::premultiply(rgba);
     return createWithPixels(width, height, std::move(rgba));
 }
 
 Texture2D* Texture2D::createRenderTarget(int width, int height) {
-    Texture2D* texture =
-        createWithPixels(width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4));
+    Texture2D* texture = createWithPixels(width, height, {});
     texture->renderTarget_ = true;
     return texture;
 }
@@ -71,8 +53,45 @@ void Texture2D::setHandleReleaser(HandleReleaser releaser) {
     handleReleaser = releaser;
 }
 
+const std::vector<uint8_t>& Texture2D::getPixels() {
+    if (!pixels_.empty() || !isReloadable() || decodeFailed_) {
+        return pixels_;
+    }
+    if (pending_.valid()) {
+        pixels_ = pending_.get();
+    } else {
+        PictureDecoder::Picture picture;
+        if (PictureDecoder::decode(path_, picture)) {
+            pixels_ = std::move(picture.rgba);
+        }
+    }
+    if (pixels_.size() != size_t(width_) * size_t(height_) * 4) {
+        // The header promised a picture the body does not hold: draw it empty, say so once.
+        log("cannot decode %s", path_.c_str());
+        pixels_.clear();
+        decodeFailed_ = true;
+    }
+    return pixels_;
+}
+
+void Texture2D::decodeInBackground() {
+    if (pixels_.empty() && !pending_.valid() && isReloadable() && !decodeFailed_) {
+        pending_ = PictureDecoder::getInstance().decodeInBackground(path_);
+    }
+}
+
+void Texture2D::releasePixelsAfterUpload() {
+    if (isReloadable() && !keepsPixels_) {
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+    }
+}
+
 void Texture2D::replacePixels(std::vector<uint8_t> rgba) {
     pixels_ = std::move(rgba);
+    // Pixels given from outside cannot be read back from the file.
+    path_.clear();
+    pending_ = {};
     ++revision_;
 }
 

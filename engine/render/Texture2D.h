@@ -1,8 +1,12 @@
-// A picture decoded into memory. The pixels stay on the CPU so that sizes and hit tests work
-// without a GPU; the GL backend uploads them on first use and keeps its handle here.
+// A picture for the renderer. A picture file is read lazily: creating the texture reads only
+// its size (enough for layout and hit tests, and all a headless run needs); the pixels are
+// decoded when the backend first uploads them, or earlier on a worker thread
+// (decodeInBackground). Once the backend holds a picture that can be decoded again from its
+// file, the CPU copy is dropped; pictures made in memory keep theirs.
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -13,21 +17,36 @@ namespace lark {
 
 class Texture2D : public Ref {
   public:
-    /// Decodes a picture file (PNG, JPEG); null when it is missing or unreadable.
+    /// A picture file (PNG, JPEG); null when it is missing or not a picture.
     static Texture2D* createWithFile(const std::string& fullPath);
     /// Wraps RGBA pixels (premultiplied alpha), `width * height * 4` bytes.
     static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba);
     /// Wraps RGBA pixels with straight alpha (as SDL renders text), premultiplying them.
     static Texture2D* createWithStraightPixels(int width, int height, std::vector<uint8_t> rgba);
-    /// A texture the renderer draws into (see Renderer::beginRenderTarget). Its CPU pixels stay
-    /// transparent: what is drawn into it lives on the device only.
+    /// A texture the renderer draws into (see Renderer::beginRenderTarget). It has no CPU
+    /// pixels: what is drawn into it lives on the device only.
     static Texture2D* createRenderTarget(int width, int height);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
-    const std::vector<uint8_t>& getPixels() const { return pixels_; }
     const std::string& getPath() const { return path_; }
+
+    /// The premultiplied RGBA pixels, decoded from the file first when they are not in memory
+    /// (taking a background decode's result, waiting for it if it is still running). Empty for
+    /// render targets and for files that cannot be decoded.
+    const std::vector<uint8_t>& getPixels();
+    /// True while the CPU copy is in memory (decoded, or made so).
+    bool hasPixelsInMemory() const { return !pixels_.empty(); }
+    /// Starts decoding the file on a worker thread, unless the pixels are in memory already or
+    /// being decoded.
+    void decodeInBackground();
+    bool isDecodingInBackground() const { return pending_.valid(); }
+    /// Keeps the CPU copy after upload (for a caller that reads the pixels).
+    void setKeepsPixels(bool keep) { keepsPixels_ = keep; }
+    /// Called by the backend once it holds the pixels: frees the CPU copy when the file can
+    /// give it again and nobody asked to keep it.
+    void releasePixelsAfterUpload();
 
     /// Opaque handle owned by the render backend (0 = not uploaded yet).
     uint32_t getBackendHandle() const { return backendHandle_; }
@@ -47,14 +66,19 @@ class Texture2D : public Ref {
     ~Texture2D() override;
 
   private:
+    bool isReloadable() const { return !path_.empty() && !renderTarget_; }
+
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
+    std::future<std::vector<uint8_t>> pending_;
     std::string path_;
     uint32_t backendHandle_ = 0;
     uint32_t revision_ = 0;
     uint32_t uploadedRevision_ = 0;
     bool renderTarget_ = false;
+    bool keepsPixels_ = false;
+    bool decodeFailed_ = false;
 };
 
 }  // namespace lark

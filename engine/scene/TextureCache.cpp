@@ -29,6 +29,9 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         return nullptr;
     }
     addTexture(texture, path);
+    if (decodesAhead_) {
+        texture->decodeInBackground();
+    }
     return texture;
 }
 

@@ -13,8 +13,14 @@ class TextureCache {
     static TextureCache* getInstance();
 
     /// The texture of a picture (searched through FileUtils); null, logged once and listed in
-    /// the run report when it is missing or unreadable.
+    /// the run report when it is missing or unreadable. Only its size is read at once; when
+    /// the cache decodes ahead, its pixels are decoded on a worker thread from here on, so the
+    /// first frame that draws it finds them ready.
     Texture2D* addImage(const std::string& filename);
+    /// Set by a backend that draws: pictures are decoded as soon as they are asked for. A
+    /// headless run never needs their pixels and leaves them undecoded.
+    void setDecodesAhead(bool decodesAhead) { decodesAhead_ = decodesAhead; }
+    bool decodesAhead() const { return decodesAhead_; }
     /// Keeps a texture made in memory under `key`.
     void addTexture(Texture2D* texture, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
@@ -29,6 +35,7 @@ class TextureCache {
     std::string keyFor(const std::string& filename) const;
 
     std::map<std::string, Texture2D*> textures_;
+    bool decodesAhead_ = false;
 };
 
 }  // namespace lark

@@ -1,0 +1,170 @@
+// Pictures read lazily: sizes at once, pixels on demand or on a worker, the CPU copy dropped
+// once the device holds it and decoded again when a new device needs it.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/PictureDecoder.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/TextureCache.h"
+#include "tests/engine/render/OffscreenSurface.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lark::Texture2D;
+
+const std::string kPicture = std::string(MEADOW_TEST_FIXTURES) + "/atlas/mini.png";
+
+// What SDL_image makes of a file, premultiplied: the reference for every decoder path.
+std::vector<uint8_t> decodedBySdlImage(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        return {};
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    std::vector<uint8_t> pixels;
+    for (int row = 0; row < rgba->h; ++row) {
+        const auto* line = static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch;
+        pixels.insert(pixels.end(), line, line + rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    lark::PictureDecoder::premultiply(pixels);
+    return pixels;
+}
+
+TEST(PictureDecoder, EveryShippedPictureDecodesAsSdlImageDecodesIt) {
+    int checked = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(MEADOW_ASSETS_DIR)) {
+        if (entry.path().extension() != ".png") {
+            continue;
+        }
+        const std::string path = entry.path().string();
+        lark::PictureDecoder::Picture picture;
+        ASSERT_TRUE(lark::PictureDecoder::decode(path, picture)) << path;
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(lark::PictureDecoder::readPngSize(path, width, height)) << path;
+        EXPECT_EQ(width, picture.width) << path;
+        EXPECT_EQ(height, picture.height) << path;
+        EXPECT_TRUE(picture.rgba == decodedBySdlImage(path)) << path;
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
+TEST(PictureDecoder, NonPicturesAndTruncatedPicturesAreRefused) {
+    TempFolder folder;
+    folder.write("text.png", "not a picture at all");
+    std::ifstream in(kPicture, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    folder.write("cut.png", bytes.substr(0, bytes.size() / 2));
+    lark::PictureDecoder::Picture picture;
+    int width = 0;
+    int height = 0;
+    EXPECT_FALSE(lark::PictureDecoder::decode(folder.file("text.png"), picture));
+    EXPECT_FALSE(lark::PictureDecoder::readPngSize(folder.file("text.png"), width, height));
+    EXPECT_FALSE(lark::PictureDecoder::decode(folder.file("missing.png"), picture));
+    // The header is whole, so the size is known; the body is not, so nothing decodes.
+    EXPECT_TRUE(lark::PictureDecoder::readPngSize(folder.file("cut.png"), width, height));
+    EXPECT_FALSE(lark::PictureDecoder::decode(folder.file("cut.png"), picture));
+    Texture2D* cut = Texture2D::createWithFile(folder.file("cut.png"));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(cut->getPixels().empty()) << "drawn empty rather than from garbage";
+    EXPECT_EQ(Texture2D::createWithFile(folder.file("text.png")), nullptr);
+}
+
+TEST(Texture2D, AFileGivesItsSizeAtOnceAndItsPixelsWhenAskedOrFromAWorker) {
+    const std::vector<uint8_t> reference = decodedBySdlImage(kPicture);
+    Texture2D* lazy = Texture2D::createWithFile(kPicture);
+    ASSERT_NE(lazy, nullptr);
+    EXPECT_FALSE(lazy->hasPixelsInMemory()) << "only the header is read";
+    EXPECT_GT(lazy->getPixelsWide(), 0);
+    EXPECT_EQ(size_t(lazy->getPixelsWide()) * size_t(lazy->getPixelsHigh()) * 4, reference.size());
+    EXPECT_TRUE(lazy->getPixels() == reference);
+
+    Texture2D* ahead = Texture2D::createWithFile(kPicture);
+    ahead->decodeInBackground();
+    EXPECT_TRUE(ahead->isDecodingInBackground());
+    EXPECT_TRUE(ahead->getPixels() == reference);
+    EXPECT_FALSE(ahead->isDecodingInBackground()) << "the worker's result is taken once";
+}
+
+TEST(Texture2D, OnlyPicturesThatCanBeReadAgainLetGoOfTheirPixels) {
+    Texture2D* file = Texture2D::createWithFile(kPicture);
+    Texture2D* kept = Texture2D::createWithFile(kPicture);
+    kept->setKeepsPixels(true);
+    Texture2D* made = Texture2D::createWithPixels(1, 1, {1, 2, 3, 4});
+    Texture2D* replaced = Texture2D::createWithFile(kPicture);
+    replaced->replacePixels(std::vector<uint8_t>(replaced->getPixels().size(), 9));
+    for (Texture2D* texture : {file, kept, made, replaced}) {
+        ASSERT_FALSE(texture->getPixels().empty());
+        texture->releasePixelsAfterUpload();
+    }
+    EXPECT_FALSE(file->hasPixelsInMemory());
+    EXPECT_TRUE(kept->hasPixelsInMemory()) << "a caller asked to keep them";
+    EXPECT_TRUE(made->hasPixelsInMemory()) << "no file to read them from again";
+    EXPECT_TRUE(replaced->hasPixelsInMemory()) << "the file no longer holds what it shows";
+    EXPECT_EQ(replaced->getPixels()[0], 9);
+    EXPECT_FALSE(file->getPixels().empty()) << "read again from the file when needed";
+}
+
+TEST(TextureCache, DecodesAheadOnlyForABackendThatDraws) {
+    lark::TextureCache* cache = lark::TextureCache::getInstance();
+    cache->removeAllTextures();
+    ASSERT_FALSE(cache->decodesAhead()) << "headless by default";
+    Texture2D* headless = cache->addImage(kPicture);
+    ASSERT_NE(headless, nullptr);
+    EXPECT_FALSE(headless->hasPixelsInMemory() || headless->isDecodingInBackground());
+    cache->removeAllTextures();
+    cache->setDecodesAhead(true);
+    Texture2D* drawn = cache->addImage(kPicture);
+    EXPECT_TRUE(drawn->isDecodingInBackground());
+    cache->setDecodesAhead(false);
+    cache->removeAllTextures();
+}
+
+class TextureUploadTest : public lark::testing::OffscreenSurface {};
+
+TEST_F(TextureUploadTest, APictureDrawsWithoutItsCpuCopyAndAgainInTheNextContext) {
+    Texture2D* picture = Texture2D::createWithFile(kPicture);
+    picture->retain();
+    const std::vector<uint8_t> reference = decodedBySdlImage(kPicture);
+    // An opaque, bright pixel of the picture, stretched over the whole surface.
+    size_t texel = 0;
+    while (texel + 4 < reference.size() &&
+           (reference[texel + 3] != 255 ||
+            reference[texel] + reference[texel + 1] + reference[texel + 2] < 150)) {
+        texel += 4;
+    }
+    ASSERT_LT(texel + 4, reference.size()) << "the fixture has a bright opaque pixel";
+    const lark::Color4B expected{reference[texel], reference[texel + 1], reference[texel + 2], 255};
+    const int wide = picture->getPixelsWide();
+    const lark::Vec2 texCoord(
+        (float(texel / 4 % size_t(wide)) + 0.5f) / float(wide),
+        (float(texel / 4 / size_t(wide)) + 0.5f) / float(picture->getPixelsHigh()));
+    auto drawTexel = [&] {
+        lark::Quad quad = rectQuad(0, 0, kSize, kSize, lark::Color4B{255, 255, 255, 255});
+        for (lark::Vertex* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+            corner->texCoord = texCoord;
+        }
+        renderer().drawQuads(picture, lark::BlendFunc::DISABLE, nullptr, &quad, 1);
+        return pixelAt(50, 50);
+    };
+    EXPECT_TRUE(lark::testing::near(drawTexel(), expected));
+    EXPECT_FALSE(picture->hasPixelsInMemory()) << "the device holds it now";
+
+    // A new window and context: the picture uploads again, read from its file.
+    TearDown();
+    SetUp();
+    EXPECT_EQ(picture->getBackendHandle(), 0u);
+    EXPECT_TRUE(lark::testing::near(drawTexel(), expected));
+    picture->release();
+}
+
+}  // namespace
