@@ -69,6 +69,7 @@ def build_sheets():
 def build_pictures():
     import common
     import helps
+    import particles
     import scenery
 
     pics = {
@@ -83,11 +84,22 @@ def build_pictures():
     # The desktop's launcher icons (installed into the hicolor theme) and the window icon.
     for size in scenery.APP_ICON_SIZES:
         pics["icons/meadow-archer-%d.png" % size] = scenery.app_icon(size)
+    pics.update({"particles/" + n: draw() for n, draw in particles.PICTURES.items()})
     for name, img in pics.items():
         path = os.path.join(ASSETS, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         atlas.save_png(img, path)
     return pics
+
+
+def build_particles():
+    import particles
+
+    out = os.path.join(ASSETS, "particles")
+    os.makedirs(out, exist_ok=True)
+    for name, definition in particles.DEFINITIONS.items():
+        with open(os.path.join(out, name + ".plist"), "w", encoding="utf-8", newline="\n") as fh:
+            fh.write(particles.plist_text(definition))
 
 
 def build_texts():
@@ -189,6 +201,8 @@ def main(argv):
         packed = build_sheets()
         print("pictures")
         pics = build_pictures()
+        print("particles")
+        build_particles()
         print("texts, fonts, shaders")
         build_texts()
         build_fonts()

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/ZvSheetNameCheck.h"
+#include "app/ZvParticleFileCheck.h"
 #include "data/ZvCatalog.h"
 #include "data/ZvCatalogParser.h"
 #include "engine/platform/FileUtils.h"
@@ -135,6 +136,9 @@ std::vector<std::string> ZvAssetValidator::run(const std::string& assetsRoot) {
     for (const std::string& line : ZvSheetNameCheck::run(assetsRoot)) {
         problems_.push_back(line);
     }
+    for (const std::string& line : ZvParticleFileCheck::run(assetsRoot, "particles")) {
+        problems_.push_back(line);
+    }
 
     ZvRoleModelReader::releaseRoleModels(catalog.getRoleModelMap());
     // Sheets are cached by name: drop ours so that a check of another folder loads its own.
@@ -155,7 +159,8 @@ int ZvAssetValidator::runFromCommandLine(const std::string& assetsRoot) {
         std::printf("%s\n", line.c_str());
     }
     if (found.empty()) {
-        std::printf("assets: every data file, model and scene file checks out\n");
+        std::printf(
+            "assets: every data file, model, scene file and particle definition checks out\n");
         return 0;
     }
     std::printf("assets: %zu problem%s\n", found.size(), found.size() == 1 ? "" : "s");

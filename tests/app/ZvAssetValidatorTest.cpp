@@ -97,6 +97,10 @@ const PlantedFault kFaults[] = {
      "pl.dat: 1 number(s) beyond +-1000000"},
     {"scenes/sc_meadow.xml", "<gnd_line>640</gnd_line>", "<gnd_line>nan</gnd_line>",
      "sc_meadow.xml: 1 number(s) beyond +-1000000 or not numbers"},
+    {"particles/dust_puff.plist", "<key>life</key>", "<key>lifetime</key>",
+     "particles/dust_puff.plist: lifetime: unknown key"},
+    {"particles/hit_sparks.plist", "particles/pt_spark.png", "particles/pt_nothing.png",
+     "particles/hit_sparks.plist: picture \"particles/pt_nothing.png\" not found"},
 };
 
 class ZvAssetValidatorTest : public ::testing::TestWithParam<PlantedFault> {
