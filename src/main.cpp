@@ -65,8 +65,8 @@ std::unique_ptr<lark::Backend> openDevice(const GameOptions& options,
         return nullptr;  // the log says why
     }
     // The automatic player's touches join the device's input below the recorder.
-    if (options.autoplay) {
-        device = std::make_unique<ZvAutoPlayer>(std::move(device));
+    if (options.autoplay || options.autoplayKeys) {
+        device = std::make_unique<ZvAutoPlayer>(std::move(device), options.autoplayKeys);
     }
     // Replaying while recording writes the replayed input again: a record of a record.
     if (!options.replayPath.empty()) {

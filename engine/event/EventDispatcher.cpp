@@ -250,9 +250,9 @@ void EventDispatcher::cancelAllTouches() {
 }
 
 template <typename Call>
-void EventDispatcher::dispatchToKeyboardListeners(const Call& call) {
+bool EventDispatcher::dispatchToKeyboardListeners(const Call& call) {
     if (!enabled_) {
-        return;
+        return true;  // dropped: nobody else hears it either
     }
     RetainedList listeners(listenersInOrder(int(EventListener::Type::KEYBOARD)));
     Event event(Event::Type::KEYBOARD);
@@ -263,18 +263,20 @@ void EventDispatcher::dispatchToKeyboardListeners(const Call& call) {
         event.setCurrentTarget(base->getAssociatedNode());
         call(*static_cast<EventListenerKeyboard*>(base), event);
         if (event.isStopped()) {
-            return;
+            return true;
         }
     }
+    return false;
 }
 
-void EventDispatcher::dispatchKey(bool pressed, int keyCode) {
-    dispatchToKeyboardListeners([pressed, keyCode](EventListenerKeyboard& listener, Event& event) {
-        const auto& handler = pressed ? listener.onKeyPressed : listener.onKeyReleased;
-        if (handler) {
-            handler(keyCode, &event);
-        }
-    });
+bool EventDispatcher::dispatchKey(bool pressed, int keyCode) {
+    return dispatchToKeyboardListeners(
+        [pressed, keyCode](EventListenerKeyboard& listener, Event& event) {
+            const auto& handler = pressed ? listener.onKeyPressed : listener.onKeyReleased;
+            if (handler) {
+                handler(keyCode, &event);
+            }
+        });
 }
 
 void EventDispatcher::dispatchText(const std::string& text) {

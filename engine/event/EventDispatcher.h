@@ -34,7 +34,8 @@ class EventDispatcher {
     /// `location` in design points, `locationInView` in window pixels.
     void dispatchTouch(TouchPhase phase, int touchId, const Vec2& location,
                        const Vec2& locationInView);
-    void dispatchKey(bool pressed, int keyCode);
+    /// True when a listener kept the key (stopped its propagation).
+    bool dispatchKey(bool pressed, int keyCode);
     void dispatchText(const std::string& text);
     void dispatchStick(const Vec2& stick);
     /// The node of the top-most keyboard listener that hears now: the object the back key
@@ -50,8 +51,9 @@ class EventDispatcher {
     void dispatchTouchTo(const std::vector<EventListener*>& listeners, TouchPhase phase,
                          Touch* touch);
     void unregister(EventListener* listener);
+    /// True when a listener stopped the event.
     template <typename Call>
-    void dispatchToKeyboardListeners(const Call& call);
+    bool dispatchToKeyboardListeners(const Call& call);
 
     std::vector<EventListener*> listeners_;  // in order of registration
     std::map<int, Touch*> touches_;          // touches in progress by id

@@ -8,6 +8,7 @@
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace lark {
 
@@ -21,8 +22,20 @@ Director::Director()
     : backend_(std::make_unique<HeadlessBackend>()),
       scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
-      eventDispatcher_(std::make_unique<EventDispatcher>()) {
+      eventDispatcher_(std::make_unique<EventDispatcher>()),
+      focus_(std::make_unique<FocusNavigator>()) {
     updateViewport();
+}
+
+Director::~Director() = default;
+
+void Director::tapAt(const Vec2& point) {
+    // Its own id, so a finger down at the same time is not disturbed.
+    constexpr int kTapTouchId = 1000;
+    const Vec2 window(point.x * viewportScale_ + viewport_.origin.x,
+                      (designSize_.height - point.y) * viewportScale_ + viewport_.origin.y);
+    eventDispatcher_->dispatchTouch(EventDispatcher::TouchPhase::BEGAN, kTapTouchId, point, window);
+    eventDispatcher_->dispatchTouch(EventDispatcher::TouchPhase::ENDED, kTapTouchId, point, window);
 }
 
 void Director::setBackend(std::unique_ptr<Backend> backend) {
@@ -128,6 +141,7 @@ void Director::handleEvent(const InputEvent& event) {
     Vec2 location = convertToGL(event.windowPoint);
     switch (event.kind) {
         case Kind::TouchBegan:
+            focus_->clearFocus();
             eventDispatcher_->dispatchTouch(Phase::BEGAN, event.touchId, location,
                                             event.windowPoint);
             break;
@@ -144,7 +158,10 @@ void Director::handleEvent(const InputEvent& event) {
                                             event.windowPoint);
             break;
         case Kind::KeyPressed:
-            eventDispatcher_->dispatchKey(true, event.keyCode);
+            // What no listener keeps for itself walks the buttons.
+            if (!eventDispatcher_->dispatchKey(true, event.keyCode)) {
+                focus_->keyPressed(event.keyCode);
+            }
             break;
         case Kind::KeyReleased:
             eventDispatcher_->dispatchKey(false, event.keyCode);
@@ -188,6 +205,7 @@ void Director::drawScene() {
     Renderer& renderer = backend_->getRenderer();
     if (runningScene_) {
         runningScene_->visit(renderer, AffineTransform::IDENTITY);
+        focus_->draw(renderer);
     }
     renderer.flush();
     backend_->endFrame();
@@ -207,6 +225,7 @@ void Director::reset() {
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
     eventDispatcher_->removeAllEventListeners();
+    focus_->clearFocus();
     {
         std::lock_guard lock(queueMutex_);
         queuedCalls_.clear();

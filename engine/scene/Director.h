@@ -14,6 +14,7 @@ namespace lark {
 class ActionManager;
 class Backend;
 class EventDispatcher;
+class FocusNavigator;
 class Scene;
 class Scheduler;
 struct InputEvent;
@@ -76,6 +77,10 @@ class Director {
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+    /// Walks the buttons with the keys no listener keeps (engine/ui/FocusNavigator.h).
+    FocusNavigator* getFocusNavigator() const { return focus_.get(); }
+    /// A tap at a design point, as a finger's, with a touch of its own.
+    void tapAt(const Vec2& point);
 
     /// Told each time a new scene starts running, with the frame it starts on.
     void setSceneSwitchObserver(std::function<void(Scene*, unsigned frame)> observer) {
@@ -91,6 +96,7 @@ class Director {
 
   private:
     Director();
+    ~Director();
     void applyPendingScene();
     void handleInput();
     void handleEvent(const InputEvent& event);
@@ -102,6 +108,7 @@ class Director {
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::unique_ptr<FocusNavigator> focus_;
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;
     Size designSize_{640, 1136};

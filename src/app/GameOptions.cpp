@@ -30,8 +30,13 @@ void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
                            : "expected free or stage:N, got " + text;
             },
             "free|stage:N"));
-    cli.add_flag("--autoplay", o.autoplay, "The battles play themselves, with the real controls")
-        ->excludes("--replay");
+    CLI::Option* autoplay = cli.add_flag("--autoplay", o.autoplay,
+                                         "The battles play themselves, with the real controls")
+                                ->excludes("--replay");
+    cli.add_flag("--autoplay-keys", o.autoplayKeys,
+                 "The battles play themselves with the keyboard alone")
+        ->excludes("--replay")
+        ->excludes(autoplay);
     cli.add_option("--window", o.window, "Window size WxH in pixels");
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     cli.add_option("--screenshot", o.screenshots, "Write frame FRAME as a PNG: FRAME:PATH")

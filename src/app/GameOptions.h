@@ -29,8 +29,9 @@ struct GameOptions {
     /// The leaderboard service's base address; main() settles it from this option, the
     /// settings file and the build setting (ZvSettingsFile::leaderboardUrl).
     std::string leaderboardUrl;
-    bool autoplay = false;  ///< the automatic player plays the battles
-    bool verbose = false;   ///< the log also gets its detail lines
+    bool autoplay = false;      ///< the automatic player plays the battles
+    bool autoplayKeys = false;  ///< ... by keys alone
+    bool verbose = false;       ///< the log also gets its detail lines
 
     /// Declares every option on `cli`, bound to the fields of `options`.
     static void registerOptions(CLI::App& cli, GameOptions& options);

@@ -7,7 +7,9 @@
 #include "app/SceneManager.h"
 #include "battle/ZvPlayScene.h"
 #include "data/ZvGameShared.h"
+#include "engine/event/EventKeyboard.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/FocusNavigator.h"
 #include "roles/ZvBlendNode.h"
 #include "roles/ZvRoleObj.h"
 
@@ -27,8 +29,8 @@ constexpr float kGroupSpan = 140.0f;
 
 }  // namespace
 
-ZvAutoPlayer::ZvAutoPlayer(std::unique_ptr<Backend> device)
-    : ForwardingBackend(std::move(device)) {}
+ZvAutoPlayer::ZvAutoPlayer(std::unique_ptr<Backend> device, bool keyboard)
+    : ForwardingBackend(std::move(device)), keyboard_(keyboard) {}
 
 bool ZvAutoPlayer::pollEvent(InputEvent& event) {
     const unsigned frame = Director::getInstance()->getTotalFrames();
@@ -63,22 +65,87 @@ void ZvAutoPlayer::pushTouch(InputEvent::Kind kind, const Vec2& p) {
     fingerAt_ = p;
 }
 
+void ZvAutoPlayer::pushKey(int keyCode, bool pressed) {
+    if (pressed ? !heldKeys_.insert(keyCode).second : heldKeys_.erase(keyCode) == 0) {
+        return;
+    }
+    InputEvent e;
+    e.kind = pressed ? InputEvent::Kind::KeyPressed : InputEvent::Kind::KeyReleased;
+    e.keyCode = keyCode;
+    queued_.push_back(e);
+}
+
+void ZvAutoPlayer::steerKeys(const Vec2& delta, float step) {
+    const std::pair<int, bool> wanted[] = {
+        {KEY_CODE_LEFT, delta.x < -step},
+        {KEY_CODE_RIGHT, delta.x > step},
+        {KEY_CODE_DOWN, delta.y < -step},
+        {KEY_CODE_UP, delta.y > step},
+    };
+    for (const auto& [keyCode, held] : wanted) {
+        pushKey(keyCode, held);
+    }
+}
+
+bool ZvAutoPlayer::pressButtonAt(const Vec2& target) {
+    FocusNavigator* focus = Director::getInstance()->getFocusNavigator();
+    Node* focused = focus->getFocused();
+    // A press and its release in one frame, as a quick tap of a key.
+    auto tapKey = [this](int keyCode) {
+        pushKey(keyCode, true);
+        pushKey(keyCode, false);
+    };
+    if (!focused) {
+        tapKey(KEY_CODE_DOWN);  // the first step shows the frame
+        return false;
+    }
+    // The button that lies at the target, as a player sees which one to go to.
+    Node* goal = focused;
+    float nearest = target.distance(FocusNavigator::centreOf(focused));
+    for (Node* node : focus->focusableNodes()) {
+        const float away = target.distance(FocusNavigator::centreOf(node));
+        if (away < nearest) {
+            nearest = away;
+            goal = node;
+        }
+    }
+    if (goal == focused) {
+        tapKey(KEY_CODE_ENTER);
+        return true;
+    }
+    const Vec2 d = FocusNavigator::centreOf(goal) - FocusNavigator::centreOf(focused);
+    if (std::fabs(d.x) > std::fabs(d.y)) {
+        tapKey(d.x < 0 ? KEY_CODE_LEFT : KEY_CODE_RIGHT);
+    } else {
+        tapKey(d.y < 0 ? KEY_CODE_DOWN : KEY_CODE_UP);
+    }
+    return false;
+}
+
 void ZvAutoPlayer::touchDown(const Vec2& p) {
-    pushTouch(InputEvent::Kind::TouchBegan, p);
+    if (keyboard_) {
+        pushKey(KEY_CODE_SPACE, true);
+    } else {
+        pushTouch(InputEvent::Kind::TouchBegan, p);
+    }
     fingerDown_ = true;
 }
 
 void ZvAutoPlayer::touchMove(const Vec2& p) {
-    if (fingerDown_) {
+    if (fingerDown_ && !keyboard_) {
         pushTouch(InputEvent::Kind::TouchMoved, p);
     }
 }
 
 void ZvAutoPlayer::touchUp() {
-    if (fingerDown_) {
+    if (keyboard_) {
+        for (int keyCode : std::set<int>(heldKeys_)) {
+            pushKey(keyCode, false);
+        }
+    } else if (fingerDown_) {
         pushTouch(InputEvent::Kind::TouchEnded, fingerAt_);
-        fingerDown_ = false;
     }
+    fingerDown_ = false;
 }
 
 void ZvAutoPlayer::tap(const Vec2& p) {
@@ -119,8 +186,12 @@ void ZvAutoPlayer::finishBattle(ZvPlayScene* scene) {
     if (++planFrames_ < kDialogSettle) {
         return;
     }
-    planFrames_ = 0;
     // The stage is over: leave the battle for the main menu.
+    if (keyboard_) {
+        leftBattle_ = pressButtonAt(result->getButtonPosition(RESULT_CHOICE_MENU));
+        return;
+    }
+    planFrames_ = 0;
     tap(result->getButtonPosition(RESULT_CHOICE_MENU));
     leftBattle_ = true;
 }
@@ -292,6 +363,11 @@ void ZvAutoPlayer::aim(ZvPlayScene* scene) {
     }
     const float reach = scene->getWheelReach();
     const float aimSpeed = scene->getAimSpeed();
+    if (keyboard_) {
+        // Keys push to the rim: they are held until the focus is within a frame's travel.
+        steerKeys(haveGoal ? delta : Vec2(), aimSpeed * kFrame);
+        return;
+    }
     if (!haveGoal || miss < 0.5f || reach <= 0.0f || aimSpeed <= 0.0f) {
         touchMove(wheelCentre_);
         return;
@@ -332,7 +408,8 @@ bool ZvAutoPlayer::groupCentre(ZvPlayScene* scene, Vec2& centre) const {
 
 bool ZvAutoPlayer::startBagUse(ZvPlayScene* scene) {
     const unsigned frame = Director::getInstance()->getTotalFrames();
-    if (fingerDown_ || frame - lastBagUseFrame_ < kBagCooldown || lastBagUseFrame_ == 0) {
+    if (keyboard_ || fingerDown_ || frame - lastBagUseFrame_ < kBagCooldown ||
+        lastBagUseFrame_ == 0) {
         if (lastBagUseFrame_ == 0) {
             lastBagUseFrame_ = frame;  // give the battle a moment before the first item
         }

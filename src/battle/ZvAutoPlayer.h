@@ -1,10 +1,11 @@
 // Plays battles with the real controls, as a person would: a device wrapper that adds the
-// touches of an automatic player to the device's own input, so that a recording of an
-// autoplayed battle replays exactly without it.
+// touches (or, on the keyboard, the keys) of an automatic player to the device's own input,
+// so that a recording of an autoplayed battle replays exactly without it.
 #pragma once
 
 #include <deque>
 #include <memory>
+#include <set>
 
 #include "engine/app/ForwardingBackend.h"
 
@@ -13,7 +14,10 @@ class ZvRoleObj;
 
 class ZvAutoPlayer : public lark::ForwardingBackend {
   public:
-    explicit ZvAutoPlayer(std::unique_ptr<lark::Backend> device);
+    /// With `keyboard` it plays by keys alone: it steers with the arrows, draws with Space,
+    /// uses no items (they would need the aim on the group first) and leaves the result page
+    /// by walking its buttons.
+    explicit ZvAutoPlayer(std::unique_ptr<lark::Backend> device, bool keyboard = false);
 
     bool pollEvent(lark::InputEvent& event) override;
 
@@ -44,6 +48,11 @@ class ZvAutoPlayer : public lark::ForwardingBackend {
     void touchMove(const lark::Vec2& designPoint);
     void touchUp();
     void tap(const lark::Vec2& designPoint);
+    void pushKey(int keyCode, bool pressed);
+    /// Holds exactly the arrows towards `delta` that more than `step` of it lies along.
+    void steerKeys(const lark::Vec2& delta, float step);
+    /// Walks the result page's buttons to the one at `target` and presses it; true once done.
+    bool pressButtonAt(const lark::Vec2& target);
     lark::Vec2 toWindow(const lark::Vec2& designPoint) const;
 
     std::deque<lark::InputEvent> queued_;
@@ -62,4 +71,6 @@ class ZvAutoPlayer : public lark::ForwardingBackend {
     lark::Vec2 targetVelocity_;
     bool leftBattle_ = false;
     bool pendingTapUp_ = false;
+    bool keyboard_ = false;
+    std::set<int> heldKeys_;
 };

@@ -112,6 +112,29 @@ TEST_F(BattleEndToEndTest, AStageTheCatalogLacksIsRefusedOnTheCommandLine) {
     EXPECT_EQ(doc["scenes"].GetArray().Size(), 0u) << "nothing is shown";
 }
 
+TEST_F(BattleEndToEndTest, ABattlePlayedByKeysAloneIsClearedAndReplaysFromItsRecord) {
+    const std::string record = path("keys.rec");
+    ASSERT_EQ(play("keys", "--start stage:0 --autoplay-keys --frames 6000 --record " + record), 0);
+    ASSERT_EQ(play("keys-again", "--start stage:0 --frames 6000 --replay " + record), 0);
+    const rapidjson::Document played = readJson(report("keys"));
+    const rapidjson::Document replayed = readJson(report("keys-again"));
+    const rapidjson::Value& battle = firstBattle(played);
+    ASSERT_TRUE(battle.IsObject()) << "the battle did not end";
+    EXPECT_STREQ(battle["result"].GetString(), "cleared");
+    ASSERT_TRUE(replayed.IsObject());
+    EXPECT_TRUE(played["battles"] == replayed["battles"]);
+    // The result page is left by walking its buttons with the arrows and pressing Enter.
+    const auto scenes = replayed["scenes"].GetArray();
+    ASSERT_EQ(scenes.Size(), 2u);
+    EXPECT_STREQ(scenes[1]["scene"].GetString(), "ZvMainScene");
+
+    std::ifstream in(record);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find("touch_"), std::string::npos) << "keys alone";
+    EXPECT_NE(text.str().find(" key_pressed 32"), std::string::npos) << "Space draws";
+}
+
 TEST_F(BattleEndToEndTest, ARecordedBattleReplaysToTheSameReport) {
     const std::string record = path("battle.rec");
     ASSERT_EQ(play("recorded", "--start stage:0 --autoplay --frames 20000 --record " + record), 0);

@@ -1,0 +1,211 @@
+#include "engine/ui/FocusNavigator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/base/Color4F.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventKeyboard.h"
+#include "engine/render/DrawNode.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/Widget.h"
+
+namespace lark {
+
+namespace {
+
+// Every node from `node` up to the scene is shown.
+bool isShown(const Node* node) {
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isFocusable(Node* node) {
+    if (auto* widget = dynamic_cast<Widget*>(node)) {
+        // Buttons, not the scrolling lists and pages that hold them; scrolled out of sight,
+        // a button cannot be tapped either.
+        return widget->isTouchEnabled() && widget->isEnabled() && !widget->isScrollContainer() &&
+               isShown(widget) && widget->hitTest(FocusNavigator::centreOf(widget));
+    }
+    if (auto* item = dynamic_cast<MenuItem*>(node)) {
+        auto* menu = dynamic_cast<Menu*>(item->getParent());
+        return item->isEnabled() && menu && menu->isEnabled() && isShown(item);
+    }
+    return false;
+}
+
+Rect worldBounds(const Node* node) {
+    const Size size = node->getContentSize();
+    const Vec2 corners[] = {node->convertToWorldSpace(Vec2(0, 0)),
+                            node->convertToWorldSpace(Vec2(size.width, 0)),
+                            node->convertToWorldSpace(Vec2(0, size.height)),
+                            node->convertToWorldSpace(Vec2(size.width, size.height))};
+    float left = corners[0].x, right = left, bottom = corners[0].y, top = bottom;
+    for (const Vec2& c : corners) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        bottom = std::min(bottom, c.y);
+        top = std::max(top, c.y);
+    }
+    return Rect(left, bottom, right - left, top - bottom);
+}
+
+// Where the arrows point, y up as in the scene.
+bool arrowDirection(int keyCode, Vec2& direction) {
+    switch (keyCode) {
+        case KEY_CODE_LEFT:
+            direction = Vec2(-1, 0);
+            return true;
+        case KEY_CODE_RIGHT:
+            direction = Vec2(1, 0);
+            return true;
+        case KEY_CODE_UP:
+            direction = Vec2(0, 1);
+            return true;
+        case KEY_CODE_DOWN:
+            direction = Vec2(0, -1);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+FocusNavigator::FocusNavigator() : frame_(DrawNode::create()) {
+    frame_->retain();
+}
+
+FocusNavigator::~FocusNavigator() {
+    setFocused(nullptr);
+    frame_->release();
+}
+
+Vec2 FocusNavigator::centreOf(const Node* node) {
+    const Size size = node->getContentSize();
+    return node->convertToWorldSpace(Vec2(size.width / 2.0f, size.height / 2.0f));
+}
+
+std::vector<Node*> FocusNavigator::focusableNodes() const {
+    Director* director = Director::getInstance();
+    Node* root = director->getEventDispatcher()->getKeyboardFocusTarget();
+    if (!root) {
+        root = director->getRunningScene();
+    }
+    std::vector<Node*> nodes;
+    if (root) {
+        root->walkInDrawOrder([&nodes](Node* node) {
+            if (isFocusable(node)) {
+                nodes.push_back(node);
+            }
+        });
+    }
+    return nodes;
+}
+
+Node* FocusNavigator::getFocused() const {
+    if (!focused_) {
+        return nullptr;
+    }
+    const std::vector<Node*> nodes = focusableNodes();
+    return std::find(nodes.begin(), nodes.end(), focused_) != nodes.end() ? focused_ : nullptr;
+}
+
+bool FocusNavigator::keyPressed(int keyCode) {
+    Vec2 direction;
+    if (arrowDirection(keyCode, direction)) {
+        moveFocus(direction);
+        return getFocused() != nullptr;
+    }
+    if (keyCode == KEY_CODE_ENTER) {
+        if (Node* node = getFocused()) {
+            Director::getInstance()->tapAt(centreOf(node));
+            return true;
+        }
+    }
+    return false;
+}
+
+void FocusNavigator::moveFocus(const Vec2& direction) {
+    const std::vector<Node*> nodes = focusableNodes();
+    if (nodes.empty()) {
+        setFocused(nullptr);
+        return;
+    }
+    Node* from = getFocused();
+    if (!from) {
+        // The first step of a walk lands on the screen's first button.
+        setFocused(nodes.front());
+        return;
+    }
+    // The nearest button ahead, where being off to the side counts double.
+    const Vec2 origin = centreOf(from);
+    Node* best = nullptr;
+    float bestCost = std::numeric_limits<float>::max();
+    for (Node* node : nodes) {
+        const Vec2 d = centreOf(node) - origin;
+        const float ahead = d.x * direction.x + d.y * direction.y;
+        const float aside = std::fabs(d.x * direction.y - d.y * direction.x);
+        if (node == from || ahead <= 1.0f) {
+            continue;
+        }
+        const float cost = ahead + 2.0f * aside;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = node;
+        }
+    }
+    if (best) {
+        setFocused(best);
+    }
+}
+
+void FocusNavigator::setFocused(Node* node) {
+    if (node == focused_) {
+        return;
+    }
+    if (node) {
+        node->retain();
+    }
+    if (focused_) {
+        focused_->release();
+    }
+    focused_ = node;
+}
+
+void FocusNavigator::clearFocus() {
+    setFocused(nullptr);
+}
+
+void FocusNavigator::draw(Renderer& renderer) {
+    Node* node = getFocused();
+    if (!node) {
+        return;
+    }
+    const Rect box = worldBounds(node);
+    const float margin = 6.0f;
+    const Vec2 a(box.origin.x - margin, box.origin.y - margin);
+    const Vec2 b(box.origin.x + box.size.width + margin, box.origin.y + box.size.height + margin);
+    frame_->clear();
+    // A gold frame with a dark edge reads on light and dark buttons alike.
+    const Color4F dark{0.16f, 0.10f, 0.04f, 0.9f};
+    const Color4F gold{1.0f, 0.93f, 0.55f, 1.0f};
+    const Vec2 corners[] = {a, Vec2(b.x, a.y), b, Vec2(a.x, b.y)};
+    for (int i = 0; i < 4; ++i) {
+        frame_->drawSegment(corners[i], corners[(i + 1) % 4], 10.0f, dark);
+    }
+    for (int i = 0; i < 4; ++i) {
+        frame_->drawSegment(corners[i], corners[(i + 1) % 4], 5.0f, gold);
+    }
+    frame_->visit(renderer, AffineTransform::IDENTITY);
+}
+
+}  // namespace lark
