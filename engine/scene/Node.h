@@ -118,6 +118,8 @@ class Node : public Ref {
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
     /// The content rectangle in the parent's space (axis-aligned around any rotation).
     Rect getBoundingBox() const;
+    /// The same in world space (design points), through every ancestor's transform.
+    Rect getWorldBoundingBox() const;
 
     // ---- colour ---------------------------------------------------------------------------
     virtual void setOpacity(uint8_t opacity);
@@ -198,6 +200,8 @@ class Node : public Ref {
     EventDispatcher* eventDispatcher() const;
 
   private:
+    /// The content rectangle carried by `t`, axis-aligned.
+    Rect boundsUnder(const AffineTransform& t) const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(size_t index, bool cleanup);
 

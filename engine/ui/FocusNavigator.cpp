@@ -42,22 +42,6 @@ bool isFocusable(Node* node) {
     return false;
 }
 
-Rect worldBounds(const Node* node) {
-    const Size size = node->getContentSize();
-    const Vec2 corners[] = {node->convertToWorldSpace(Vec2(0, 0)),
-                            node->convertToWorldSpace(Vec2(size.width, 0)),
-                            node->convertToWorldSpace(Vec2(0, size.height)),
-                            node->convertToWorldSpace(Vec2(size.width, size.height))};
-    float left = corners[0].x, right = left, bottom = corners[0].y, top = bottom;
-    for (const Vec2& c : corners) {
-        left = std::min(left, c.x);
-        right = std::max(right, c.x);
-        bottom = std::min(bottom, c.y);
-        top = std::max(top, c.y);
-    }
-    return Rect(left, bottom, right - left, top - bottom);
-}
-
 // Where the arrows point, y up as in the scene.
 bool arrowDirection(int keyCode, Vec2& direction) {
     switch (keyCode) {
@@ -190,7 +174,7 @@ void FocusNavigator::draw(Renderer& renderer) {
     if (!node) {
         return;
     }
-    const Rect box = worldBounds(node);
+    const Rect box = node->getWorldBoundingBox();
     const float margin = 6.0f;
     const Vec2 a(box.origin.x - margin, box.origin.y - margin);
     const Vec2 b(box.origin.x + box.size.width + margin, box.origin.y + box.size.height + margin);
