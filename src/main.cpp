@@ -2,7 +2,10 @@
 // window, or none with --headless), and hands over to the application delegate.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/AppDelegate.h"
@@ -10,6 +13,7 @@
 #include "app/ZvAssetValidator.h"
 #include "app/ZvGameUtils.h"
 #include "battle/ZvAutoPlayer.h"
+#include "engine/app/InputRecording.h"
 #include "engine/app/RecordingBackend.h"
 #include "engine/app/ReplayBackend.h"
 #include "engine/app/RunReport.h"
@@ -43,17 +47,39 @@ bool parseScreenshot(const std::string& text, lark::ScreenshotRequest& request) 
     if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
         return false;
     }
-    try {
-        size_t used = 0;
-        unsigned long frame = std::stoul(text.substr(0, colon), &used);
-        if (used != colon) {
-            return false;
-        }
-        request = {unsigned(frame), text.substr(colon + 1)};
-        return true;
-    } catch (const std::exception&) {
-        return false;
+    unsigned frame = 0;
+    if (!lark::InputRecording::parseFrame(text.substr(0, colon), frame)) {
+        return false;  // a sign or a frame past the largest would name another frame
     }
+    request = {frame, text.substr(colon + 1)};
+    return true;
+}
+
+// True when a file can be written at `path`; a file made only to find out is removed again.
+bool canWrite(const std::string& path) {
+    std::error_code error;
+    const bool existed = std::filesystem::exists(path, error);
+    const bool writable = std::ofstream(path, std::ios::app).is_open();
+    if (writable && !existed) {
+        std::filesystem::remove(path, error);
+    }
+    return writable;
+}
+
+// Every screenshot of a frame the run reached must have been written during the run.
+int checkScreenshots(const std::vector<lark::ScreenshotRequest>& requests, unsigned framesRun,
+                     std::filesystem::file_time_type start) {
+    int status = 0;
+    for (const lark::ScreenshotRequest& request : requests) {
+        std::error_code error;
+        auto written = std::filesystem::last_write_time(request.path, error);
+        if (request.frame < framesRun && (error || written < start)) {
+            std::fprintf(stderr, "the screenshot of frame %u was not written to %s\n",
+                         request.frame, request.path.c_str());
+            status = 1;
+        }
+    }
+    return status;
 }
 
 std::unique_ptr<lark::Backend> openDevice(const GameOptions& options,
@@ -73,7 +99,8 @@ std::unique_ptr<lark::Backend> openDevice(const GameOptions& options,
         auto replayer =
             std::make_unique<lark::ReplayBackend>(std::move(device), options.replayPath);
         if (!replayer->isLoaded()) {
-            std::fprintf(stderr, "cannot read the replay file %s\n", options.replayPath.c_str());
+            std::fprintf(stderr, "cannot replay %s: %s\n", options.replayPath.c_str(),
+                         replayer->getError().c_str());
             return nullptr;
         }
         device = std::move(replayer);
@@ -133,6 +160,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "--screenshot: expected FRAME:PATH, got \"%s\"\n", text.c_str());
             return 2;
         }
+        if (!canWrite(request.path)) {
+            std::fprintf(stderr, "--screenshot: cannot write %s\n", request.path.c_str());
+            return 2;
+        }
         config.screenshots.push_back(request);
     }
 
@@ -146,6 +177,10 @@ int main(int argc, char** argv) {
     files->setWritablePath(options.saveDir);
     if (!files->isDirectoryExist(files->getWritablePath())) {
         std::fprintf(stderr, "cannot create the save folder %s\n", options.saveDir.c_str());
+        return 1;
+    }
+    if (!canWrite(files->getWritablePath() + ".meadow-write-test")) {
+        std::fprintf(stderr, "cannot write in the save folder %s\n", options.saveDir.c_str());
         return 1;
     }
 
@@ -168,7 +203,14 @@ int main(int argc, char** argv) {
     report.set("scenes", lark::ValueVector{});
 
     ZvDesktopHost::install(options.store == "sandbox");
+    // File times lag the clock by a tick: a second's margin still tells this run's pictures
+    // from older ones.
+    const auto runStart = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
     int status = app.run({options.fast, options.frames});
+    if (!options.headless) {
+        status = std::max(
+            status, checkScreenshots(config.screenshots, director->getTotalFrames(), runStart));
+    }
     if (director->getBackend()->getWindowPlacement(placement) &&
         !ZvWindowState::save(windowState, placement)) {
         lark::log("cannot remember the window in %s", windowState.c_str());

@@ -77,8 +77,10 @@ int Application::run(const RunOptions& options) {
     frameTimes.clear();
     auto nextFrame = Clock::now();
     auto lastFrameEnd = nextFrame;
-    while (!director->isEnded() &&
-           (options.maxFrames == 0 || director->getTotalFrames() < options.maxFrames)) {
+    // The bound counts every turn of the loop, idle ones too: in the background no frame passes,
+    // and a run told to stop must stop whatever its input says.
+    for (unsigned long long turns = 0;
+         !director->isEnded() && (options.maxFrames == 0 || turns < options.maxFrames); ++turns) {
         unsigned before = director->getTotalFrames();
         auto frameStart = Clock::now();
         director->stepFrame();

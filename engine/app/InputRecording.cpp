@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 namespace lark {
@@ -55,6 +56,20 @@ std::string formatFloat(float value) {
 }
 }  // namespace
 
+bool InputRecording::parseFrame(const std::string& text, unsigned& frame) {
+    // Digits only: a sign or a number past the largest frame would wrap into another frame.
+    if (text.empty() || text.size() > 10 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    unsigned long long value = std::stoull(text);
+    if (value > std::numeric_limits<unsigned>::max()) {
+        return false;
+    }
+    frame = unsigned(value);
+    return true;
+}
+
 std::string InputRecording::formatLine(const RecordedEvent& recorded) {
     const InputEvent& e = recorded.event;
     std::string line = std::to_string(recorded.frame) + " " + nameOf(e.kind);
@@ -96,8 +111,8 @@ std::optional<RecordedEvent> InputRecording::parseLine(const std::string& line) 
     }
     std::istringstream in(line);
     RecordedEvent recorded;
-    std::string kindName;
-    if (!(in >> recorded.frame >> kindName)) {
+    std::string frameText, kindName;
+    if (!(in >> frameText >> kindName) || !parseFrame(frameText, recorded.frame)) {
         return std::nullopt;
     }
     std::optional<Kind> kind = kindNamed(kindName);

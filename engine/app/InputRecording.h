@@ -23,6 +23,8 @@ class InputRecording {
     /// "# frame_size W H": the surface the points were measured on (a comment to old readers).
     static std::string formatFrameSizeLine(const Size& frameSize);
     static std::optional<Size> parseFrameSizeLine(const std::string& line);
+    /// A frame number: decimal digits up to the largest unsigned; false for anything else.
+    static bool parseFrame(const std::string& text, unsigned& frame);
     /// Null for comments, blank lines and lines that are not an event.
     static std::optional<RecordedEvent> parseLine(const std::string& line);
 };

@@ -9,7 +9,10 @@ namespace lark {
 ReplayBackend::ReplayBackend(std::unique_ptr<Backend> device, const std::string& path)
     : ForwardingBackend(std::move(device)) {
     std::ifstream in(path);
-    loaded_ = in.is_open();
+    if (!in.is_open()) {
+        error_ = "it cannot be opened";
+        return;
+    }
     std::string line;
     while (std::getline(in, line)) {
         if (auto recorded = InputRecording::parseLine(line)) {
@@ -18,6 +21,43 @@ ReplayBackend::ReplayBackend(std::unique_ptr<Backend> device, const std::string&
             recordedFrameSize_ = *size;
         }
     }
+    error_ = findDisorder(pending_);
+    loaded_ = error_.empty();
+    if (!loaded_) {
+        pending_.clear();
+    }
+}
+
+std::string ReplayBackend::findDisorder(const std::deque<RecordedEvent>& events) {
+    using Kind = InputEvent::Kind;
+    unsigned frame = 0;
+    bool background = false;
+    unsigned leftAt = 0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const RecordedEvent& e = events[i];
+        const std::string at =
+            "event " + std::to_string(i + 1) + " (frame " + std::to_string(e.frame) + ")";
+        if (e.frame < frame) {
+            return at + " comes after frame " + std::to_string(frame);
+        }
+        frame = e.frame;
+        // No frame passes in the background: the game comes back in the frame it left.
+        if (e.event.kind == Kind::EnterBackground) {
+            if (background) {
+                return at + " goes to the background twice";
+            }
+            background = true;
+            leftAt = e.frame;
+        } else if (e.event.kind == Kind::EnterForeground) {
+            if (!background || leftAt != e.frame) {
+                return at + " comes back from the background without having left in that frame";
+            }
+            background = false;
+        } else if (background && e.event.kind != Kind::Quit) {
+            return at + " arrives while the game is in the background";
+        }
+    }
+    return background ? "the record ends with the game in the background" : "";
 }
 
 Vec2 ReplayBackend::toDevicePoint(const Vec2& recorded) const {

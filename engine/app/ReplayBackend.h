@@ -16,18 +16,22 @@ namespace lark {
 class ReplayBackend : public ForwardingBackend {
   public:
     ReplayBackend(std::unique_ptr<Backend> device, const std::string& path);
-    /// False when the record could not be read.
+    /// False when the record could not be read or makes no sense as a run; getError says why.
     bool isLoaded() const { return loaded_; }
+    const std::string& getError() const { return error_; }
     size_t getPendingCount() const { return pending_.size(); }
 
     bool pollEvent(InputEvent& event) override;
 
   private:
     Vec2 toDevicePoint(const Vec2& recorded) const;
+    /// Why the events cannot be replayed, or "" when they can.
+    static std::string findDisorder(const std::deque<RecordedEvent>& events);
 
     std::deque<RecordedEvent> pending_;
     std::optional<Size> recordedFrameSize_;
     bool loaded_ = false;
+    std::string error_;
 };
 
 }  // namespace lark

@@ -306,6 +306,9 @@ void SdlBackend::endFrame() {
         if (request.frame == frameCount_) {
             if (saveScreenshot(request.path)) {
                 log("screenshot of frame %u written to %s", frameCount_, request.path.c_str());
+            } else {
+                log("cannot write the screenshot of frame %u to %s", frameCount_,
+                    request.path.c_str());
             }
         }
     }

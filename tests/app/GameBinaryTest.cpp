@@ -165,6 +165,39 @@ TEST_F(GameBinaryTest, BadArgumentsAreRefused) {
     EXPECT_EQ(runGame("--frames 10 --start stage:1"), 0) << log();
 }
 
+TEST_F(GameBinaryTest, UnwritablePlacesAndImpossibleInputStopTheRunWithAReason) {
+    struct Case {
+        std::string environment;
+        std::string arguments;
+        const char* said;
+    };
+    std::ofstream(path("apart.rec")) << "10 background\n20 foreground\n";
+    const std::string offscreen = "env SDL_VIDEODRIVER=offscreen";
+    const Case cases[] = {
+        {"", "--headless --frames 100 --replay '" + path("apart.rec").string() + "'",
+         "comes back from the background without"},
+        {offscreen, "--frames 10 --screenshot 4294967296:" + path("a.png").string(),
+         "expected FRAME:PATH"},
+        {offscreen, "--frames 10 --screenshot -1:" + path("a.png").string(), "expected FRAME:PATH"},
+        {offscreen, "--frames 10 --screenshot 2:/proc/shot.png", "cannot write /proc/shot.png"},
+        {offscreen, "--frames 10 --screenshot 2:" + path("none/shot.png").string(), "cannot write"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(runWith(c.environment, c.arguments), 0) << c.arguments;
+        EXPECT_NE(log().find(c.said), std::string::npos) << c.arguments << "\n" << log();
+    }
+    // A folder that exists but takes no files (as root, only such a file system refuses).
+    const std::string readOnly = std::string("'") + MEADOW_GAME_BINARY +
+                                 "' --headless --frames 10 --save-dir /proc/ 2>'" +
+                                 path("log.txt").string() + "'";
+    EXPECT_NE(std::system(readOnly.c_str()), 0);
+    EXPECT_NE(log().find("cannot write in the save folder /proc/"), std::string::npos) << log();
+    // Within reach, a picture is written and the run succeeds.
+    EXPECT_EQ(runWith(offscreen, "--frames 10 --screenshot 2:" + path("b.png").string()), 0)
+        << log();
+    EXPECT_TRUE(fs::exists(path("b.png")));
+}
+
 TEST_F(GameBinaryTest, WithoutADisplayOrAChosenDriverTheGameSaysSoAndStops) {
     EXPECT_NE(runWith("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 10"), 0);
     EXPECT_NE(log().find("no display"), std::string::npos) << log();

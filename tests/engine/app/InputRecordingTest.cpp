@@ -21,12 +21,14 @@ using Kind = InputEvent::Kind;
 TEST(InputRecording, UnreadableLinesAreSkipped) {
     for (const char* line :
          {"", "# comment", "abc", "5 unknown", "5 touch_began 0 1", "x touch_began 0 1 2",
-          "5 key_released", "-", "5 stick 0.5", "5 stick 1.5 0", "5 stick 0 -2", "5 stick nan 0"}) {
+          "-1 quit", "+3 quit", "4294967296 quit", "99999999999 quit", "3x quit", "5 key_released",
+          "-", "5 stick 0.5", "5 stick 1.5 0", "5 stick 0 -2", "5 stick nan 0"}) {
         EXPECT_FALSE(InputRecording::parseLine(line)) << line;
     }
     auto text = InputRecording::parseLine("7 text  two  spaces");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->event.text, " two  spaces");
+    EXPECT_EQ(InputRecording::parseLine("4294967295 quit")->frame, 4294967295u);
     auto quit = InputRecording::parseLine("12 quit");
     ASSERT_TRUE(quit);
     EXPECT_EQ(quit->frame, 12u);
@@ -121,6 +123,40 @@ TEST(InputRecording, PointsRecordedOnAnotherSurfaceKeepTheirPlaceOnScreen) {
     ASSERT_TRUE(replay.pollEvent(e));
     EXPECT_FLOAT_EQ(e.windowPoint.x, 320);
     EXPECT_FLOAT_EQ(e.windowPoint.y, 568);
+}
+
+// A record out of order, or one that leaves the game in the background (where no frame ever
+// passes), is refused whole rather than replayed, which would hang or skip input.
+TEST(InputRecording, RecordsThatCannotHaveHappenedAreRefusedWithTheReason) {
+    struct Case {
+        const char* lines;
+        const char* reason;  // "" when the record replays
+    };
+    const Case cases[] = {
+        {"5 touch_began 0 1 1\n5 touch_ended 0 1 1\n9 quit\n", ""},
+        {"10 background\n10 foreground\n12 key_pressed 6\n", ""},
+        {"10 background\n10 quit\n", "ends with the game in the background"},
+        {"5 touch_began 0 1 1\n3 touch_ended 0 1 1\n", "event 2 (frame 3) comes after frame 5"},
+        {"10 background\n20 foreground\n", "comes back from the background without"},
+        {"10 foreground\n", "comes back from the background without"},
+        {"10 background\n10 background\n", "goes to the background twice"},
+        {"10 background\n10 touch_began 0 1 1\n10 foreground\n", "while the game is in the"},
+        {"10 background\n", "ends with the game in the background"},
+    };
+    TempFolder temp;
+    for (const Case& c : cases) {
+        std::ofstream(temp.file("r.txt")) << InputRecording::HEADER << "\n" << c.lines;
+        lark::ReplayBackend replay(std::make_unique<lark::HeadlessBackend>(), temp.file("r.txt"));
+        EXPECT_EQ(replay.isLoaded(), std::string(c.reason).empty()) << c.lines;
+        EXPECT_NE(replay.getError().find(c.reason), std::string::npos)
+            << c.lines << " gave: " << replay.getError();
+        if (!replay.isLoaded()) {
+            EXPECT_EQ(replay.getPendingCount(), 0u) << c.lines;
+        }
+    }
+    lark::ReplayBackend missing(std::make_unique<lark::HeadlessBackend>(), temp.file("none.txt"));
+    EXPECT_FALSE(missing.isLoaded());
+    EXPECT_EQ(missing.getError(), "it cannot be opened");
 }
 
 }  // namespace
