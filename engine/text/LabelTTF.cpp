@@ -14,7 +14,9 @@ namespace lark {
 
 namespace {
 
-/// Opened fonts by file and pixel size; kept for the life of the process.
+/// Opened fonts by file and pixel size; kept for the life of the process. A font that could
+/// not be opened is not remembered: it is looked for again next time (the search paths may
+/// have changed since).
 TTF_Font* openFont(const std::string& file, int size) {
     static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     auto key = std::make_pair(file, size);
@@ -22,12 +24,13 @@ TTF_Font* openFont(const std::string& file, int size) {
         return found->second;
     }
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        return fonts[key] = nullptr;
+        return nullptr;
     }
     const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
     if (!font) {
         MissingAssets::getInstance().report(file);
+        return nullptr;
     }
     return fonts[key] = font;
 }

@@ -81,5 +81,21 @@ TEST_F(TextFieldTest, LineBreakClosesTheKeyboardWithoutBeingInserted) {
     EXPECT_EQ(delegate.inserted.back(), "\n");
 }
 
+// A label made before the asset folders are set must not leave every later label of that font
+// empty.
+TEST(LabelTTFTest, AFontMissingAtFirstIsOpenedOnceItCanBeFound) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string oldRoot = files->getAssetsRoot();
+    const std::vector<std::string> oldPaths = files->getSearchPaths();
+    files->setAssetsRoot("/nonexistent");
+    files->setSearchPaths({});
+    constexpr float SIZE = 13;  // a size no other test opens the font at
+    EXPECT_EQ(LabelTTF::create("Robin", "fonts/arial.ttf", SIZE)->getContentSize().width, 0.0f);
+    files->setAssetsRoot(MEADOW_ASSETS_DIR);
+    EXPECT_GT(LabelTTF::create("Robin", "fonts/arial.ttf", SIZE)->getContentSize().width, 0.0f);
+    files->setAssetsRoot(oldRoot);
+    files->setSearchPaths(oldPaths);
+}
+
 }  // namespace
 }  // namespace lark
