@@ -28,6 +28,8 @@ namespace {
 const char* const SHEET = "tpLeaderboard.plist";
 const char* const GIVE_UP_TIMER = "leaderboard.giveup";
 const lark::Size PAGE_SIZE(610, 790);
+constexpr float PAGER_MARGIN = 6.0f;
+constexpr float PAGER_HEIGHT = 36.0f;
 const lark::Size ROW_SIZE(490, 50);
 const lark::Color3B OWN_ROW_COLOR{199, 99, 99};
 
@@ -167,7 +169,7 @@ void ZvLeaderboard::buildFooter() {
     yourRankLabel->setPosition(
         lark::Vec2(yourRankCaption->getContentSize().width + rankLabelGap, 0));
     yourRankCaption->addChild(yourRankLabel);
-    pageTextLabel = ZvGameFonts::createLabel("");
+    pageTextLabel = ZvGameFonts::createLabel("", 0, lark::TextHAlignment::Center);
     pageTextLabel->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
     pageTextLabel->setPosition(lark::Vec2(0, -20));
     footer->addChild(pageTextLabel);
@@ -351,6 +353,9 @@ void ZvLeaderboard::updatePagerInfos() {
         -(captionWidth + rankLabelGap + yourRankLabel->getContentSize().width) * 0.5f, 20));
     pageTextLabel->setString(ZvSafeFormat::formatInts(text("rs_txt_lb_pageinfo"),
                                                       {page + 1, pageCount, firstRank, lastRank}));
+    // Between the paging buttons, however long the ranks grow.
+    const float buttonsGap = nextItem->getPositionX() - nextItem->getContentSize().width * 0.5f;
+    pageTextLabel->shrinkToFit(2 * (buttonsGap - PAGER_MARGIN), PAGER_HEIGHT);
     prevItem->setVisible(page > 0);
     nextItem->setVisible(page < pageCount - 1);
 }

@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneManager.h"
+#include "battle/ZvPlayScene.h"
 #include "data/StringTable.h"
 #include "data/ZvGameShared.h"
 #include "data/ZvLanguage.h"
 #include "data/ZvPropsItemInfo.h"
 #include "engine/base/MissingAssets.h"
+#include "net/GameNetHelper.h"
 #include "net/ZvLeaderboard.h"
+#include "net/ZvNetwork.h"
 #include "scenes/StageOverResultInfo.h"
 #include "scenes/ZvInventoryScene.h"
 #include "scenes/ZvMainScene.h"
@@ -19,6 +23,7 @@
 #include "scenes/ZvSettingsScene.h"
 #include "scenes/ZvStageOverScene.h"
 #include "scenes/ZvStoreScene.h"
+#include "tests/net/FakeHttpServer.h"
 #include "tests/scenes/MenuWalkFixture.h"
 #include "tests/support/LayoutCheck.h"
 #include "ui/ZvAlertDlg.h"
@@ -131,6 +136,48 @@ TEST_P(LayoutWalkTest, TheMainMenuAndItsPages) {
     board->getBoardCombo()->openDropDownList();
     runSeconds(0.3f);
     check("leaderboard with its board list open", board);
+}
+
+// The widest rows the service can send: eight-letter names of the widest letter, huge scores and
+// ranks, the highest level.
+TEST_P(LayoutWalkTest, TheLeaderboardFullOfTheWidestRows) {
+    meadow::testing::FakeHttpServer server;
+    std::string rows;
+    for (int rank = 99999991; rank <= 99999999; ++rank) {
+        rows += std::string(rows.empty() ? "" : ",") + "{\"rank_no\":" + std::to_string(rank) +
+                ",\"score\":99999999,\"player_id\":" + std::to_string(rank) +
+                ",\"player_name\":\"WWWWWWWW\",\"player_level\":90}";
+    }
+    // One answer serves the registration, the submission and the query.
+    server.setReply({200,
+                     "{\"err_code\":0,\"data\":{\"player_id\":77,\"your_rank\":99999999,"
+                     "\"total_num\":99999999,\"score_items\":[" +
+                         rows + "]}}",
+                     0, false});
+    shared()->getNetHelper().setServiceUrl(server.baseUrl() + "Game/");
+    ZvMainScene* menu = openMenuAfresh();
+    menu->btnLeaderBoardClick(nullptr);
+    settle();
+    auto* board = childOf<ZvLeaderboard>(menu);
+    ASSERT_FALSE(board->getRankItems().empty());
+    check("leaderboard rows", board);
+    ZvNetwork::cancelRequestByTag(GameNetHelper::REQUEST_TAG);
+}
+
+TEST_P(LayoutWalkTest, ABattleAsItOpensAndPlays) {
+    openMenuAfresh();
+    for (int mode : {GAME_MODE_STAGE, GAME_MODE_FREE}) {
+        datas()->setCurGameMode(mode);
+        datas()->setTargetStage(shared()->getStageList().at(0)->stage_id);
+        SceneManager::getInstance()->gotoScene(ZvPlayScene::createPlayScene());
+        step();
+        lark::MissingAssets::getInstance().clear();
+        runSeconds(0.3f);
+        const std::string name = mode == GAME_MODE_FREE ? "free shoot" : "stage 1";
+        check(name + " opening", SceneManager::getInstance()->getCurrentScene());
+        runSeconds(3.0f);
+        check(name + " playing", SceneManager::getInstance()->getCurrentScene());
+    }
 }
 
 TEST_P(LayoutWalkTest, TheStageSelectorAndTheNameDialog) {
