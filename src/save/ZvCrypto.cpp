@@ -87,27 +87,35 @@ int ZvCrypto::encodeBase64(const void* data, int length, char* out, int outSize)
 }
 
 int ZvCrypto::decodeBase64(const char* text, void* out, int outSize) {
-    std::string clean;
+    // "=" closes a group of data characters: each group decodes on its own, its unpadded tail
+    // of two or three characters giving one or two bytes (a single left-over character holds
+    // no whole byte). So padding never turns into zero bytes, and a missing one loses nothing.
+    std::vector<unsigned char> bytes;
+    std::string group;
+    auto decodeGroup = [&bytes, &group] {
+        size_t dataBytes = group.size() * 3 / 4;
+        if (group.size() % 4 == 1) {
+            group.pop_back();
+        }
+        group.append((4 - group.size() % 4) % 4, '=');
+        std::vector<unsigned char> decoded(group.size() / 4 * 3 + 1);
+        if (!group.empty() &&
+            EVP_DecodeBlock(decoded.data(), reinterpret_cast<const unsigned char*>(group.data()),
+                            static_cast<int>(group.size())) >= 0) {
+            bytes.insert(bytes.end(), decoded.begin(),
+                         decoded.begin() + static_cast<std::ptrdiff_t>(dataBytes));
+        }
+        group.clear();
+    };
     for (const char* c = text; c && *c; ++c) {
-        if (isBase64Char(*c)) {
-            clean += *c;
+        if (*c == '=') {
+            decodeGroup();
+        } else if (isBase64Char(*c)) {
+            group += *c;
         }
     }
-    // The decoder wants whole quadruples; a cut-off tail is dropped.
-    clean.resize(clean.size() - clean.size() % 4);
-    std::vector<unsigned char> decoded(clean.size() / 4 * 3 + 1);
-    int size = EVP_DecodeBlock(decoded.data(), reinterpret_cast<const unsigned char*>(clean.data()),
-                               static_cast<int>(clean.size()));
-    if (size < 0) {
-        size = 0;
-        clean.clear();
-    }
-    // EVP_DecodeBlock counts the bytes that stand for "=" padding; they are not data.
-    size_t padding = 0;
-    for (auto it = clean.rbegin(); it != clean.rend() && *it == '=' && padding < 2; ++it) {
-        ++padding;
-    }
-    return copyBounded(decoded.data(), static_cast<size_t>(size) - padding, out, outSize);
+    decodeGroup();
+    return copyBounded(bytes.data(), bytes.size(), out, outSize);
 }
 
 int ZvCrypto::encodeAESWithCBC(const void* src, int length, unsigned char* dst, const void* key,

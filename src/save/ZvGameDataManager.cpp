@@ -59,8 +59,8 @@ const char* ZvGameDataManager::valueOf(const char* key) const {
         return nullptr;
     }
     const tinyxml2::XMLElement* element = document_->RootElement()->FirstChildElement(key);
-    if (!element || !element->FirstChild()) {
-        return nullptr;
+    if (!element || !element->FirstChild() || !element->FirstChild()->ToText()) {
+        return nullptr;  // no value, or markup the game never writes where a value belongs
     }
     return element->FirstChild()->Value();
 }
@@ -111,11 +111,15 @@ void ZvGameDataManager::setValue(const char* key, const std::string& text) {
     if (!element) {
         element = root->InsertNewChildElement(key);
     }
-    if (element->FirstChild()) {
+    if (element->FirstChild() && element->FirstChild()->ToText() &&
+        element->FirstChild() == element->LastChild()) {
         element->FirstChild()->SetValue(text.c_str());
-    } else {
-        element->InsertNewText(text.c_str());
+        return;
     }
+    // Anything else under the key (a child element above all, whose name the value would
+    // become, making the next launch unable to read the file) gives way to the value alone.
+    element->DeleteChildren();
+    element->InsertNewText(text.c_str());
 }
 
 void ZvGameDataManager::setBoolForKey(const char* key, bool value) {
@@ -175,13 +179,27 @@ bool ZvGameDataManager::safeOpenDataFile(const std::string& name) {
     return false;
 }
 
+std::string ZvGameDataManager::freeDamagedName(const std::string& name) const {
+    // An earlier damaged file is never overwritten: the next gets a number of its own.
+    std::string candidate = name + DAMAGED_SUFFIX;
+    for (int n = 2; ZvDurableFile::exists(pathOf(candidate)); ++n) {
+        candidate = name + DAMAGED_SUFFIX + "." + std::to_string(n);
+    }
+    return candidate;
+}
+
 void ZvGameDataManager::moveAside(const std::string& name) const {
     std::string path = pathOf(name);
-    if (ZvDurableFile::exists(path) && !ZvDurableFile::replace(path, path + DAMAGED_SUFFIX)) {
-        ZvDurableFile::remove(path);
+    if (!ZvDurableFile::exists(path)) {
+        return;
     }
-    lark::log("save file %s could not be read; kept as %s%s", name.c_str(), name.c_str(),
-              DAMAGED_SUFFIX);
+    std::string keptAs = freeDamagedName(name);
+    if (!ZvDurableFile::replace(path, pathOf(keptAs))) {
+        ZvDurableFile::remove(path);
+        lark::log("save file %s could not be read nor kept", name.c_str());
+        return;
+    }
+    lark::log("save file %s could not be read; kept as %s", name.c_str(), keptAs.c_str());
 }
 
 bool ZvGameDataManager::openDataFile() {
@@ -203,8 +221,10 @@ void ZvGameDataManager::rotateBackupWhenDue() {
     if (now - lastBackupTime_ <= BACKUP_INTERVAL) {
         return;
     }
-    if (ZvDurableFile::exists(pathOf(SAVE_FILE))) {
-        ZvDurableFile::copy(pathOf(SAVE_FILE), pathOf(BACKUP_FILE));
+    if (ZvDurableFile::exists(pathOf(SAVE_FILE)) &&
+        !ZvDurableFile::copy(pathOf(SAVE_FILE), pathOf(BACKUP_FILE))) {
+        lark::log("backup %s could not be written", BACKUP_FILE);
+        return;  // the clock stays: the next save tries the backup again
     }
     lastBackupTime_ = now;
 }

@@ -68,6 +68,7 @@ class ZvGameDataManager : public lark::Ref {
     const char* valueOf(const char* key) const;
     void setValue(const char* key, const std::string& text);
     void moveAside(const std::string& name) const;
+    std::string freeDamagedName(const std::string& name) const;
     void rotateBackupWhenDue();
 
     std::string directory_;

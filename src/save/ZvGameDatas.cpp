@@ -426,17 +426,18 @@ bool ZvGameDatas::equipTagSlotItem(int slot) {
     if (item && item->type == 1 && (item->sub_t == 0 || item->sub_t == 1)) {
         int previous = equipment_[item->sub_t];
         // The worn item goes back into the bag: into the slot this unit leaves empty, or any
-        // empty slot. An item the catalog no longer knows cannot be placed at all.
+        // empty slot. An id the catalog does not know is worth nothing and cannot be placed in
+        // the bag, so it simply gives way (else it would hold the slot for ever).
+        bool previousKnown = previous > 0 && catalog_.getPropsInfo(previous);
         bool sourceFreesUp = source.count.getNum() <= 1;
         bool previousFits =
-            previous == 0 || (catalog_.getPropsInfo(previous) &&
-                              (sourceFreesUp || inventoryHasSpace(ZvPropsItemGroup(previous, 1))));
+            !previousKnown || sourceFreesUp || inventoryHasSpace(ZvPropsItemGroup(previous, 1));
         // With a full bag the worn item would have nowhere to go: then nothing changes rather
         // than losing it.
         if (previousFits) {
             equipment_[item->sub_t] = item->item_id;
             removeTagSlotItem(slot, 1);
-            if (previous > 0) {
+            if (previousKnown) {
                 addToInventory(ZvPropsItemGroup(previous, 1));
             }
         }
@@ -447,9 +448,12 @@ bool ZvGameDatas::equipTagSlotItem(int slot) {
 
 bool ZvGameDatas::removeTagSlotEquip(int equipSlot) {
     bool moved = false;
-    if (equipSlot >= 0 && equipSlot < EQUIP_SLOTS && equipment_[equipSlot] > 0) {
+    if (isEquipSlot(equipSlot) && equipment_[equipSlot] > 0) {
         ZvPropsItemGroup unit(equipment_[equipSlot], 1);
-        if (inventoryHasSpace(unit)) {
+        if (!catalog_.getPropsInfo(unit.itemId)) {
+            equipment_[equipSlot] = 0;  // an id the catalog does not know only frees the slot
+            moved = true;
+        } else if (inventoryHasSpace(unit)) {
             equipment_[equipSlot] = 0;
             addToInventory(unit);
             moved = true;
@@ -457,6 +461,21 @@ bool ZvGameDatas::removeTagSlotEquip(int equipSlot) {
     }
     updateCurPlayerStatus();
     return moved;
+}
+
+const ZvGameDatas::InventorySlot& ZvGameDatas::getInventorySlot(int slot) const {
+    static const InventorySlot empty{};
+    return isInventorySlot(slot) ? inventory_[static_cast<size_t>(slot)] : empty;
+}
+
+int ZvGameDatas::getEquipSlot(int equipSlot) const {
+    return isEquipSlot(equipSlot) ? equipment_[static_cast<size_t>(equipSlot)] : 0;
+}
+
+void ZvGameDatas::setEquipSlot(int equipSlot, int itemId) {
+    if (isEquipSlot(equipSlot)) {
+        equipment_[static_cast<size_t>(equipSlot)] = itemId;
+    }
 }
 
 void ZvGameDatas::setInventorySlot(int slot, int itemId, int count) {

@@ -107,11 +107,12 @@ class ZvGameDatas : public lark::Ref {
     /// Takes the item of an equipment slot back into the inventory; true when it moved.
     bool removeTagSlotEquip(int equipSlot);
 
-    const InventorySlot& getInventorySlot(int slot) const { return inventory_.at(slot); }
-    int getEquipSlot(int equipSlot) const { return equipment_.at(equipSlot); }
+    /// An empty slot, and 0, for an index outside the bag or the equipment.
+    const InventorySlot& getInventorySlot(int slot) const;
+    int getEquipSlot(int equipSlot) const;
     /// Sets an inventory slot directly (the inventory page's drag and drop, tests).
     void setInventorySlot(int slot, int itemId, int count);
-    void setEquipSlot(int equipSlot, int itemId) { equipment_.at(equipSlot) = itemId; }
+    void setEquipSlot(int equipSlot, int itemId);
 
     ZvGameDataManager* getDataManager() const { return store_; }
     ZvCatalog& getCatalog() const { return catalog_; }
@@ -119,6 +120,7 @@ class ZvGameDatas : public lark::Ref {
   private:
     ZvGameDatas(ZvGameDataManager* store, ZvCatalog& catalog);
     static bool isInventorySlot(int slot) { return slot >= 0 && slot < INVENTORY_SLOTS; }
+    static bool isEquipSlot(int slot) { return slot >= 0 && slot < EQUIP_SLOTS; }
     void clearSlot(int slot);
     void readSettings();
     void writeSettings();

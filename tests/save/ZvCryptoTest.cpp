@@ -87,6 +87,24 @@ TEST(Crypto, Base64DecodeSkipsForeignCharactersAndPadding) {
     EXPECT_EQ(std::memcmp(decoded, data.data(), 200), 0);
 }
 
+TEST(Crypto, Base64PaddingEndsAGroupAndAnUnpaddedTailIsKept) {
+    struct Case {
+        const char* text;
+        std::string bytes;
+    } cases[] = {
+        {"Zm8=Zm8=", "fofo"},  // two texts one after the other: no zero byte between them
+        {"Zg==Zm9v", "ffoo"}, {"Zm8", "fo"},     // the padding left off
+        {"Zm9vYg", "foob"},   {"Zm9vY", "foo"},  // one character alone holds no whole byte
+        {"====", ""},         {"", ""},
+    };
+    for (const Case& c : cases) {
+        unsigned char out[64];
+        int size = ZvCrypto::decodeBase64(c.text, out, sizeof out);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(size)), c.bytes)
+            << c.text;
+    }
+}
+
 TEST(Crypto, AesCbcPadsAWholeBlockAfterFullBlocks) {
     // The first block of the published CBC-AES128 example, then one block of padding.
     std::vector<unsigned char> key = unhex("2b7e151628aed2a6abf7158809cf4f3c");

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "net/ZvZipUtility.h"
@@ -165,6 +166,50 @@ TEST_F(SaveStoreTest, BothDamagedGiveDefaultsAndKeepBothFiles) {
     folder.write("gdtbk.xml", "more garbage");
     EXPECT_FALSE(store->openDataFile());
     lark::AutoreleasePool::getInstance().clear();
+}
+
+TEST_F(SaveStoreTest, ASecondDamagedSaveKeepsTheFirstBesideIt) {
+    folder.write("gdt.xml", "first damage");
+    open()->release();
+    folder.write("gdt.xml", "second damage");
+    open()->release();
+    EXPECT_EQ(folder.read("gdt.xml.damaged"), "first damage");
+    EXPECT_EQ(folder.read("gdt.xml.damaged.2"), "second damage");
+}
+
+TEST_F(SaveStoreTest, AFailedBackupIsTriedAgainAtTheNextSave) {
+    ZvGameDataManager* store = open();
+    store->setIntegerForKey("v", 1);
+    store->saveDataFile();
+    // A folder where the backup's temporary copy goes makes the copy fail.
+    std::filesystem::create_directories(folder.file("gdtbk.xml.tmp") + "/blocked");
+    clock.now += 11;
+    store->setIntegerForKey("v", 2);
+    store->saveDataFile();
+    EXPECT_FALSE(folder.has("gdtbk.xml"));
+    std::filesystem::remove_all(folder.file("gdtbk.xml.tmp"));
+    clock.now += 1;  // within ten seconds of the failed try, not of the last backup
+    store->setIntegerForKey("v", 3);
+    store->saveDataFile();
+    EXPECT_NE(savedText("gdtbk.xml").find("<v>2</v>"), std::string::npos);
+    store->release();
+}
+
+TEST_F(SaveStoreTest, MarkupUnderAKeyGivesWayToTheValueAndTheSaveStaysReadable) {
+    run("printf '<?1.0?><ROOT><money><stray/>5</money><level>4</level></ROOT>' > " +
+        folder.file("doc.xml") + " && cd " + folder.path() +
+        " && zip -q -P '" MEADOW_SAVE_PASSWORD "' gdt.xml doc.xml");
+    ZvGameDataManager* store = open();
+    EXPECT_EQ(store->getIntegerForKey("money", 11), 11) << "not a value the game wrote";
+    store->setIntegerForKey("money", 7);
+    EXPECT_EQ(store->getIntegerForKey("money", 0), 7);
+    EXPECT_TRUE(store->saveDataFile());
+    store->release();
+    ZvGameDataManager* reopened = open();
+    EXPECT_FALSE(folder.has("gdt.xml.damaged"));
+    EXPECT_EQ(reopened->getIntegerForKey("money", 0), 7);
+    EXPECT_EQ(reopened->getIntegerForKey("level", 0), 4) << "the progress is kept";
+    reopened->release();
 }
 
 TEST_F(SaveStoreTest, AMissingSaveIgnoresTheBackup) {

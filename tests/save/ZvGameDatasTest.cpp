@@ -331,6 +331,33 @@ TEST_F(PlayerDataTest, UnequippingNeedsRoom) {
     EXPECT_FALSE(datas->removeTagSlotEquip(2));
 }
 
+TEST_F(PlayerDataTest, AWornIdTheCatalogDoesNotKnowGivesWay) {
+    // As a save from a build with another catalog leaves it.
+    datas->setEquipSlot(0, 999);
+    datas->setInventorySlot(0, 10, 1);
+    EXPECT_TRUE(datas->equipTagSlotItem(0));
+    EXPECT_EQ(datas->getEquipSlot(0), 10) << "the known item takes the slot";
+    EXPECT_EQ(slots(), "") << "the unknown id is not put in the bag";
+
+    datas->setEquipSlot(1, 998);
+    EXPECT_TRUE(datas->removeTagSlotEquip(1));
+    EXPECT_EQ(datas->getEquipSlot(1), 0);
+    EXPECT_EQ(slots(), "");
+}
+
+TEST_F(PlayerDataTest, SlotsOutsideTheBagReadEmptyAndIgnoreWrites) {
+    for (int bad : {-1, ZvGameDatas::INVENTORY_SLOTS, 1000}) {
+        EXPECT_EQ(datas->getInventorySlot(bad).itemId, 0) << bad;
+        EXPECT_EQ(datas->getInventorySlot(bad).count.getNum(), 0) << bad;
+    }
+    for (int bad : {-1, ZvGameDatas::EQUIP_SLOTS}) {
+        datas->setEquipSlot(bad, 10);
+        EXPECT_EQ(datas->getEquipSlot(bad), 0) << bad;
+    }
+    EXPECT_EQ(datas->getEquipSlot(0), 0);
+    EXPECT_EQ(datas->getEquipSlot(1), 0);
+}
+
 TEST_F(PlayerDataTest, StatusFollowsLevelAttributesAndEquipment) {
     datas->setCurLevel(MyInt(3));
     datas->setBaseStr(MyInt(4));
