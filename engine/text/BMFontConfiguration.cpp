@@ -143,28 +143,27 @@ BMFontConfiguration BMFontConfiguration::parse(const std::string& text,
 }
 
 const BMFontConfiguration* BMFontConfiguration::get(const std::string& fntFile) {
+    // Keyed by the file found, not by the name asked for, and a miss is not remembered: a font
+    // missing under one set of search paths may be found under the next (a label made before
+    // the assets root is set must not hide the font for good), and a name found under another
+    // root is that root's font.
     static std::map<std::string, std::unique_ptr<BMFontConfiguration>> cache;
-    auto found = cache.find(fntFile);
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(fntFile);
+    if (path.empty()) {
+        return nullptr;
+    }
+    auto found = cache.find(path);
     if (found != cache.end()) {
         return found->second.get();
     }
-    FileUtils* files = FileUtils::getInstance();
-    std::unique_ptr<BMFontConfiguration> font;
-    const std::string path = files->fullPathForFilename(fntFile);
-    if (!path.empty() && files->isFileExist(path)) {
-        font = std::make_unique<BMFontConfiguration>(
-            parse(files->getStringFromFile(path), directoryOf(path)));
-        if (font->glyphs_.empty()) {
-            log("bitmap font %s holds no glyph", fntFile.c_str());
-            font.reset();
-        }
-    }
-    if (!font) {
-        // Not remembered: a font missing under one set of search paths may be found under the
-        // next (a label made before the assets root is set must not hide the font for good).
+    auto font = std::make_unique<BMFontConfiguration>(
+        parse(files->getStringFromFile(path), directoryOf(path)));
+    if (font->glyphs_.empty()) {
+        log("bitmap font %s holds no glyph", fntFile.c_str());
         return nullptr;
     }
-    return (cache[fntFile] = std::move(font)).get();
+    return (cache[path] = std::move(font)).get();
 }
 
 const BMFontGlyph* BMFontConfiguration::findGlyph(uint32_t codePoint) const {
