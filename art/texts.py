@@ -31,6 +31,8 @@ RC = [
     ("rs_txt_freeshoot_card", "Free Shoot", "自由射击"),
     ("rs_txt_name_rule", "A name may use the letters A-Z and a-z and the digits 0-9, up to 8.",
      "名字只能用英文字母和数字（A-Z、a-z、0-9），最多 8 个。"),
+    ("rs_txt_save_failed", "Your progress could not be saved. Free some space and try again.",
+     "无法保存进度，请清理存储空间后再试。"),
 ]
 
 # Hints shown at random (getRandomString).

@@ -23,6 +23,9 @@ namespace {
 constexpr float kShotSpeed = 2500.0f;
 // Collidables nearer than this are "in front of the bow": a shot aimed through them lands there.
 constexpr int kNearBlockDepth = 279;
+// The nocked arrow and the string of a loaded bow, before it is drawn.
+const Vec2 kLoadedArrowSpot(130.0f, -70.0f);
+constexpr float kLoadedStringTurn = -5.0f;
 
 }  // namespace
 
@@ -131,6 +134,21 @@ void ZvAimControl::steer(float angle, float push) {
     const float reach = 1.0f;
     wheelAngle_ = angle;
     wheelSpeed_ = ZvBattleRules::wheelSpeed(aimSpeed_, std::clamp(push, 0.0f, reach), reach);
+}
+
+void ZvAimControl::wheelCancelled() {
+    hideCtlWheel();
+    if (bowState_ != BOW_STATE_DRAWN) {
+        return;
+    }
+    // The string eases back to the loaded pose and the arrow stays nocked.
+    bowState_ = BOW_STATE_LOADED;
+    aimTime_ = 0.0f;
+    updateAimMark();
+    nockedArrow_->stopAllActions();
+    nockedArrow_->runAction(MoveTo::create(0.1f, kLoadedArrowSpot));
+    bowString_->stopAllActions();
+    bowString_->runAction(RotateTo::create(0.1f, kLoadedStringTurn));
 }
 
 void ZvAimControl::update(float dt) {
@@ -273,10 +291,10 @@ void ZvAimControl::actLoadArrow() {
     nockedArrow_->runAction(
         Sequence::create(Spawn::create(RotateTo::create(0.7f * a, -10.0f),
                                        MoveTo::create(0.7f * a, Vec2(127, -65)), nullptr),
-                         MoveTo::create(0.3f * a, Vec2(130.0f, -70.0f)), nullptr));
+                         MoveTo::create(0.3f * a, kLoadedArrowSpot), nullptr));
     bowString_->stopAllActions();
-    bowString_->runAction(
-        Sequence::create(DelayTime::create(0.7f * a), RotateTo::create(0.3f * a, -5.0f), nullptr));
+    bowString_->runAction(Sequence::create(DelayTime::create(0.7f * a),
+                                           RotateTo::create(0.3f * a, kLoadedStringTurn), nullptr));
 }
 
 void ZvAimControl::actLoadArrowDone() {

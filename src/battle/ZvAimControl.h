@@ -55,6 +55,8 @@ class ZvAimControl {
     /// Steering without the wheel (keys, a stick): the focus moves towards `angle` (degrees,
     /// as the wheel's) as fast as the wheel pushed to `push` (0 to 1) of its reach moves it.
     void steer(float angle, float push);
+    /// The touch on the wheel was taken away: the wheel goes, a drawn bow eases back unshot.
+    void wheelCancelled();
     /// One frame of aiming: the focus follows the wheel, the draw goes on.
     void update(float dt);
     void pauseBow();

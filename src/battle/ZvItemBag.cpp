@@ -249,7 +249,7 @@ void ZvItemBag::hidePropsTips() {
 
 void ZvItemBag::touchStarted() {
     holdTime_ = 0.0f;
-    dragIcon_ = nullptr;
+    dropDragIcon();  // one a lost touch left behind must not stay on the field
 }
 
 void ZvItemBag::touchBegan(const Vec2& p) {
@@ -374,8 +374,15 @@ void ZvItemBag::touchEnded(const Vec2& p) {
     }
 }
 
+void ZvItemBag::touchCancelled() {
+    propAimer_->setVisible(false);
+    propAimMark_->pause();
+    hidePropsTips();
+    dropDragIcon();
+}
+
 void ZvItemBag::dropDragIcon() {
-    if (dragIcon_ && selectedBagIndex_ >= 0) {
+    if (dragIcon_) {
         dragIcon_->removeFromParentAndCleanup(true);
         dragIcon_ = nullptr;
     }

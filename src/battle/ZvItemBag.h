@@ -44,10 +44,13 @@ class ZvItemBag {
     void touchBegan(const lark::Vec2& p);
     void touchMoved(const lark::Vec2& p);
     void touchEnded(const lark::Vec2& p);
+    /// The touch was taken away: the dragged icon goes, nothing is used.
+    void touchCancelled();
     /// A frame passes while a bag touch is down: held long enough, the icon lifts.
     void updateDrag(float dt, const lark::Vec2& p);
     /// Drops the icon being dragged, if any.
     void dropDragIcon();
+    lark::Sprite* getDragIcon() const { return dragIcon_; }
     /// A second passes: props whose time is over leave the field.
     void ageProps(float dt);
     /// An active role walks the field: the props it steps on trigger.

@@ -150,6 +150,7 @@ void ZvPlayScene::registerListeners() {
     touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     touchListener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     touchListener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    touchListener_->onTouchCancelled = [this](Touch*, Event*) { onTouchCancelled(); };
     touchListener_->retain();
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener_, this);
 }
@@ -409,9 +410,12 @@ void ZvPlayScene::menuBtnPauseCallback(Ref*) {
 }
 
 void ZvPlayScene::leaveForMainMenu(bool missingStage) {
-    ZvGameDatas::getInstance()->FlushGameData();
+    const bool saved = ZvGameDatas::getInstance()->FlushGameData();
     BaseScene* menu = ZvMainScene::create(nullptr);
     SceneManager::getInstance()->gotoScene(menu);
+    if (!saved && menu) {
+        ZvGameShared::getInstance()->showSaveFailed(menu);
+    }
     if (missingStage && menu) {
         const std::string text = StringTable::getInstance()->getRC("rs_txt_battle_unavailable");
         ZvGameShared::getInstance()->showToastInfos(text.c_str(), menu, 2.0f);
@@ -518,4 +522,19 @@ void ZvPlayScene::onTouchEnded(Touch*, Event*) {
         return;
     }
     aim_.wheelUp();
+}
+
+// The system took the touch away (a call, the window losing focus): the touch ends as a
+// release would, but nothing is shot or thrown.
+void ZvPlayScene::onTouchCancelled() {
+    if (!touchActive_) {
+        return;
+    }
+    touchActive_ = false;
+    syncWheelHeld();
+    if (bagTouch_) {
+        bag_.touchCancelled();
+    } else {
+        aim_.wheelCancelled();
+    }
 }

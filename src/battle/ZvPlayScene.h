@@ -87,6 +87,7 @@ class ZvPlayScene : public BaseScene,
     bool onTouchBegan(lark::Touch* touch, lark::Event* event);
     void onTouchMoved(lark::Touch* touch, lark::Event* event);
     void onTouchEnded(lark::Touch* touch, lark::Event* event);
+    void onTouchCancelled();
 
     // ---- forwards to the parts --------------------------------------------------------------
     void addEnemyToScene() { waves_.addEnemyToScene(); }
@@ -158,6 +159,7 @@ class ZvPlayScene : public BaseScene,
     const StageOverResultInfo& getLastResult() const { return lastResult_; }
     lark::Node* getMapLayer() const { return field_.mapLayer; }
     lark::Node* getControlWheel() const { return aim_.getControlWheel(); }
+    lark::Node* getBagDragIcon() const { return bag_.getDragIcon(); }
     lark::Node* getBagBox() const { return bag_.getBagBox(); }
     /// Window position of the centre of the slot showing `bagIndex`; false when none does.
     bool getBagSlotCentre(int bagIndex, lark::Vec2& centre) const {

@@ -7,6 +7,7 @@
 #include "data/ZvItemDescription.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "net/ZvDownloader.h"
@@ -89,7 +90,9 @@ void ZvGameShared::resetStatusPtsOf(ZvGameDatas& datas) {
     datas.setBaseStr(MyInt(3));
     datas.setBaseAccr(MyInt(3));
     datas.setBaseCtrl(MyInt(3));
-    datas.FlushGameData();
+    if (!datas.FlushGameData()) {
+        getInstance()->showSaveFailed(nullptr);
+    }
 }
 
 void ZvGameShared::initGameDefaultDatas() {
@@ -175,6 +178,21 @@ const lark::ValueMap& ZvGameShared::getLoadedParticle(const char* file) {
 
 void ZvGameShared::showToastInfos(const char* text, lark::Node* parent, float holdSeconds) {
     toasts_.showText(text ? text : "", parent, holdSeconds);
+}
+
+bool ZvGameShared::saveGameData(lark::Node* where) {
+    if (ZvGameDatas::getInstance()->FlushGameData()) {
+        return true;
+    }
+    showSaveFailed(where);
+    return false;
+}
+
+void ZvGameShared::showSaveFailed(lark::Node* where) {
+    if (!where) {
+        where = lark::Director::getInstance()->getRunningScene();
+    }
+    showToastInfos(StringTable::getInstance()->getRC("rs_txt_save_failed").c_str(), where, 3.0f);
 }
 
 void ZvGameShared::showToastGetProps(const ZvPropsItemGroup& group, lark::Node* parent,

@@ -76,6 +76,11 @@ class ZvGameShared : public lark::Ref, public ZvCatalog {
     /// An item-received toast; nothing for coins or an item not in the catalog.
     void showToastGetProps(const ZvPropsItemGroup& group, lark::Node* parent, float holdSeconds);
     void showToastInfoDone(lark::Node* box) { toasts_.finish(box); }
+    /// Saves the player's progress; when the save file cannot be written the player is told by
+    /// a toast over `where` (the running scene when null). True when saved.
+    bool saveGameData(lark::Node* where = nullptr);
+    /// The toast that tells the player the progress could not be saved.
+    void showSaveFailed(lark::Node* where);
     const ZvToastBoard& getToastBoard() const { return toasts_; }
     /// Writes the item's description into `node` from its top-left corner.
     /// `height` above 0 keeps the description inside that height too (shrinking it to fit).

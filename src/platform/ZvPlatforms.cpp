@@ -183,7 +183,7 @@ void ZvPlatforms::onPurchaseSuccess(ZvStoreItemInfo* offer) {
                       price.c_str());
         trackEventWithParams("store_buy", static_cast<float>(offer->item_count), params);
     }
-    datas->FlushGameData();
+    ZvGameShared::getInstance()->saveGameData(scene);
 }
 
 int ZvPlatforms::getDeviceLanguage() {

@@ -140,7 +140,8 @@ void ZvInventoryScene::onCreate(void*) {
     buildInfoBox();
     input.setTouchHandlers([this](lark::Touch* t, lark::Event* e) { return onTouchBegan(t, e); },
                            [this](lark::Touch* t, lark::Event* e) { onTouchMoved(t, e); },
-                           [this](lark::Touch* t, lark::Event* e) { onTouchEnded(t, e); });
+                           [this](lark::Touch* t, lark::Event* e) { onTouchEnded(t, e); },
+                           [this](lark::Touch*, lark::Event*) { onTouchCancelled(); });
     updateSlotItemInfos();
     setVisible(false);
 }
@@ -693,6 +694,15 @@ void ZvInventoryScene::onTouchEnded(lark::Touch* touch, lark::Event*) {
     dropDraggedItem(touch->getLocation());
 }
 
+// The system took the touch away: a dragged item goes back where it was.
+void ZvInventoryScene::onTouchCancelled() {
+    touchDown = false;
+    if (dragSprite) {
+        dragSprite->removeFromParentAndCleanup(true);
+        dragSprite = nullptr;
+    }
+}
+
 void ZvInventoryScene::dropDraggedItem(const lark::Vec2& world) {
     if (!isSelectionInCatalog()) {
         return;
@@ -732,7 +742,7 @@ void ZvInventoryScene::closePage() {
     if (closing) {
         return;
     }
-    datas()->FlushGameData();  // the one save of this page
+    ZvGameShared::getInstance()->saveGameData(getParent());  // the one save of this page
     beginClose([this] { onPageCloseDone(); });
 }
 

@@ -65,6 +65,7 @@ class ZvInventoryScene : public ZvOverlayPage {
     bool onTouchBegan(lark::Touch* touch, lark::Event* event);
     void onTouchMoved(lark::Touch* touch, lark::Event* event);
     void onTouchEnded(lark::Touch* touch, lark::Event* event);
+    void onTouchCancelled();
 
     int getSelectionSource() const { return selectionSource; }
     int getSelectedIndex() const { return selectedIndex; }

@@ -266,8 +266,12 @@ void ZvMainScene::backKeyPressed() {
 }
 
 void ZvMainScene::onQuitConfirm(int button) {
-    if (button == 1) {
-        ZvGameDatas::getInstance()->FlushGameData();
-        lark::Director::getInstance()->end();
+    if (button != 1) {
+        return;
     }
+    if (!ZvGameShared::getInstance()->saveGameData(this)) {
+        backKeyPressed();  // not saved: the player is told, and the question stays
+        return;
+    }
+    lark::Director::getInstance()->end();
 }

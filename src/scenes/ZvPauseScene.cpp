@@ -2,13 +2,16 @@
 
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/scene/Sprite.h"
 #include "platform/ZvSound.h"
 #include "scenes/ZvSettingsScene.h"
+#include "ui/ZvDialogFrame.h"
 
 using namespace lark;
 
 namespace {
 
+constexpr float kDialogHeight = 580.0f;
 // Where each choice's button sits in the dialog, indexed by the choice.
 const Vec2 kButtonSpots[3] = {{0.0f, 140.0f}, {170.0f, 120.0f}, {-170.0f, 120.0f}};
 
@@ -25,9 +28,10 @@ ZvPauseScene* ZvPauseScene::create() {
 }
 
 bool ZvPauseScene::init() {
-    if (!initOverlay(Size(610.0f, 580.0f))) {
+    if (!initOverlay(Size(610.0f, kDialogHeight))) {
         return false;
     }
+    ribbon_ = ZvDialogFrame::addRibbon(dialog_, kDialogHeight, "txt_ps_paused.png", 1);
     addButton("ps_btn_start.png", "ps_btn_start_on.png", kButtonSpots[PAUSE_CHOICE_CONTINUE],
               [this](Ref* sender) { menuContinueCallback(sender); });
     addButton("ps_btn_restart.png", "ps_btn_restart_on.png", kButtonSpots[PAUSE_CHOICE_REPLAY],

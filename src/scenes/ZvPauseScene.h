@@ -34,6 +34,7 @@ class ZvPauseScene : public ZvBattleOverlay {
     /// The aiming speed set in the settings panel, 0 to 100.
     float getCurHandlingRatio() const;
     ZvSettingsScene* getSettingsPanel() const { return settings_; }
+    lark::Node* getRibbon() const { return ribbon_; }
 
     int choice = PAUSE_CHOICE_CONTINUE;
 
@@ -45,4 +46,5 @@ class ZvPauseScene : public ZvBattleOverlay {
 
     ZvPauseSceneDelegate* delegate_ = nullptr;
     ZvSettingsScene* settings_ = nullptr;
+    lark::Node* ribbon_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/Button.h"
 #include "net/ZvLeaderboard.h"
+#include "platform/ZvPlatforms.h"
 #include "platform/ZvSound.h"
 #include "save/ZvGameDatas.h"
 #include "ui/ZvDialogFrame.h"
@@ -33,6 +34,9 @@ const Vec2 kRightSpot(180.0f, -kDialogHeight / 2.0f);
 constexpr float kLabelGap = 10.0f;
 constexpr float kRowHeight = 60.0f;
 constexpr int kRowNumberTag = 86;
+constexpr uint8_t kDisabledOpacity = 99;
+constexpr float kButtonsGrowSeconds = 0.3f;
+constexpr int kButtonsSequenceTag = 7;
 const char* const kRowCaptions[ZvStageOverScene::ROW_COUNT] = {
     "txt_go_score.png", "txt_go_bestscore.png", "txt_go_hitratio.png", "txt_go_headshot.png"};
 // The larger digit pictures of the result figures.
@@ -158,7 +162,7 @@ float ZvStageOverScene::showStars(float delay) {
         starTops_[i]->stopAllActions();
         starTops_[i]->setVisible(false);
     }
-    for (int i = 0; i < std::min(stars, 3); ++i) {
+    for (int i = 0; i < std::clamp(stars, 0, 3); ++i) {
         Sprite* star = starTops_[i];
         star->setVisible(true);
         star->setPosition(starHomes_[i] + Vec2(0.0f, 30.0f));
@@ -175,9 +179,11 @@ float ZvStageOverScene::showStars(float delay) {
     return delay;
 }
 
-int ZvStageOverScene::recordResult(const StageOverResultInfo& info, bool& nextOpen) {
+int ZvStageOverScene::recordResult(const StageOverResultInfo& info, bool& nextShown,
+                                   bool& nextOpen) {
     ZvGameDatas* datas = ZvGameDatas::getInstance();
     ZvGameShared* shared = ZvGameShared::getInstance();
+    nextShown = false;
     nextOpen = false;
     stars = 0;
     if (datas->getCurGameMode() == GAME_MODE_FREE) {
@@ -199,6 +205,7 @@ int ZvStageOverScene::recordResult(const StageOverResultInfo& info, bool& nextOp
             next->stageState = std::max<int16_t>(next->stageState, 0);
         }
     }
+    nextShown = next != nullptr;
     nextOpen = next && next->stageState >= 0;
     return stage->bestScore;
 }
@@ -208,8 +215,9 @@ void ZvStageOverScene::showStageOverScene(const StageOverResultInfo& info,
     choice = RESULT_CHOICE_REPLAY;
     openOverlay(opener);
 
+    bool nextShown = false;
     bool nextOpen = false;
-    const int best = recordResult(info, nextOpen);
+    const int best = recordResult(info, nextShown, nextOpen);
     const bool cleared = info.result == STAGE_RESULT_CLEARED;
     const bool freeMode = ZvGameDatas::getInstance()->getCurGameMode() == GAME_MODE_FREE;
     // Free shooting is over without stars; a cleared stage shows its ribbon and stars, a failed
@@ -237,16 +245,9 @@ void ZvStageOverScene::showStageOverScene(const StageOverResultInfo& info,
     float delay = showRows(shown, freeMode ? Vec2(0.0f, 170.0f) : Vec2(0.0f, 50.0f),
                            freeMode ? 0.5f : 0.3f, 0.5f) +
                   0.3f;
-    if (!freeMode && cleared) {
-        showStars(delay);
-    } else {
-        showStars(0.0f);  // stars = 0: only clears the old ones
-    }
+    // stars = 0 after a failure or free shooting: then this only clears the old ones
+    delay = showStars(delay);
 
-    // Replay takes the centre when there is a next stage to its right, else the right spot.
-    nextButton_->setVisible(nextOpen);
-    replayButton_->setPosition(nextOpen ? kCentreSpot : kRightSpot);
-    menuButton_->setPosition(kLeftSpot);
     submitted_ = false;
     submitScore_ = info.score;
     submitButton_->stopAllActions();
@@ -254,8 +255,11 @@ void ZvStageOverScene::showStageOverScene(const StageOverResultInfo& info,
     if (freeMode) {
         submitButton_->setScale(0.0f);
         submitButton_->runAction(Sequence::create(
-            DelayTime::create(0.5f), EaseBackOut::create(ScaleTo::create(0.3f, 1.0f)), nullptr));
+            DelayTime::create(delay), EaseBackOut::create(ScaleTo::create(0.3f, 1.0f)), nullptr));
+        delay += 0.5f;
     }
+    sequenceEnd_ = delay + kButtonsGrowSeconds;
+    showButtonsAfter(delay, nextShown, nextOpen);
     ZvSound::getInstance()->playGameSound(cleared && !freeMode ? "sounds/se_victory"
                                                                : "sounds/se_failed");
 
@@ -264,7 +268,36 @@ void ZvStageOverScene::showStageOverScene(const StageOverResultInfo& info,
     dialog_->stopAllActions();
     dialog_->setPosition(home + Vec2(0.0f, kDropHeight));
     dialog_->runAction(EaseBackOut::create(MoveTo::create(0.2f, home)));
-    ZvGameDatas::getInstance()->FlushGameData();
+    ZvGameShared::getInstance()->saveGameData(this);
+}
+
+void ZvStageOverScene::showButtonsAfter(float delay, bool nextShown, bool nextOpen) {
+    for (Button* button : {replayButton_, nextButton_, menuButton_}) {
+        button->stopAllActions();
+        button->setVisible(false);
+    }
+    // Replay takes the centre when there is a next stage to its right, else the right spot. A
+    // next stage still locked after a failure shows its button, dimmed and out of reach.
+    replayButton_->setPosition(nextShown ? kCentreSpot : kRightSpot);
+    menuButton_->setPosition(kLeftSpot);
+    nextButton_->setEnabled(nextOpen);
+    nextButton_->setOpacity(nextOpen ? 255 : kDisabledOpacity);
+    stopActionByTag(kButtonsSequenceTag);
+    Action* sequence = Sequence::create(
+        DelayTime::create(delay), CallFunc::create([this, nextShown] {
+            for (Button* button : {replayButton_, nextButton_, menuButton_}) {
+                if (button == nextButton_ && !nextShown) {
+                    continue;
+                }
+                button->setScale(0.0f);
+                button->setVisible(true);
+                button->runAction(EaseBackOut::create(ScaleTo::create(kButtonsGrowSeconds, 1.0f)));
+            }
+        }),
+        DelayTime::create(0.5f),
+        CallFunc::create([] { ZvPlatforms::getInstance()->showInterAD(); }), nullptr);
+    sequence->setTag(kButtonsSequenceTag);
+    runAction(sequence);
 }
 
 void ZvStageOverScene::hideStageOverScene() {
@@ -272,6 +305,7 @@ void ZvStageOverScene::hideStageOverScene() {
         return;
     }
     hiding_ = true;
+    stopActionByTag(kButtonsSequenceTag);  // no buttons nor advert once the player has chosen
     const Vec2 away = dialog_->getPosition() + Vec2(0.0f, kDropHeight);
     dialog_->stopAllActions();
     dialog_->runAction(Sequence::create(EaseIn::create(MoveTo::create(0.2f, away), 3.0f),

@@ -60,6 +60,10 @@ class ZvStageOverScene : public ZvBattleOverlay {
     lark::Sprite* getStarTop(int star) const { return starTops_[star]; }
     lark::Node* getFailedBanner() const { return failedBanner_; }
     lark::Button* getNextButton() const { return nextButton_; }
+    lark::Button* getReplayButton() const { return replayButton_; }
+    lark::Button* getMenuButton() const { return menuButton_; }
+    /// Seconds from showing until the rows, stars and buttons have all settled.
+    float getSequenceSeconds() const { return sequenceEnd_; }
 
     int choice = RESULT_CHOICE_REPLAY;
     int stars = 0;
@@ -69,7 +73,10 @@ class ZvStageOverScene : public ZvBattleOverlay {
 
   private:
     /// Writes the result into the stage records or the free-mode best; returns the best score.
-    int recordResult(const StageOverResultInfo& info, bool& nextOpen);
+    int recordResult(const StageOverResultInfo& info, bool& nextShown, bool& nextOpen);
+    /// From `delay` on the buttons grow in (the next one when `nextShown`, enabled when
+    /// `nextOpen`); half a second later the host is asked for its interstitial advert.
+    void showButtonsAfter(float delay, bool nextShown, bool nextOpen);
     void choose(int value, bool withSound);
     void buildRows();
     void buildStars();
@@ -93,4 +100,5 @@ class ZvStageOverScene : public ZvBattleOverlay {
     lark::Button* submitButton_ = nullptr;
     bool submitted_ = false;
     int submitScore_ = 0;
+    float sequenceEnd_ = 0.0f;
 };

@@ -436,7 +436,7 @@ void ZvStoreScene::closeStorePage() {
     if (closing) {
         return;
     }
-    datas()->FlushGameData();  // everything bought is saved now
+    ZvGameShared::getInstance()->saveGameData(getParent());  // everything bought is saved now
     beginClose([this] { onStorePageCloseDone(); });
 }
 

@@ -43,11 +43,12 @@ void ZvOverlayInput::attach(lark::Node* owner, std::function<void()> onBack) {
     dispatcher->addEventListenerWithSceneGraphPriority(touches_, owner);
 }
 
-void ZvOverlayInput::setTouchHandlers(TouchBegan began, TouchHandler moved, TouchHandler ended) {
+void ZvOverlayInput::setTouchHandlers(TouchBegan began, TouchHandler moved, TouchHandler ended,
+                                      TouchHandler cancelled) {
     touches_->onTouchBegan = std::move(began);
     touches_->onTouchMoved = std::move(moved);
     touches_->onTouchEnded = std::move(ended);
-    touches_->onTouchCancelled = touches_->onTouchEnded;
+    touches_->onTouchCancelled = std::move(cancelled);
 }
 
 void ZvOverlayInput::open(lark::EventListenerKeyboard* opener) {

@@ -29,7 +29,10 @@ class ZvOverlayInput {
     /// Registers both listeners on `owner`, switched off; `onBack` runs on the back key.
     void attach(lark::Node* owner, std::function<void()> onBack);
     /// Own handlers for the touches the overlay claims (the default claims and ignores them).
-    void setTouchHandlers(TouchBegan began, TouchHandler moved, TouchHandler ended);
+    /// `cancelled` runs when the system takes a touch away: it ends the touch without acting
+    /// on it, where `ended` would (a drop, a tap).
+    void setTouchHandlers(TouchBegan began, TouchHandler moved, TouchHandler ended,
+                          TouchHandler cancelled);
     /// Switches the overlay's listeners on and the opener's (may be null) off.
     void open(lark::EventListenerKeyboard* opener);
     /// Switches the opener's listener on again and the overlay's own off.

@@ -112,8 +112,10 @@ bool ZvTextInputDlg::initTextInputerDlg(Callback onOk, lark::EventListenerKeyboa
     blinkAction->retain();
 
     input.attach(this, [this] { backKeyPressed(); });
-    input.setTouchHandlers([this](lark::Touch* t, lark::Event*) { return onTouchBegan(t); },
-                           nullptr, [this](lark::Touch* t, lark::Event*) { onTouchEnded(t); });
+    input.setTouchHandlers(
+        [this](lark::Touch* t, lark::Event*) { return onTouchBegan(t); }, nullptr,
+        [this](lark::Touch* t, lark::Event*) { onTouchEnded(t); },
+        [this](lark::Touch*, lark::Event*) { touchStart = lark::Vec2(-1, -1); });  // no tap
     setVisible(false);
     if (keyListener) {
         keyListener->setEnabled(false);

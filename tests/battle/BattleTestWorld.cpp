@@ -127,6 +127,11 @@ void BattleTestWorld::stick(const Vec2& push) {
     runFrames(1);
 }
 
+void BattleTestWorld::touchCancel(const Vec2& at) {
+    push(InputEvent::Kind::TouchCancelled, at);
+    runFrames(1);
+}
+
 ZvRoleObj* BattleTestWorld::addRole(int roleId, const Vec2& at) {
     return scene_->putRoleOnField(roleId, at);
 }

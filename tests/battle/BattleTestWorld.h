@@ -36,6 +36,8 @@ class BattleTestWorld {
     void key(int keyCode, bool pressed);
     /// The game controller's left stick (y down, as devices report it); one frame runs.
     void stick(const lark::Vec2& push);
+    /// The system takes the touch away (a call, the window losing focus).
+    void touchCancel(const lark::Vec2& at);
 
     /// Puts a role of the fixture's role data on the field at a ground point.
     ZvRoleObj* addRole(int roleId, const lark::Vec2& at);

@@ -33,12 +33,15 @@ class PlatformsTest : public testing::Test {
   protected:
     void SetUp() override {
         lark::FileUtils::getInstance()->setWritablePath(folder.path());
+        // The player data of a test before would save into that test's folder, long gone.
+        ZvGameDatas::destroyInstance();
         lark::Director::getInstance()->reset();
         ZvGameShared::getInstance()->loadStoreItemInfos(OFFERS);
     }
     void TearDown() override {
         lark::HostBridge::getInstance().setHost(nullptr);
         lark::Director::getInstance()->reset();
+        ZvGameDatas::destroyInstance();
     }
     // Steps frames until `done` holds, for at most `seconds` of real time.
     static bool stepUntil(const std::function<bool()>& done, double seconds) {

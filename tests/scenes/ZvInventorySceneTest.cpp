@@ -161,6 +161,25 @@ TEST_F(ZvInventorySceneTest, DraggingMovesAndSwapsBagItems) {
     EXPECT_EQ(bag->getDragSprite(), nullptr);
 }
 
+TEST_F(ZvInventorySceneTest, ADragWhoseTouchIsTakenAwayPutsNothingDown) {
+    int armour = equipmentFor(0);
+    datas()->setInventorySlot(0, armour, 1);
+    ZvInventoryScene* bag = openBag();
+    const Vec2 box = centreOf(bag->getEquipBox());
+    touchDown(centreOf(bag->getBagSlot(0)));
+    runSeconds(0.3f);
+    touchMove(box);
+    step();
+    ASSERT_NE(bag->getDragSprite(), nullptr);
+    touchCancel(box);
+    step();
+    EXPECT_EQ(bag->getDragSprite(), nullptr);
+    EXPECT_EQ(datas()->getEquipSlot(0), 0) << "not worn";
+    EXPECT_EQ(datas()->getInventorySlot(0).itemId, armour);
+    runSeconds(0.5f);
+    EXPECT_EQ(bag->getDragSprite(), nullptr) << "no icon lifts from a touch that is gone";
+}
+
 TEST_F(ZvInventorySceneTest, EquipmentDraggedIntoAndOutOfTheEquipmentBox) {
     int armour = equipmentFor(0);
     datas()->setInventorySlot(0, armour, 1);

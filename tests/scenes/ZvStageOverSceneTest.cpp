@@ -4,12 +4,14 @@
 
 #include "data/ZvStageInfo.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/Button.h"
 #include "net/ZvLeaderboard.h"
 #include "net/ZvNetwork.h"
+#include "platform/ZvPlatforms.h"
 #include "tests/net/MainThreadQueue.h"
 #include "tests/scenes/MenuFixture.h"
 
@@ -49,7 +51,7 @@ class ZvStageOverSubmitTest : public meadow::testing::MenuFixture {
         StageOverResultInfo info;
         info.score = 4321;
         result->showStageOverScene(info, nullptr);
-        runSeconds(1.0f);
+        runSeconds(result->getSequenceSeconds() + 0.1f);
     }
     std::vector<ZvLeaderboard*> boards() const {
         std::vector<ZvLeaderboard*> found;
@@ -102,7 +104,7 @@ class ZvStageOverPageTest : public ZvStageOverSubmitTest {
         info.hitRatio = hitRatio;
         info.headShots = headShots;
         result->showStageOverScene(info, nullptr);
-        runSeconds(5.0f);  // every row and star has appeared
+        runSeconds(result->getSequenceSeconds() + 0.1f);  // every row, star and button is in
     }
     int starsDrawn() const {
         int drawn = 0;
@@ -150,15 +152,77 @@ TEST_F(ZvStageOverPageTest, AFailureShowsTheBannerNoStarsAndNoBestBeforeAnyScore
     using Row = ZvStageOverScene::ResultRow;
     EXPECT_FALSE(result->getRow(Row::ROW_BEST)->isVisible()) << "no best score yet";
     EXPECT_EQ(result->getRowNumber(Row::ROW_HIT_RATIO)->getString(), "0=05?");
-    // Without a next stage to the right, replay takes the right spot.
-    EXPECT_FALSE(result->getNextButton()->isVisible());
-    EXPECT_GT(result->getButtonPosition(RESULT_CHOICE_REPLAY).x,
-              result->getButtonPosition(RESULT_CHOICE_MENU).x + 300);
+    // The next stage is still locked: its button is shown, dimmed and out of reach, with
+    // replay in the centre.
+    EXPECT_TRUE(result->getNextButton()->isVisible());
+    EXPECT_FALSE(result->getNextButton()->isEnabled());
+    EXPECT_EQ(result->getNextButton()->getOpacity(), 99);
+    EXPECT_FLOAT_EQ(result->getButtonPosition(RESULT_CHOICE_REPLAY).x,
+                    (result->getButtonPosition(RESULT_CHOICE_MENU).x +
+                     result->getButtonPosition(RESULT_CHOICE_NEXT).x) /
+                        2);
 
     showStage(STAGE_RESULT_CLEARED, 1000, 1400, 10000, 1);  // the same overlay again
     EXPECT_EQ(starsDrawn(), 3);
     EXPECT_FALSE(result->getFailedBanner()->isVisible());
     EXPECT_EQ(result->getRowNumber(Row::ROW_HIT_RATIO)->getString(), "100=00?");
+}
+
+TEST_F(ZvStageOverPageTest, TheButtonsGrowInOnlyAfterTheStarsAndThenTheAdvertIsAsked) {
+    int adverts = 0;
+    auto host = std::make_unique<lark::RegisteredHost>();
+    host->addStaticMethod(ZvPlatforms::HOST_CLASS, ZvPlatforms::SHOW_INTER_AD.name,
+                          ZvPlatforms::SHOW_INTER_AD.signature, [&adverts](const auto&) {
+                              ++adverts;
+                              return lark::HostValue{};
+                          });
+    lark::HostBridge::getInstance().setHost(std::move(host));
+    datas()->setCurGameMode(GAME_MODE_STAGE);
+    datas()->setTargetStage(firstStage()->stage_id);
+    StageOverResultInfo info;
+    info.result = STAGE_RESULT_CLEARED;
+    info.score = 1000;
+    info.scoreBase = 1400;  // three stars
+    result->showStageOverScene(info, nullptr);
+    // Four rows from 0.5 s, 0.3 s apart; stars from 2.0 s, 0.5 s apart, landing in 0.3 s; the
+    // buttons at 3.5 s.
+    runSeconds(3.1f);
+    EXPECT_TRUE(result->getStarTop(2)->isVisible());
+    EXPECT_LT(result->getStarTop(2)->getOpacity(), 255) << "the last star is still landing";
+    for (lark::Button* button :
+         {result->getReplayButton(), result->getNextButton(), result->getMenuButton()}) {
+        EXPECT_FALSE(button->isVisible()) << "no button before the stars are in";
+    }
+    runSeconds(0.5f);
+    EXPECT_TRUE(result->getReplayButton()->isVisible());
+    EXPECT_NE(result->getReplayButton()->getScale(), 1.0f) << "still growing in";
+    EXPECT_EQ(adverts, 0);
+    runSeconds(0.5f);
+    for (lark::Button* button :
+         {result->getReplayButton(), result->getNextButton(), result->getMenuButton()}) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
+    }
+    EXPECT_TRUE(result->getNextButton()->isEnabled());
+    EXPECT_EQ(adverts, 1) << "half a second after the buttons";
+    lark::HostBridge::getInstance().setHost(nullptr);
+}
+
+TEST_F(ZvStageOverPageTest, AFailureBeforeAnOpenStageOffersItAndTheLastStageOffersNone) {
+    shared()->getStageList().at(1)->stageState = 0;
+    showStage(STAGE_RESULT_FAILED, 120, 1400, 5, 0);
+    EXPECT_TRUE(result->getNextButton()->isVisible());
+    EXPECT_TRUE(result->getNextButton()->isEnabled());
+    EXPECT_EQ(result->getNextButton()->getOpacity(), 255);
+
+    const auto& stages = shared()->getStageList();
+    datas()->setTargetStage(stages.at(stages.size() - 1)->stage_id);
+    StageOverResultInfo info;
+    result->showStageOverScene(info, nullptr);
+    runSeconds(result->getSequenceSeconds() + 0.1f);
+    EXPECT_FALSE(result->getNextButton()->isVisible());
+    EXPECT_GT(result->getButtonPosition(RESULT_CHOICE_REPLAY).x,
+              result->getButtonPosition(RESULT_CHOICE_MENU).x + 300);
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ class UiFixture : public ::testing::Test {
     void touchDown(lark::Vec2 at) { touch(lark::EventDispatcher::TouchPhase::BEGAN, at); }
     void touchMove(lark::Vec2 at) { touch(lark::EventDispatcher::TouchPhase::MOVED, at); }
     void touchUp(lark::Vec2 at) { touch(lark::EventDispatcher::TouchPhase::ENDED, at); }
+    /// The system takes the touch away (a call, the window losing focus).
+    void touchCancel(lark::Vec2 at) { touch(lark::EventDispatcher::TouchPhase::CANCELLED, at); }
     void tap(lark::Vec2 at) {
         touchDown(at);
         touchUp(at);

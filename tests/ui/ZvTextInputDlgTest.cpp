@@ -58,6 +58,13 @@ TEST_F(ZvTextInputDlgTest, ADragDoesNotOpenTheKeyboardAndATapOutsideClosesIt) {
     EXPECT_FALSE(dlg->getTextField()->isAttachedWithIME());
 }
 
+TEST_F(ZvTextInputDlgTest, ATouchTakenAwayIsNoTap) {
+    touchDown(boxCentre());
+    touchCancel(boxCentre());
+    EXPECT_FALSE(dlg->getTextField()->isAttachedWithIME());
+    EXPECT_EQ(dlg->getTextField()->getString(), "Robin");
+}
+
 TEST_F(ZvTextInputDlgTest, OkWithAnEmptyFieldHandsOverAnEmptyText) {
     tap(boxCentre());
     tap(centreOf(dlg->getOkButton()));
