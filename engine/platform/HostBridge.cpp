@@ -98,11 +98,31 @@ bool clearedException(JNIEnv* env) {
 
 }  // namespace
 
+// A thread the bridge attached to the VM is detached when it ends: the VM would otherwise keep
+// a dead thread's Java side for ever (and wait for it when it shuts down).
+class AttachedThread {
+  public:
+    void attachedTo(JavaVM* vm) { vm_ = vm; }
+    ~AttachedThread() {
+        if (vm_) {
+            vm_->DetachCurrentThread();
+        }
+    }
+
+  private:
+    JavaVM* vm_ = nullptr;
+};
+
 JNIEnv* JniHost::environment() const {
     JNIEnv* env = nullptr;
-    if (vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) {
-        vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
+    if (vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK) {
+        return env;
     }
+    if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+        return nullptr;
+    }
+    thread_local AttachedThread attached;
+    attached.attachedTo(vm_);
     return env;
 }
 
@@ -127,11 +147,17 @@ HostValue JniHost::callStaticMethod(const std::string& className, const std::str
                                     const std::string& signature,
                                     const std::vector<HostValue>& args) {
     JNIEnv* env = environment();
+    if (!env) {
+        return {};
+    }
     jclass type = env->FindClass(className.c_str());
     jmethodID method =
         type ? env->GetStaticMethodID(type, name.c_str(), signature.c_str()) : nullptr;
     if (!method) {
         clearedException(env);
+        if (type) {
+            env->DeleteLocalRef(type);  // found the class but not the method
+        }
         return {};
     }
     std::vector<jvalue> values(args.size());

@@ -74,7 +74,9 @@ auto ZvLeaderboard::guarded(Handler handler) {
 }
 
 void ZvLeaderboard::armGiveUp() {
-    scheduleOnce([this](float) { onGaveUp(); }, GIVE_UP_SECONDS, GIVE_UP_TIMER);
+    const bool registers = ZvGameDatas::getInstance()->getNetPlayerID() == 0;
+    const float seconds = GIVE_UP_SECONDS + (registers ? GameNetHelper::REQUEST_TIMEOUT : 0.0f);
+    scheduleOnce([this](float) { onGaveUp(); }, seconds, GIVE_UP_TIMER);
 }
 
 // An answer the service sent without its envelope never reaches the page; rather than leave

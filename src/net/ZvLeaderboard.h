@@ -31,9 +31,12 @@ class ZvLeaderboard : public ZvOverlayPage, public ZvCtlComboBoxDelegate {
     static constexpr int PERIOD_ALL = 0;
     static constexpr int BOARD_FREE_MODE = 1;
     static constexpr int BOARD_EXPERIENCE = 2;
-    /// Longest wait for an answer (a registration and a request, each with its own time-out)
-    /// before the page gives up and lets the player go on.
-    static constexpr float GIVE_UP_SECONDS = 45.0f;
+    /// Longest wait for an answer before the page gives up and lets the player go on: the
+    /// request's own time-out and a margin (a player not yet registered waits for the
+    /// registration's time-out as well).
+    static constexpr float GIVE_UP_MARGIN_SECONDS = 5.0f;
+    static constexpr float GIVE_UP_SECONDS =
+        GameNetHelper::REQUEST_TIMEOUT + GIVE_UP_MARGIN_SECONDS;
     /// The space between a row's player name and its level icon.
     static constexpr float LEVEL_GAP = 8.0f;
 

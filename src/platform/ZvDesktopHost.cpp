@@ -71,9 +71,13 @@ ZvDesktopHost::ZvDesktopHost(bool sandboxStore) : sandboxStore_(sandboxStore) {
 }
 
 ZvDesktopHost::~ZvDesktopHost() {
-    stopping_ = true;
-    for (std::thread& answer : answers_) {
-        answer.join();
+    {
+        std::lock_guard lock(queueLock_);
+        stopping_ = true;  // answers still waiting are dropped, as a store closing would
+    }
+    queueChanged_.notify_all();
+    if (store_.joinable()) {
+        store_.join();
     }
 }
 
@@ -113,15 +117,36 @@ void ZvDesktopHost::answerLater(std::function<void()> answer) {
         lark::log("desktop host: purchases are not supported");
         return;
     }
-    answers_.emplace_back([this, answer = std::move(answer)] {
-        auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(SANDBOX_DELAY_MS);
-        while (!stopping_ && std::chrono::steady_clock::now() < due) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    {
+        std::lock_guard lock(queueLock_);
+        queue_.push_back(
+            {std::chrono::steady_clock::now() + std::chrono::milliseconds(SANDBOX_DELAY_MS),
+             std::move(answer)});
+        if (!store_.joinable()) {
+            store_ = std::thread([this] { answerQueued(); });
         }
-        if (!stopping_) {
-            answer();
+    }
+    queueChanged_.notify_one();
+}
+
+void ZvDesktopHost::answerQueued() {
+    std::unique_lock lock(queueLock_);
+    while (!stopping_) {
+        if (queue_.empty()) {
+            queueChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            continue;
         }
-    });
+        // Every answer waits the same delay, so the first queued is the first due.
+        const auto due = queue_.front().due;
+        if (queueChanged_.wait_until(lock, due, [this] { return stopping_; })) {
+            break;
+        }
+        std::function<void()> answer = std::move(queue_.front().answer);
+        queue_.pop_front();
+        lock.unlock();
+        answer();
+        lock.lock();
+    }
 }
 
 void ZvDesktopHost::appendAnalyticsEvent(const std::string& name, const std::string& params,

@@ -1,13 +1,16 @@
 // The host application on the desktop: answers the static methods the game calls on the phone's
 // activity. Purchases are off unless the sandbox store is on; then the store answers product
-// lists and purchases about a second later, from a thread of its own, through the same entry
+// lists and purchases about a second later, from one thread of its own, through the same entry
 // points the phone's host calls.
 #pragma once
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "engine/platform/HostBridge.h"
 #include "platform/ZvPlatforms.h"
@@ -31,10 +34,19 @@ class ZvDesktopHost : public lark::RegisteredHost {
   private:
     void answer(const ZvPlatforms::HostMethod& method, Method reply);
     void addPurchaseMethods();
-    /// Runs `answer` on a thread of its own after the sandbox delay.
+    /// Queues `answer` for the store's thread, which runs it after the sandbox delay.
     void answerLater(std::function<void()> answer);
+    /// The store's thread: the queued answers, in order, each when it is due.
+    void answerQueued();
 
+    struct Queued {
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> answer;
+    };
     bool sandboxStore_;
-    std::atomic<bool> stopping_{false};
-    std::vector<std::thread> answers_;
+    std::mutex queueLock_;
+    std::condition_variable queueChanged_;
+    std::deque<Queued> queue_;
+    bool stopping_ = false;
+    std::thread store_;  // started with the first answer
 };

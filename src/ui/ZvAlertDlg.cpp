@@ -21,10 +21,14 @@ constexpr float DLG_HEIGHT = 280.0f;
 }  // namespace
 
 ZvAlertDlg* ZvAlertDlg::wattingDlg = nullptr;
+ZvAlertDlg* ZvAlertDlg::shrinkingWaitingDlg = nullptr;
 
 ZvAlertDlg::~ZvAlertDlg() {
     if (wattingDlg == this) {
         wattingDlg = nullptr;
+    }
+    if (shrinkingWaitingDlg == this) {
+        shrinkingWaitingDlg = nullptr;
     }
     delete input;
 }
@@ -76,6 +80,10 @@ lark::Node* ZvAlertDlg::showWaittingDlg(const std::string& text, lark::Node* par
         ZvAlertDlg* previous = wattingDlg;
         wattingDlg = nullptr;
         previous->onAlertDlgCloseDone();  // at once, without the closing animation
+    }
+    if (ZvAlertDlg* shrinking = shrinkingWaitingDlg) {
+        shrinkingWaitingDlg = nullptr;
+        shrinking->onAlertDlgCloseDone();
     }
     ZvAlertDlg* dlg = open(text, parent, order, std::move(callback), keyListener,
                            lark::Size(480, 160), lark::Vec2(0, -40));
@@ -167,10 +175,16 @@ void ZvAlertDlg::closeAlertDlg() {
     if (wattingDlg == this) {
         wattingDlg = nullptr;
     }
+    if (isWaitingDlg) {
+        shrinkingWaitingDlg = this;
+    }
     ZvDialogFrame::shrinkAway(panel, [this] { onAlertDlgCloseDone(); });
 }
 
 void ZvAlertDlg::onAlertDlgCloseDone() {
+    if (shrinkingWaitingDlg == this) {
+        shrinkingWaitingDlg = nullptr;
+    }
     retain();  // the callback may drop the last other reference
     input->close();
     if (callback) {

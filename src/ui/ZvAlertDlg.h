@@ -72,4 +72,7 @@ class ZvAlertDlg : public lark::Node {
     int result = 0;
 
     static ZvAlertDlg* wattingDlg;
+    // A waiting dialog still shrinking away; the next one finishes it first, so its closing
+    // cannot hand the back key back to the page while the next box is up.
+    static ZvAlertDlg* shrinkingWaitingDlg;
 };

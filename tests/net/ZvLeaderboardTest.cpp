@@ -6,6 +6,7 @@
 #include <climits>
 #include <thread>
 
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelAtlas.h"
@@ -33,6 +34,7 @@ struct FakeService {
     int yourRank = 0;
     bool broken = false;
     bool silent = false;
+    int queryDelayMs = 0;  // how long a query's answer takes
 
     FakeReply answer(const RecordedRequest& request) const {
         if (broken) {
@@ -47,6 +49,7 @@ struct FakeService {
         if (request.target.find("/SubmitScore?") != std::string::npos) {
             return {200, R"({"err_code":0,"data":{}})", 0, false};
         }
+        const int delayMs = queryDelayMs;
         int start = field(request.body, "start_rank");
         int end = std::min(field(request.body, "end_rank"), ranked);
         std::string rows;
@@ -61,7 +64,7 @@ struct FakeService {
                 "{\"err_code\":0,\"data\":{\"your_rank\":" + std::to_string(yourRank) +
                     ",\"total_num\":" + std::to_string(ranked) + ",\"score_items\":[" + rows +
                     "]}}",
-                0, false};
+                delayMs, false};
     }
     static int field(const std::string& body, const std::string& name) {
         size_t at = body.find("\"" + name + "\":");
@@ -297,13 +300,56 @@ TEST_F(ZvLeaderboardTest, ANetworkErrorLeavesAnEmptyListAndTheWayOut) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+TEST_F(ZvLeaderboardTest, APageOpensAtItsFirstRowWhateverTheMomentTheAnswerCame) {
+    datas()->setNetPlayerID(77);
+    ZvLeaderboard* board = openBoard();
+    lark::ListView* list = board->getListView();
+    ASSERT_EQ(list->getItems().size(), 30u);
+    const float top = list->getContentSize().height - list->getInnerContainerSize().height;
+    EXPECT_FLOAT_EQ(list->getInnerContainer()->getPositionY(), top) << "scrolled off the top";
+    // The first row's top edge meets the list's top edge.
+    lark::Widget* first = list->getItems().front();
+    EXPECT_FLOAT_EQ(first->getPositionY() +
+                        first->getContentSize().height * (1.0f - first->getAnchorPoint().y) +
+                        list->getInnerContainer()->getPositionY(),
+                    list->getContentSize().height);
+}
+
+TEST_F(ZvLeaderboardTest, TheBackKeyStaysWithTheWaitingBoxWhileOneFollowsAnother) {
+    // A new score on another page: the first answer leads to a second query and a second box.
+    configure([](FakeService& s) {
+        s.yourRank = 45;
+        s.queryDelayMs = 400;  // each box stays up longer than the last one takes to shrink
+    });
+    ZvLeaderboard* board = ZvLeaderboard::createSceneLayer(nullptr);
+    scene->addChild(board, 99);
+    board->showScene(1, 1, 500, nullptr);
+    bool everOn = false;
+    auto deadline = std::chrono::steady_clock::now() + meadow::testing::MainThreadQueue::WAIT_LIMIT;
+    while ((ZvNetwork::pendingCount() > 0 || ZvAlertDlg::getWaittingDlg()) &&
+           std::chrono::steady_clock::now() < deadline) {
+        step();
+        if (ZvAlertDlg::getWaittingDlg() && board->getOwnKeyListener()->isEnabled()) {
+            everOn = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(everOn) << "the page's back key woke under a waiting box";
+    runSeconds(0.3f);
+    EXPECT_TRUE(board->getOwnKeyListener()->isEnabled()) << "and is back once all is answered";
+}
+
 TEST_F(ZvLeaderboardTest, AnAnswerWithoutItsEnvelopeDoesNotTrapThePlayer) {
     configure([](FakeService& s) { s.silent = true; });
     datas()->setNetPlayerID(77);
     ZvLeaderboard* board = openBoard(0, 0, false);
     ASSERT_EQ(server.waitForRequests(1).size(), 1u);
     ASSERT_NE(ZvAlertDlg::getWaittingDlg(), nullptr) << "the service never really answered";
-    runSeconds(ZvLeaderboard::GIVE_UP_SECONDS);
+    // Not before the request itself could have timed out, and not much after.
+    EXPECT_LE(ZvLeaderboard::GIVE_UP_SECONDS, GameNetHelper::REQUEST_TIMEOUT + 10.0f);
+    runSeconds(GameNetHelper::REQUEST_TIMEOUT - 1.0f);
+    EXPECT_NE(ZvAlertDlg::getWaittingDlg(), nullptr);
+    runSeconds(ZvLeaderboard::GIVE_UP_SECONDS - GameNetHelper::REQUEST_TIMEOUT + 1.5f);
     EXPECT_EQ(ZvAlertDlg::getWaittingDlg(), nullptr);
     EXPECT_TRUE(board->getListView()->getItems().empty());
     pressBack();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "data/ZvGameShared.h"
 #include "engine/platform/FileUtils.h"
@@ -78,6 +79,30 @@ TEST_F(HostJniTest, TheGamesCallsReachTheHostWithTheirArguments) {
     platforms->openSendMail();
     EXPECT_EQ(takeCalls(),
               "vibrate 300\ntrack stage_clear stage=3 4\nadVisible 0\nadPos 1\ninterAd\nmail\n");
+}
+
+// Java threads of the VM's main group; a native thread attached to the VM is one of them.
+int javaThreads(JNIEnv* env) {
+    jclass threads = env->FindClass("java/lang/Thread");
+    jmethodID count = env->GetStaticMethodID(threads, "activeCount", "()I");
+    int active = env->CallStaticIntMethod(threads, count);
+    env->DeleteLocalRef(threads);
+    return active;
+}
+
+TEST_F(HostJniTest, AThreadThatCalledTheHostLeavesTheVmWhenItEnds) {
+    const int before = javaThreads(env);
+    for (int i = 0; i < 3; ++i) {
+        std::thread caller([] {
+            lark::HostBridge::getInstance().callStatic(ZvPlatforms::HOST_CLASS, "takeCalls",
+                                                       "()Ljava/lang/String;");
+            // A method the host lacks: its class was looked up all the same.
+            lark::HostBridge::getInstance().getHost()->callStaticMethod(ZvPlatforms::HOST_CLASS,
+                                                                        "noSuchMethod", "()V", {});
+        });
+        caller.join();
+    }
+    EXPECT_EQ(javaThreads(env), before);
 }
 
 TEST_F(HostJniTest, TheExportedEntryPointsConvertJavaStrings) {

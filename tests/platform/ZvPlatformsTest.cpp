@@ -1,7 +1,9 @@
 #include "platform/ZvPlatforms.h"
 
 #include <gtest/gtest.h>
+
 #include <rapidjson/document.h>
+#include <filesystem>
 
 #include <chrono>
 #include <sstream>
@@ -126,6 +128,31 @@ TEST_F(PlatformsTest, TheSandboxStoreGrantsAPurchaseFromAnotherThread) {
                    ZvDesktopHost::SANDBOX_PRICE;
         },
         30.0));
+}
+
+// The threads of this process, as the system counts them.
+size_t threadCount() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& task :
+         std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(PlatformsTest, TheSandboxStoreAnswersEveryPurchaseFromOneThreadInOrder) {
+    ZvDesktopHost::install(true);
+    platforms->setIsDebugMode(1);
+    ZvGameDatas* datas = ZvGameDatas::getInstance();
+    const int before = datas->getMoney().getNum();
+    const size_t threadsBefore = threadCount();
+    for (int i = 0; i < 12; ++i) {
+        platforms->requestPurchaseTagItem(6);
+    }
+    EXPECT_LE(threadCount(), threadsBefore + 1) << "one thread answers them all";
+    EXPECT_TRUE(stepUntil([&] { return datas->getMoney().getNum() == before + 12 * 3000; }, 30.0));
+    lark::HostBridge::getInstance().setHost(nullptr);  // the store's thread ends with it
+    EXPECT_EQ(threadCount(), threadsBefore);
 }
 
 TEST_F(PlatformsTest, AnUnknownProductGrantsNothing) {
