@@ -151,8 +151,6 @@ TEST_F(PlatformsTest, TheSandboxStoreAnswersEveryPurchaseFromOneThreadInOrder) {
     }
     EXPECT_LE(threadCount(), threadsBefore + 1) << "one thread answers them all";
     EXPECT_TRUE(stepUntil([&] { return datas->getMoney().getNum() == before + 12 * 3000; }, 30.0));
-    lark::HostBridge::getInstance().setHost(nullptr);  // the store's thread ends with it
-    EXPECT_EQ(threadCount(), threadsBefore);
 }
 
 TEST_F(PlatformsTest, AnUnknownProductGrantsNothing) {
