@@ -1,5 +1,6 @@
 #include "ui/ZvCtlMoneyBox.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "data/ZvGameShared.h"
@@ -58,6 +59,7 @@ bool ZvCtlMoneyBox::initCtl() {
     background->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
     addChild(background, 0);
     float width = background->getContentSize().width;
+    boxWidth = width;
 
     moneyLabel = ZvGameFonts::createNumberLabel("");
     moneyLabel->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
@@ -89,6 +91,20 @@ void ZvCtlMoneyBox::setAddBtnVisible(bool visible, lark::EventListenerKeyboard* 
     } else {
         addItem->setVisible(false);
     }
+    fitMoneyLabel();
+}
+
+void ZvCtlMoneyBox::fitMoneyLabel() {
+    // The figure is centred on the box: it keeps clear of the coin on the left and of the "+"
+    // (or the box's end) on the right, shrinking when a large balance would reach them.
+    const float halfBox = boxWidth * 0.5f;
+    const float coinRight = coinIcon->getPositionX() + coinIcon->getContentSize().width * 0.5f;
+    const float right = addItem->isVisible()
+                            ? addItem->getPositionX() - addItem->getContentSize().width * 0.5f
+                            : halfBox;
+    const float halfRoom = std::min(-coinRight, right) - LABEL_MARGIN;
+    const float width = moneyLabel->getContentSize().width;
+    moneyLabel->setScale(width > 2 * halfRoom && width > 0 ? 2 * halfRoom / width : 1.0f);
 }
 
 void ZvCtlMoneyBox::updateCurMoney(bool force) {
@@ -97,6 +113,7 @@ void ZvCtlMoneyBox::updateCurMoney(bool force) {
         return;
     }
     moneyLabel->setString(formatMoney(money));
+    fitMoneyLabel();
     if (money != shownMoney) {
         floatChange(money - shownMoney);
     }

@@ -47,6 +47,9 @@ class ZvCtlMoneyBox : public lark::Node {
     lark::EventListenerKeyboard* getStoreListener() const { return storeListener; }
 
   private:
+    static constexpr float LABEL_MARGIN = 4.0f;
+    /// Shrinks the balance until it fits between the coin and the "+".
+    void fitMoneyLabel();
     ZvCtlMoneyBox() = default;
     void floatChange(int delta);
 
@@ -56,4 +59,5 @@ class ZvCtlMoneyBox : public lark::Node {
     lark::LabelAtlas* moneyLabel = nullptr;
     lark::Sprite* coinIcon = nullptr;
     lark::MenuItemSprite* addItem = nullptr;
+    float boxWidth = 0.0f;
 };

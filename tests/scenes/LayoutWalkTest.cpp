@@ -80,6 +80,7 @@ class LayoutWalkTest : public meadow::testing::MenuWalkFixture,
             }
         }
         datas()->setStatusPts(MyInt(5));
+        datas()->setMoney(MyInt(999999999));  // the widest balance: "999999?"
         datas()->setBaseStr(MyInt(99));
         datas()->setBaseAccr(MyInt(99));
     }
