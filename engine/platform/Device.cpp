@@ -9,19 +9,16 @@ namespace lark {
 
 namespace {
 
-SDL_GameController* firstController() {
-    static SDL_GameController* controller = nullptr;
-    if (controller && SDL_GameControllerGetAttached(controller)) {
-        return controller;
-    }
-    controller = nullptr;
+// Opened anew for each rumble: SDL counts the opens, and the window keeps every controller
+// open for play, so closing this one again does not stop the rumble. A handle kept from an
+// earlier window would outlive the controller subsystem that window started.
+SDL_GameController* openFirstController() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         if (SDL_IsGameController(i)) {
-            controller = SDL_GameControllerOpen(i);
-            break;
+            return SDL_GameControllerOpen(i);
         }
     }
-    return controller;
+    return nullptr;
 }
 
 bool isWindowedRun() {
@@ -37,8 +34,9 @@ void Device::vibrate(int milliseconds) {
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         return;
     }
-    if (SDL_GameController* controller = firstController()) {
+    if (SDL_GameController* controller = openFirstController()) {
         SDL_GameControllerRumble(controller, 0xC000, 0xC000, static_cast<Uint32>(milliseconds));
+        SDL_GameControllerClose(controller);
     }
 }
 

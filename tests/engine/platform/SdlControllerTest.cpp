@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/event/EventKeyboard.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/SdlInputMapper.h"
 
@@ -160,6 +161,35 @@ TEST(SdlControllerTest, AVirtualControllerPluggedInPlaysUntilItIsPulledOut) {
             break;
         }
     }
+}
+
+TEST(SdlControllerTest, HitsStillRumbleTheControllerTheWindowHasOpen) {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    WindowConfig config;
+    config.size = Size(64, 64);
+    std::unique_ptr<SdlBackend> window = SdlBackend::create(config);
+    ASSERT_NE(window, nullptr);
+    static std::vector<std::pair<Uint16, Uint16>> rumbles;
+    rumbles.clear();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.Rumble = [](void*, Uint16 low, Uint16 high) {
+        rumbles.emplace_back(low, high);
+        return 0;
+    };
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    pollFor(*window, Kind::Quit);  // the window opens it
+
+    Device::vibrate(200);
+    ASSERT_FALSE(rumbles.empty());
+    EXPECT_EQ(rumbles.front(), std::make_pair(Uint16(0xC000), Uint16(0xC000)));
+    EXPECT_NE(rumbles.back().first, 0) << "letting its own handle go did not stop the rumble";
+    window.reset();
+    SDL_JoystickDetachVirtual(index);
 }
 
 }  // namespace
