@@ -61,6 +61,8 @@ HttpFrontEnd::HttpFrontEnd(LeaderboardService& service, const HttpSettings& sett
     server_->set_keep_alive_timeout(settings_.keepAliveSeconds);
     server_->set_keep_alive_max_count(100);
     server_->set_payload_max_length(settings_.bodyLimit);
+    // Replies are small and single: waiting to fill a packet would only add delay.
+    server_->set_tcp_nodelay(true);
     route();
 }
 

@@ -17,6 +17,9 @@ constexpr int64_t FAN_OUT = 1024;  // buckets of one level inside a bucket of th
 // Old submissions leave the store every this many submissions: only the day board reads them.
 constexpr int64_t PRUNE_EVERY = 1024;
 
+// SQLite connections of one store: one writes at a time, the others read meanwhile.
+constexpr int SQLITE_CONNECTIONS = 4;
+
 // The connection a thread's inOneTransaction runs on; store calls on that thread join it.
 thread_local SqlDatabase* batchConnection = nullptr;
 
@@ -107,8 +110,14 @@ std::unique_ptr<SqlLeaderboardStore> SqlLeaderboardStore::openUrl(const std::str
                                                                   std::string& error) {
     const std::string sqlite = "sqlite:";
     if (url.rfind(sqlite, 0) == 0 && url.size() > sqlite.size()) {
+        // Readers work beside the one writer (write-ahead log); writers take turns.
         std::string path = url.substr(sqlite.size());
-        return open([path](std::string& e) { return SqliteDatabase::open(path, e); }, 1, error);
+        auto first = std::make_shared<bool>(true);
+        return open(
+            [path, first](std::string& e) {
+                return SqliteDatabase::open(path, e, std::exchange(*first, false));
+            },
+            SQLITE_CONNECTIONS, error);
     }
     if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
         return open([url](std::string& e) { return PostgresDatabase::open(url, e); },
@@ -212,7 +221,56 @@ int SqlLeaderboardStore::registerPlayer(const NewPlayer& player) {
 }
 
 StoreResult SqlLeaderboardStore::submitScore(const ScoreSubmission& submission) {
-    return inTransaction([&](SqlDatabase& db) { return submitIn(db, submission); }, true);
+    if (batchConnection) {  // already inside inOneTransaction on this thread
+        return submitIn(*batchConnection, submission);
+    }
+    Pending mine{&submission};
+    std::unique_lock lock(batchMutex_);
+    waiting_.push_back(&mine);
+    while (!mine.done) {
+        if (committing_) {
+            batchDone_.wait(lock);
+            continue;
+        }
+        // Nobody is committing: this caller commits everything waiting, its own included.
+        committing_ = true;
+        std::vector<Pending*> batch;
+        batch.swap(waiting_);
+        lock.unlock();
+        commitBatch(batch);
+        lock.lock();
+        committing_ = false;
+        batchDone_.notify_all();
+    }
+    return mine.result;
+}
+
+void SqlLeaderboardStore::commitBatch(const std::vector<Pending*>& batch) {
+    StoreResult outcome = inTransaction(
+        [&](SqlDatabase& db) {
+            for (Pending* pending : batch) {
+                // A savepoint each: one that fails leaves the others in the transaction.
+                if (!db.execute("SAVEPOINT submission", {})) {
+                    return fail(db);
+                }
+                pending->result = submitIn(db, *pending->submission);
+                if (pending->result != StoreResult::Ok &&
+                    !db.execute("ROLLBACK TO SAVEPOINT submission", {})) {
+                    return fail(db);
+                }
+                if (!db.execute("RELEASE SAVEPOINT submission", {})) {
+                    return fail(db);
+                }
+            }
+            return StoreResult::Ok;
+        },
+        true);
+    for (Pending* pending : batch) {
+        if (outcome != StoreResult::Ok) {
+            pending->result = StoreResult::Failed;  // nothing of the batch was committed
+        }
+        pending->done = true;
+    }
 }
 
 StoreResult SqlLeaderboardStore::submitIn(SqlDatabase& db, const ScoreSubmission& s) {

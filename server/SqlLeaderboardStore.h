@@ -24,14 +24,19 @@ class SqlLeaderboardStore : public LeaderboardStore {
     static std::unique_ptr<SqlLeaderboardStore> open(const Connect& connect, int connections,
                                                      std::string& error);
     /// The store a `--db` setting names: "sqlite:PATH" or "postgresql://..." (also
-    /// "postgres://..."). SQLite gets one connection: it has one writer at a time anyway.
+    /// "postgres://..."). SQLite gets a few connections: readers beside one writer.
     static std::unique_ptr<SqlLeaderboardStore> openUrl(const std::string& url,
                                                         int postgresConnections,
                                                         std::string& error);
 
     int registerPlayer(const NewPlayer& player) override;
-    StoreResult submitScore(const ScoreSubmission& submission) override;
     StoreResult queryPage(const PageQuery& query, RankPage& page) override;
+
+    /// Submissions that arrive together commit together: the first caller runs every waiting
+    /// submission in one transaction (each in a savepoint of its own) while the others wait
+    /// for that commit. One commit then serves many players, and each caller still returns
+    /// only after its submission is committed.
+    StoreResult submitScore(const ScoreSubmission& submission) override;
 
     /// Runs `work` on this thread with every call of the store inside one transaction, which
     /// commits at the end (for filling large boards at once). False when it did not commit.
@@ -40,6 +45,11 @@ class SqlLeaderboardStore : public LeaderboardStore {
   private:
     class Lease;
     using Work = std::function<StoreResult(SqlDatabase&)>;
+    struct Pending {
+        const ScoreSubmission* submission;
+        StoreResult result = StoreResult::Failed;
+        bool done = false;
+    };
 
     SqlLeaderboardStore() = default;
     bool createSchema(SqlDatabase& db, std::string& error);
@@ -47,6 +57,8 @@ class SqlLeaderboardStore : public LeaderboardStore {
     StoreResult fail(SqlDatabase& db);
 
     StoreResult submitIn(SqlDatabase& db, const ScoreSubmission& submission);
+    /// Commits the batch in one transaction and sets each submission's result.
+    void commitBatch(const std::vector<Pending*>& batch);
     StoreResult allTimePage(SqlDatabase& db, const PageQuery& query, RankPage& page);
     StoreResult dayPage(SqlDatabase& db, const PageQuery& query, RankPage& page);
     /// Players ahead of the standing (score, seq): higher scores, then equal scores reached
@@ -59,4 +71,9 @@ class SqlLeaderboardStore : public LeaderboardStore {
     std::mutex mutex_;
     std::condition_variable released_;
     std::vector<std::unique_ptr<SqlDatabase>> idle_;
+
+    std::mutex batchMutex_;
+    std::condition_variable batchDone_;
+    std::vector<Pending*> waiting_;
+    bool committing_ = false;
 };

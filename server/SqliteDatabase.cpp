@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error) {
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error,
+                                                     bool checkpoints) {
     std::error_code ignored;
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) {
@@ -21,12 +22,20 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
     // transaction through a crash of the process (a power cut may lose the last few).
     const char* setup =
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA busy_timeout=5000;"
-        "PRAGMA foreign_keys=ON;";
+        "PRAGMA foreign_keys=ON;"
+        // A large board's indexes stay in memory: 64 MiB of cache, reads through mmap.
+        "PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824;"
+        // Commits leave checkpoints (each syncs the file) to the store's checkpointer thread;
+        // a commit checkpoints itself only once the log passes 64 MiB.
+        "PRAGMA wal_autocheckpoint=16384;";
     char* message = nullptr;
     if (sqlite3_exec(database->db_, setup, nullptr, nullptr, &message) != SQLITE_OK) {
         error = "cannot set up " + path + ": " + (message ? message : "");
         sqlite3_free(message);
         return nullptr;
+    }
+    if (checkpoints) {
+        database->checkpointer_ = std::make_unique<SqliteCheckpointer>(path, 200);
     }
     return database;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "server/SqlDatabase.h"
+#include "server/SqliteCheckpointer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -13,7 +14,10 @@ struct sqlite3_stmt;
 class SqliteDatabase : public SqlDatabase {
   public:
     /// Opens (creating when needed) the file at `path`; null with `error` set on failure.
-    static std::unique_ptr<SqliteDatabase> open(const std::string& path, std::string& error);
+    /// With `checkpoints`, this connection also keeps a checkpointer running for the file (set
+    /// it on the first of a store's connections).
+    static std::unique_ptr<SqliteDatabase> open(const std::string& path, std::string& error,
+                                                bool checkpoints = false);
     ~SqliteDatabase() override;
 
     bool execute(const std::string& sql, const std::vector<SqlValue>& params,
@@ -30,4 +34,5 @@ class SqliteDatabase : public SqlDatabase {
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> statements_;
     std::string error_;
+    std::unique_ptr<SqliteCheckpointer> checkpointer_;
 };
