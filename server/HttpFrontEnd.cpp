@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
 #include <chrono>
 #include <cstdio>
 #include <regex>
@@ -13,6 +14,10 @@
 namespace {
 
 const char* const JSON_TYPE = "application/json";
+
+// The library listens with a queue of 5 connections waiting to be accepted; a burst of new
+// players would overflow it and their connections would wait a second for the retry.
+constexpr int LISTEN_BACKLOG = 1024;
 
 // What one worker learns about the request it is answering, for the log line.
 struct RequestTrace {
@@ -49,17 +54,24 @@ void logRequest(const httplib::Request& request, const httplib::Response& respon
 
 }  // namespace
 
+/// The library's server, with a way to lengthen its accept queue (listen() again on a
+/// listening socket sets a new backlog).
+class HttpFrontEnd::Server : public httplib::Server {
+  public:
+    bool raiseBacklog(int backlog) { return ::listen(svr_sock_, backlog) == 0; }
+};
+
 HttpFrontEnd::HttpFrontEnd(LeaderboardService& service, const HttpSettings& settings)
     : service_(service),
       settings_(settings),
       limiter_(settings.rate, settings.burst),
-      server_(std::make_unique<httplib::Server>()) {
+      server_(std::make_unique<Server>()) {
     int threads = std::max(settings_.threads, 1);
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server_->set_read_timeout(settings_.timeoutSeconds, 0);
     server_->set_write_timeout(settings_.timeoutSeconds, 0);
     server_->set_keep_alive_timeout(settings_.keepAliveSeconds);
-    server_->set_keep_alive_max_count(100);
+    server_->set_keep_alive_max_count(10000);
     server_->set_payload_max_length(settings_.bodyLimit);
     // Replies are small and single: waiting to fill a packet would only add delay.
     server_->set_tcp_nodelay(true);
@@ -109,6 +121,9 @@ bool HttpFrontEnd::bind(std::string& error) {
     if (port_ <= 0) {
         error = "cannot listen on " + settings_.host + ":" + std::to_string(settings_.port);
         return false;
+    }
+    if (!server_->raiseBacklog(LISTEN_BACKLOG)) {
+        ServerLog::write(LogLevel::Warn, "the accept queue stays at the library's 5");
     }
     return true;
 }

@@ -9,10 +9,6 @@
 #include "server/LeaderboardService.h"
 #include "server/RateLimiter.h"
 
-namespace httplib {
-class Server;
-}
-
 struct HttpSettings {
     std::string host = "127.0.0.1";
     int port = 8765;  ///< 0: any free port (see HttpFrontEnd::port)
@@ -40,12 +36,13 @@ class HttpFrontEnd {
     void stop();
 
   private:
+    class Server;
     void route();
 
     LeaderboardService& service_;
     HttpSettings settings_;
     RateLimiter limiter_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<Server> server_;
     int port_ = 0;
     std::atomic<bool> running_{false};
     std::atomic<bool> stopRequested_{false};

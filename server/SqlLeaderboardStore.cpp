@@ -9,30 +9,43 @@
 
 namespace {
 
-// The levels of "rank_counts": level L counts the players per bucket score >> BUCKET_SHIFT[L].
-constexpr int LEVELS = 3;
-constexpr int BUCKET_SHIFT[LEVELS] = {0, 10, 20};
-constexpr int64_t FAN_OUT = 1024;  // buckets of one level inside a bucket of the next
+// The levels of "rank_counts": level L counts the players per bucket score >> (8 * L). A
+// rank sums at most 256 counts of each level below the top (scores below 2^31 make at most
+// 128 buckets there).
+constexpr int LEVELS = 4;
+constexpr int LEVEL_BITS = 8;
+constexpr int TOP = LEVELS - 1;
+constexpr int64_t FAN_OUT = 1 << LEVEL_BITS;  // buckets of one level inside one of the next
+
+int64_t bucketOf(int64_t score, int level) {
+    return score >> (LEVEL_BITS * level);
+}
 
 // Old submissions leave the store every this many submissions: only the day board reads them.
 constexpr int64_t PRUNE_EVERY = 1024;
 
 // SQLite connections of one store: one writes at a time, the others read meanwhile.
-constexpr int SQLITE_CONNECTIONS = 4;
+constexpr int SQLITE_CONNECTIONS = 8;
 
 // The connection a thread's inOneTransaction runs on; store calls on that thread join it.
 thread_local SqlDatabase* batchConnection = nullptr;
 
-const char* const SUM_ABOVE =
-    "SELECT CAST("
-    "COALESCE((SELECT SUM(players) FROM rank_counts"
-    " WHERE board = ? AND level = 2 AND bucket > ?), 0)"
-    " + COALESCE((SELECT SUM(players) FROM rank_counts"
-    " WHERE board = ? AND level = 1 AND bucket > ? AND bucket < ?), 0)"
-    " + COALESCE((SELECT SUM(players) FROM rank_counts"
-    " WHERE board = ? AND level = 0 AND bucket > ? AND bucket < ?), 0)"
-    " + (SELECT COUNT(*) FROM standings WHERE board = ? AND score = ? AND seq < ?)"
-    " AS BIGINT)";
+// Players ahead of a standing: counts of the higher buckets of the top level, then of each
+// level's higher buckets inside the standing's bucket of the level above, then the equal
+// scores reached earlier.
+std::string sumAboveSql() {
+    std::string sql =
+        "SELECT CAST(COALESCE((SELECT SUM(players) FROM rank_counts"
+        " WHERE board = ? AND level = " +
+        std::to_string(TOP) + " AND bucket > ?), 0)";
+    for (int level = TOP - 1; level >= 0; --level) {
+        sql += " + COALESCE((SELECT SUM(players) FROM rank_counts WHERE board = ? AND level = " +
+               std::to_string(level) + " AND bucket > ? AND bucket < ?), 0)";
+    }
+    return sql +
+           " + (SELECT COUNT(*) FROM standings WHERE board = ? AND score = ? AND seq < ?)"
+           " AS BIGINT)";
+}
 
 const char* const DAY_BOARD =
     "SELECT s.player_id, s.score, MIN(s.seq) AS first_seq, p.player_name, p.player_level"
@@ -53,7 +66,7 @@ bool keepsNew(int board, int64_t oldScore, int64_t newScore) {
 
 void addToCounts(std::map<std::pair<int, int64_t>, int64_t>& deltas, int64_t score, int delta) {
     for (int level = 0; level < LEVELS; ++level) {
-        deltas[{level, score >> BUCKET_SHIFT[level]}] += delta;
+        deltas[{level, bucketOf(score, level)}] += delta;
     }
 }
 
@@ -350,14 +363,16 @@ StoreResult SqlLeaderboardStore::queryPage(const PageQuery& query, RankPage& pag
 }
 
 int64_t SqlLeaderboardStore::playersAhead(SqlDatabase& db, int board, int64_t score, int64_t seq) {
+    static const std::string sql = sumAboveSql();
     const int64_t b = board;
-    const int64_t top = score >> BUCKET_SHIFT[2], middle = score >> BUCKET_SHIFT[1];
+    std::vector<SqlValue> params = {b, bucketOf(score, TOP)};
+    for (int level = TOP - 1; level >= 0; --level) {
+        params.insert(params.end(),
+                      {b, bucketOf(score, level), (bucketOf(score, level + 1) + 1) * FAN_OUT});
+    }
+    params.insert(params.end(), {b, score, seq});
     std::vector<SqlRow> rows;
-    if (!db.execute(SUM_ABOVE,
-                    {b, top, b, middle, (top + 1) * FAN_OUT, b, score, (middle + 1) * FAN_OUT, b,
-                     score, seq},
-                    &rows) ||
-        rows.empty()) {
+    if (!db.execute(sql, params, &rows) || rows.empty()) {
         return -1;
     }
     return sqlInt(rows[0][0]);
@@ -396,8 +411,8 @@ StoreResult SqlLeaderboardStore::allTimePage(SqlDatabase& db, const PageQuery& q
     const int64_t board = query.board;
     std::vector<SqlRow> rows;
     if (!db.execute("SELECT CAST(COALESCE(SUM(players), 0) AS BIGINT) FROM rank_counts"
-                    " WHERE board = ? AND level = 2",
-                    {board}, &rows) ||
+                    " WHERE board = ? AND level = ?",
+                    {board, int64_t{TOP}}, &rows) ||
         rows.empty()) {
         return fail(db);
     }

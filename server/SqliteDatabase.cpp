@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <mutex>
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error,
                                                      bool checkpoints) {
@@ -11,6 +12,10 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ignored);
     }
+    // Memory statistics take one process-wide lock on every allocation, which would make the
+    // readers on their several connections take turns. Only possible before SQLite starts.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     std::unique_ptr<SqliteDatabase> database(new SqliteDatabase());
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &database->db_, flags, nullptr) != SQLITE_OK) {
@@ -23,8 +28,8 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
     const char* setup =
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA busy_timeout=5000;"
         "PRAGMA foreign_keys=ON;"
-        // A large board's indexes stay in memory: 64 MiB of cache, reads through mmap.
-        "PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824;"
+        // A large board's indexes stay in memory: 32 MiB of cache, reads through mmap.
+        "PRAGMA cache_size=-32768; PRAGMA mmap_size=1073741824;"
         // Commits leave checkpoints (each syncs the file) to the store's checkpointer thread;
         // a commit checkpoints itself only once the log passes 64 MiB.
         "PRAGMA wal_autocheckpoint=16384;";

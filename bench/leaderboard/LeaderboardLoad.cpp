@@ -47,7 +47,7 @@ struct LoadResult {
     size_t requests = 0;
     size_t failures = 0;
     double seconds = 0;
-    double p50Ms = 0, p99Ms = 0;
+    double p50Ms = 0, p99Ms = 0, maxMs = 0;
 };
 
 double percentile(std::vector<double>& sorted, double p) {
@@ -85,6 +85,9 @@ LoadResult runLoad(int port, int clients, double seconds, const MakeRequest& mak
                           (reply->body.rfind("{\"err_code\":0,", 0) == 0) == expectSuccess;
                 if (!ok) {
                     ++failures;
+                    if (getenv("LB_DEBUG")) {
+                        std::fprintf(stderr, "fail: %s %d %s %.1fms\n", httplib::to_string(reply.error()).c_str(), reply ? reply->status : 0, reply ? reply->body.c_str() : "", ms);
+                    }
                 }
                 latencies[c].push_back(ms);
             }
@@ -106,28 +109,32 @@ LoadResult runLoad(int port, int clients, double seconds, const MakeRequest& mak
     result.failures = failures;
     result.p50Ms = percentile(all, 0.50);
     result.p99Ms = percentile(all, 0.99);
+    result.maxMs = all.empty() ? 0 : all.back();
     return result;
 }
 
 void printLoad(const char* name, const LoadResult& r) {
-    std::printf("%-12s %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  (%zu requests, %zu failed)\n", name,
-                r.requests / r.seconds, r.p50Ms, r.p99Ms, r.requests, r.failures);
+    std::printf("%-12s %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  max %7.1f ms  (%zu requests, "
+                "%zu failed)\n",
+                name, r.requests / r.seconds, r.p50Ms, r.p99Ms, r.maxMs, r.requests, r.failures);
 }
 
 int64_t nowMs() {
     return LeaderboardService::systemClockMs();
 }
 
-// Adds players until the board holds `target`, in one transaction.
-void seed(SqlLeaderboardStore& store, int& players, int target, std::mt19937& random) {
+// Adds players until the board holds `target`, in one transaction. Their submissions are
+// spread over the last 30 days in time order, as they would have come, so that the store's
+// pruning keeps only the last day's in the submissions table.
+void seed(SqlLeaderboardStore& store, int& players, int target, int total, std::mt19937& random) {
     auto start = Clock::now();
     int from = players;
-    const int64_t now = nowMs();
+    const int64_t now = nowMs(), first = now - DAY_SPREAD * DAY_MS;
     store.inOneTransaction([&] {
         for (; players < target; ++players) {
             std::string name = "P" + std::to_string(players);
-            int id = store.registerPlayer({name, 1, 1, now});
-            int64_t at = now - static_cast<int64_t>(random() % (DAY_SPREAD * DAY_MS));
+            int64_t at = first + DAY_SPREAD * DAY_MS * players / total;
+            int id = store.registerPlayer({name, 1, 1, at});
             store.submitScore({BOARD_FREE_MODE, id, name, 10, int(random() % (MAX_SCORE + 1)), at});
         }
     });
@@ -200,11 +207,11 @@ int main(int argc, char** argv) {
         if (size > players) {
             break;
         }
-        seed(*store, seeded, size, random);
+        seed(*store, seeded, size, players, random);
         rankCost(*store, *plain, seeded, random);
     }
     if (seeded < players) {
-        seed(*store, seeded, players, random);
+        seed(*store, seeded, players, players, random);
     }
 
     LeaderboardService service(*store, MEADOW_LEADERBOARD_PREFIX, nowMs);

@@ -27,7 +27,9 @@ TEST_P(RankCountingTest, RanksAndPagesMatchASortedBoard) {
     ASSERT_TRUE(server.ok()) << server.error();
     SqlLeaderboardStore& store = server.store();
 
-    const int edges[] = {0, 1, 1023, 1024, 1025, 1048575, 1048576, 1048577, 5 << 20, INT_MAX};
+    // Bucket edges of every level (256, 65 536, 16 777 216 scores wide) and the largest score.
+    const int edges[] = {0,     1,       255,           256,           257,     65535,  65536,
+                         65537, 1 << 24, (1 << 24) - 1, (1 << 24) + 1, 5 << 24, INT_MAX};
     std::mt19937 random(7);
     std::vector<int> ids;
     for (int board : {1, 2}) {
