@@ -46,7 +46,7 @@ void ServerOptions::registerOptions(CLI::App& cli, ServerOptions& o) {
         ->capture_default_str()
         ->check(CLI::Range(64, 1 << 20));
     cli.add_option("--db-connections", o.dbConnections,
-                   "PostgreSQL connections of this process (SQLite uses one)")
+                   "PostgreSQL connections of this process (SQLite uses 8)")
         ->capture_default_str()
         ->check(CLI::Range(1, 256));
     cli.add_option("--log-level", o.logLevel, "error, warn, info (one line per request) or debug")

@@ -24,7 +24,8 @@ int64_t bucketOf(int64_t score, int level) {
 // Old submissions leave the store every this many submissions: only the day board reads them.
 constexpr int64_t PRUNE_EVERY = 1024;
 
-// SQLite connections of one store: one writes at a time, the others read meanwhile.
+// SQLite connections of one store: one writes (it keeps the pages it writes in its cache),
+// the others read meanwhile.
 constexpr int SQLITE_CONNECTIONS = 8;
 
 // The connection a thread's inOneTransaction runs on; store calls on that thread join it.
@@ -75,9 +76,14 @@ void addToCounts(std::map<std::pair<int, int64_t>, int64_t>& deltas, int64_t sco
 /// A connection borrowed from the pool for one call (or the thread's batch connection).
 class SqlLeaderboardStore::Lease {
   public:
-    explicit Lease(SqlLeaderboardStore& store) : store_(store) {
+    Lease(SqlLeaderboardStore& store, bool writes) : store_(store) {
         if (batchConnection) {
             db_ = batchConnection;
+            return;
+        }
+        if (writes && store_.writer_) {
+            writing_ = std::unique_lock(store_.writerMutex_);
+            db_ = store_.writer_.get();
             return;
         }
         std::unique_lock lock(store_.mutex_);
@@ -96,24 +102,30 @@ class SqlLeaderboardStore::Lease {
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
     SqlDatabase& db() { return *db_; }
-    bool inBatch() const { return !owned_; }
+    bool inBatch() const { return !owned_ && !writing_.owns_lock(); }
 
   private:
     SqlLeaderboardStore& store_;
+    std::unique_lock<std::mutex> writing_;
     std::unique_ptr<SqlDatabase> owned_;
     SqlDatabase* db_ = nullptr;
 };
 
 std::unique_ptr<SqlLeaderboardStore> SqlLeaderboardStore::open(const Connect& connect,
-                                                               int connections,
-                                                               std::string& error) {
+                                                               int connections, std::string& error,
+                                                               bool oneWriter) {
     std::unique_ptr<SqlLeaderboardStore> store(new SqlLeaderboardStore());
-    for (int i = 0; i < std::max(connections, 1); ++i) {
+    const int count = std::max(connections, oneWriter ? 2 : 1);
+    for (int i = 0; i < count; ++i) {
         std::unique_ptr<SqlDatabase> db = connect(error);
         if (!db || (i == 0 && !store->createSchema(*db, error))) {
             return nullptr;
         }
-        store->idle_.push_back(std::move(db));
+        if (i == 0 && oneWriter) {
+            store->writer_ = std::move(db);
+        } else {
+            store->idle_.push_back(std::move(db));
+        }
     }
     return store;
 }
@@ -130,7 +142,7 @@ std::unique_ptr<SqlLeaderboardStore> SqlLeaderboardStore::openUrl(const std::str
             [path, first](std::string& e) {
                 return SqliteDatabase::open(path, e, std::exchange(*first, false));
             },
-            SQLITE_CONNECTIONS, error);
+            SQLITE_CONNECTIONS, error, true);
     }
     if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
         return open([url](std::string& e) { return PostgresDatabase::open(url, e); },
@@ -175,7 +187,7 @@ StoreResult SqlLeaderboardStore::fail(SqlDatabase& db) {
 }
 
 StoreResult SqlLeaderboardStore::inTransaction(const Work& work, bool writes) {
-    Lease lease(*this);
+    Lease lease(*this, writes);
     SqlDatabase& db = lease.db();
     if (lease.inBatch()) {
         return work(db);
@@ -194,7 +206,7 @@ StoreResult SqlLeaderboardStore::inTransaction(const Work& work, bool writes) {
 }
 
 bool SqlLeaderboardStore::inOneTransaction(const std::function<void()>& work) {
-    Lease lease(*this);
+    Lease lease(*this, true);
     SqlDatabase& db = lease.db();
     if (!db.execute(db.beginWrite(), {})) {
         fail(db);

@@ -2,8 +2,8 @@
 //
 // A player's standing on a board is one row of "standings"; ranks are counted, not stored: a
 // rank is one plus the players ahead. So that counting does not walk every player ahead,
-// "rank_counts" keeps how many players stand at each score, per 1024 scores and per 1 048 576
-// scores; a rank sums at most a few thousand of those counts whatever the board's size.
+// "rank_counts" keeps how many players stand at each score and per 256, 65 536 and 16 777 216
+// scores; a rank sums at most about 900 of those counts whatever the board's size.
 #pragma once
 
 #include <condition_variable>
@@ -21,8 +21,10 @@ class SqlLeaderboardStore : public LeaderboardStore {
     using Connect = std::function<std::unique_ptr<SqlDatabase>(std::string& error)>;
 
     /// Opens `connections` connections (at least one) and creates the tables when missing.
+    /// With `oneWriter` the first connection does all writing, one transaction at a time, and
+    /// the others only read (for a database with one writer at a time anyway).
     static std::unique_ptr<SqlLeaderboardStore> open(const Connect& connect, int connections,
-                                                     std::string& error);
+                                                     std::string& error, bool oneWriter = false);
     /// The store a `--db` setting names: "sqlite:PATH" or "postgresql://..." (also
     /// "postgres://..."). SQLite gets a few connections: readers beside one writer.
     static std::unique_ptr<SqlLeaderboardStore> openUrl(const std::string& url,
@@ -71,6 +73,8 @@ class SqlLeaderboardStore : public LeaderboardStore {
     std::mutex mutex_;
     std::condition_variable released_;
     std::vector<std::unique_ptr<SqlDatabase>> idle_;
+    std::mutex writerMutex_;
+    std::unique_ptr<SqlDatabase> writer_;
 
     std::mutex batchMutex_;
     std::condition_variable batchDone_;
