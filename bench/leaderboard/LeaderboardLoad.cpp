@@ -85,9 +85,9 @@ LoadResult runLoad(int port, int clients, double seconds, const MakeRequest& mak
                           (reply->body.rfind("{\"err_code\":0,", 0) == 0) == expectSuccess;
                 if (!ok) {
                     ++failures;
-                    if (getenv("LB_DEBUG")) {
-                        std::fprintf(stderr, "fail: %s %d %s %.1fms\n", httplib::to_string(reply.error()).c_str(), reply ? reply->status : 0, reply ? reply->body.c_str() : "", ms);
-                    }
+                    std::fprintf(stderr, "failed: %s, HTTP %d, %.1f ms\n",
+                                 httplib::to_string(reply.error()).c_str(),
+                                 reply ? reply->status : 0, ms);
                 }
                 latencies[c].push_back(ms);
             }
@@ -114,9 +114,10 @@ LoadResult runLoad(int port, int clients, double seconds, const MakeRequest& mak
 }
 
 void printLoad(const char* name, const LoadResult& r) {
-    std::printf("%-12s %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  max %7.1f ms  (%zu requests, "
-                "%zu failed)\n",
-                name, r.requests / r.seconds, r.p50Ms, r.p99Ms, r.maxMs, r.requests, r.failures);
+    std::printf(
+        "%-12s %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  max %7.1f ms  (%zu requests, "
+        "%zu failed)\n",
+        name, r.requests / r.seconds, r.p50Ms, r.p99Ms, r.maxMs, r.requests, r.failures);
 }
 
 int64_t nowMs() {
