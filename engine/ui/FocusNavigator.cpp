@@ -10,9 +10,9 @@
 #include "engine/render/DrawNode.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
-#include "engine/ui/Widget.h"
 
 namespace lark {
 
@@ -29,11 +29,12 @@ bool isShown(const Node* node) {
 }
 
 bool isFocusable(Node* node) {
-    if (auto* widget = dynamic_cast<Widget*>(node)) {
-        // Buttons, not the scrolling lists and pages that hold them; scrolled out of sight,
-        // a button cannot be tapped either.
-        return widget->isTouchEnabled() && widget->isEnabled() && !widget->isScrollContainer() &&
-               isShown(widget) && widget->hitTest(FocusNavigator::centreOf(widget));
+    if (auto* button = dynamic_cast<Button*>(node)) {
+        // Buttons only: a tap in the middle of a slider or a list would change or pick
+        // something the player did not choose. Scrolled out of sight, a button cannot be
+        // tapped either.
+        return button->isTouchEnabled() && button->isEnabled() && isShown(button) &&
+               button->hitTest(FocusNavigator::centreOf(button));
     }
     if (auto* item = dynamic_cast<MenuItem*>(node)) {
         auto* menu = dynamic_cast<Menu*>(item->getParent());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/event/EventKeyboard.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/PageView.h"
@@ -187,6 +189,32 @@ TEST_F(WidgetsTest, SliderFollowsTheFingerAndReportsChanges) {
     slider->setPercent(-5);
     EXPECT_EQ(slider->getPercent(), 0);
     EXPECT_EQ(changes, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WidgetsTest, KeysWalkToButtonsButPassSlidersBy) {
+    addFrame("bar.png", 200, 20);
+    addFrame("fill.png", 200, 20);
+    addFrame("knob.png", 30, 30);
+    std::vector<Touch> heard;
+    Button* button = makeButton(Vec2(300, 500), heard);
+    lark::Slider* slider = lark::Slider::create("bar.png", "fill.png", "knob.png", "");
+    slider->setPosition(Vec2(300, 300));
+    slider->setPercent(10);
+    scene->addChild(slider);
+    step();
+
+    lark::FocusNavigator* focus = director()->getFocusNavigator();
+    focus->keyPressed(lark::KEY_CODE_DOWN);
+    EXPECT_EQ(focus->getFocused(), button);
+    focus->keyPressed(lark::KEY_CODE_DOWN);
+    EXPECT_EQ(focus->getFocused(), button) << "a tap in a slider's middle would move it";
+    focus->keyPressed(lark::KEY_CODE_ENTER);
+    EXPECT_EQ(heard, (std::vector<Touch>{Touch::BEGAN, Touch::ENDED}));
+    EXPECT_EQ(slider->getPercent(), 10);
 }
 
 }  // namespace
