@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/GameOptions.h"
+#include "app/SceneManager.h"
 #include "app/SplashScene.h"
 #include "app/ZvGameUtils.h"
 #include "battle/ZvBattleLauncher.h"
@@ -13,6 +14,7 @@
 #include "platform/ZvPlatforms.h"
 #include "roles/ZvRoleModelReader.h"
 #include "save/ZvGameDatas.h"
+#include "scenes/ZvEditScene.h"
 
 void AppDelegate::initGLContextAttrs() {
     lark::GLContextAttrs attrs;
@@ -50,7 +52,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     lark::FileUtils::getInstance()->setSearchPaths({"scene_imgs", "scenes"});
     loadCatalogAndProgress();
 
-    if (options.start.empty()) {
+    if (options.editor) {
+        ZvEditScene* editor = ZvEditScene::createWithCsbFile();
+        if (!editor) {
+            std::fprintf(stderr, "--editor: the editor's layout cannot be built\n");
+            return false;
+        }
+        SceneManager::getInstance()->gotoScene(editor);
+    } else if (options.start.empty()) {
         director->runWithScene(SplashScene::scene());
     } else if (!ZvBattleLauncher::startBattle(options.start)) {
         // The format was checked with the command line; only the catalog knows the stages.

@@ -15,14 +15,23 @@ class BaseScene : public lark::Node {
     /// on failure), autorelease, place at the origin, then onCreate(data) once.
     template <typename SceneClass>
     static SceneClass* createManaged(void* data) {
+        SceneClass* scene = createInitialised<SceneClass>(data);
+        if (scene) {
+            scene->setPosition(lark::Vec2::ZERO);
+            scene->onCreate(data);
+        }
+        return scene;
+    }
+    /// Construct, initialise with `data` (null and destroyed on failure), autorelease; the
+    /// caller places the scene and calls onCreate.
+    template <typename SceneClass>
+    static SceneClass* createInitialised(void* data) {
         auto* scene = new SceneClass();
         if (!scene->initWithData(data)) {
             delete scene;
             return nullptr;
         }
         scene->autorelease();
-        scene->setPosition(lark::Vec2::ZERO);
-        scene->onCreate(data);
         return scene;
     }
 

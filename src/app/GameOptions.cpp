@@ -30,6 +30,8 @@ void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
                            : "expected free or stage:N, got " + text;
             },
             "free|stage:N"));
+    cli.add_flag("--editor", o.editor, "Open the editor scene (a development tool)")
+        ->excludes("--start");
     CLI::Option* autoplay = cli.add_flag("--autoplay", o.autoplay,
                                          "The battles play themselves, with the real controls")
                                 ->excludes("--replay");

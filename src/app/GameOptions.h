@@ -24,8 +24,9 @@ struct GameOptions {
     bool fullscreen = false;
     std::vector<std::string> screenshots;  ///< "FRAME:PATH", repeatable
     bool validateAssets = false;           ///< check the content, print each problem, exit
-    std::string store;  ///< "sandbox" = a desktop store that grants purchases; empty = none
-    std::string start;  ///< "free" or "stage:N": open that battle, skipping the menus
+    std::string store;    ///< "sandbox" = a desktop store that grants purchases; empty = none
+    std::string start;    ///< "free" or "stage:N": open that battle, skipping the menus
+    bool editor = false;  ///< open the editor scene, skipping the menus
     /// The leaderboard service's base address; main() settles it from this option, the
     /// settings file and the build setting (ZvSettingsFile::leaderboardUrl).
     std::string leaderboardUrl;

@@ -154,6 +154,24 @@ TEST_F(GameBinaryTest, ARecordedAutoplayBattleReplaysToTheSameEnd) {
     EXPECT_TRUE(played == replayableReport("replayed.json"));
 }
 
+TEST_F(GameBinaryTest, TheEditorOptionOpensTheEditorAndItsBackKeyTheMainMenu) {
+    std::ofstream(path("back.txt")) << "# meadow-archer input record v1\n"
+                                       "30 key_pressed 6\n"
+                                       "30 key_released 6\n";
+    ASSERT_EQ(runGame("--editor --frames 60 --replay '" + path("back.txt").string() +
+                      "' --report '" + path("r.json").string() + "'"),
+              0)
+        << log();
+    rapidjson::Document report;
+    report.Parse(read(path("r.json")).c_str());
+    ASSERT_TRUE(report.IsObject());
+    const auto& scenes = report["scenes"].GetArray();
+    ASSERT_EQ(scenes.Size(), 2u);
+    EXPECT_STREQ(scenes[0]["scene"].GetString(), "ZvEditScene");
+    EXPECT_STREQ(scenes[1]["scene"].GetString(), "ZvMainScene");
+    EXPECT_NE(runGame("--editor --start stage:0 --frames 10"), 0) << "one or the other";
+}
+
 TEST_F(GameBinaryTest, BadArgumentsAreRefused) {
     EXPECT_NE(runGame("--frames 10 --window 12by7"), 0);
     EXPECT_NE(runGame("--frames 10 --screenshot nope"), 0);
