@@ -56,6 +56,7 @@ void ZvEditScene::onCreate(void*) {
     input_.attach(this, [this] { backKeyPressed(); });
     input_.setTouchHandlers([this](Touch* t, Event* e) { return onTouchBegan(t, e); },
                             [this](Touch* t, Event* e) { onTouchMoved(t, e); },
+                            [this](Touch* t, Event* e) { onTouchEnded(t, e); },
                             [this](Touch* t, Event* e) { onTouchEnded(t, e); });
     input_.open(nullptr);
 }
