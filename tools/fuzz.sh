@@ -2,6 +2,7 @@
 # Builds the fuzz targets with clang into build-fuzz/ and runs one of them over its corpus:
 #   tools/fuzz.sh TARGET SECONDS [libFuzzer options...]
 #   tools/fuzz.sh list
+#   tools/fuzz.sh build
 # Seeds are read from fuzz/corpus/TARGET; new inputs go to build-fuzz/corpus/TARGET and crashes
 # to build-fuzz/artifacts/. FUZZ_NO_BUILD=1 skips the build (runs in parallel after one build).
 set -euo pipefail
@@ -12,11 +13,13 @@ if [ "${1:-}" = list ]; then
         grep -v -e '^set$' -e MEADOW_FUZZ_TARGETS -e '^$'
     exit 0
 fi
-[ $# -ge 2 ] || { echo "usage: tools/fuzz.sh TARGET SECONDS [options] | tools/fuzz.sh list" >&2; exit 2; }
-target=$1
-seconds=$2
-shift 2
-[ -f "fuzz/$target.cpp" ] || { echo "no fuzz target $target (tools/fuzz.sh list)" >&2; exit 2; }
+if [ "${1:-}" != build ]; then
+    [ $# -ge 2 ] || { echo "usage: tools/fuzz.sh TARGET SECONDS [options] | list | build" >&2; exit 2; }
+    target=$1
+    seconds=$2
+    shift 2
+    [ -f "fuzz/$target.cpp" ] || { echo "no fuzz target $target (tools/fuzz.sh list)" >&2; exit 2; }
+fi
 
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then
     tools/deps.sh
@@ -26,6 +29,7 @@ if [ -z "${FUZZ_NO_BUILD:-}" ]; then
     fi
     cmake --build "$build" --target fuzz_targets --parallel "${JOBS:-$(nproc)}"
 fi
+[ "${1:-}" != build ] || exit 0
 
 mkdir -p "$build/corpus/$target" "$build/artifacts"
 options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 #include "net/ZvZipUtility.h"
@@ -266,46 +267,85 @@ TEST_F(SaveStoreTest, TheSaveIsAStandardEncryptedZip) {
               0);
 }
 
-TEST_F(SaveStoreTest, KillingTheGameWhileSavingNeverLeavesAnUnreadableSave) {
-    for (int round = 0; round < 12; ++round) {
-        int saved[2];
-        ASSERT_EQ(pipe(saved), 0);
+// The saving process is killed at random moments (a fixed seed, so every run kills at the same
+// offsets); each relaunch must find the last save that completed, or the one under way if its
+// rename had landed, never an older one and never a damaged file.
+TEST_F(SaveStoreTest, KillingTheGameWhileSavingAlwaysLeavesTheLastCompletedSave) {
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> delayMicros(0, 25000);
+    for (int round = 0; round < 50; ++round) {
+        int reports[2];
+        ASSERT_EQ(pipe(reports), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Saves as fast as it can, rotating the backup on every save; tells the parent once
-            // the first save is complete.
-            close(saved[0]);
+            // Saves as fast as it can, rotating the backup on every save, and reports the
+            // counter of each save once saveDataFile has returned.
+            close(reports[0]);
             std::time_t fakeNow = 0;
             ZvGameDataManager* store =
                 ZvGameDataManager::create(folder.path(), [&fakeNow] { return fakeNow += 11; });
-            for (int i = 0;; ++i) {
+            int first = store->getIntegerForKey("counter", -1) + 1;
+            for (int i = first;; ++i) {
                 store->setIntegerForKey("counter", i);
                 store->setStringForKey("padding", std::string(static_cast<size_t>(i % 4000), 'x'));
-                store->saveDataFile();
-                if (i == 0) {
-                    char done = 1;
-                    if (write(saved[1], &done, 1) != 1) {
-                        _exit(1);
-                    }
-                    close(saved[1]);
+                if (store->saveDataFile() && write(reports[1], &i, sizeof i) != sizeof i) {
+                    _exit(1);
                 }
             }
         }
-        close(saved[1]);
-        char done = 0;
-        ssize_t got = read(saved[0], &done, 1);  // 0 only if the child died before saving
-        close(saved[0]);
-        // Then the kill lands somewhere in the later saves.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 17 * round % 60));
+        close(reports[1]);
+        int last = -1;
+        int got = 0;
+        // The first completed save, then the kill lands somewhere in the later ones.
+        ASSERT_EQ(read(reports[0], &last, sizeof last), ssize_t(sizeof last)) << round;
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-        ASSERT_EQ(got, 1) << "round " << round;
+        while (read(reports[0], &got, sizeof got) == ssize_t(sizeof got)) {
+            last = got;
+        }
+        close(reports[0]);
+
         ZvGameDataManager* store = open();
-        EXPECT_TRUE(store->hasKey("counter")) << "round " << round;
+        const int found = store->getIntegerForKey("counter", -1);
+        EXPECT_TRUE(found == last || found == last + 1)
+            << "round " << round << ": last completed " << last << ", found " << found;
         EXPECT_FALSE(folder.has("gdt.xml.damaged")) << "round " << round;
         store->release();
     }
+}
+
+// A disk that fills up: every write of the save fails, the save says so, and the save that was
+// on the disk before stays whole.
+TEST_F(SaveStoreTest, AFullDiskReportsTheFailedSaveAndKeepsTheOldOne) {
+    const std::string mount = folder.file("small");
+    const std::string script = folder.file("full.sh");
+    // In a mount namespace of its own, a 64 KiB file system holds a good save, then is filled
+    // to the last byte; the game binary then saves again.
+    folder.write("full.sh",
+                 std::string("set -e\n"
+                             "mkdir -p '") +
+                     mount + "'\n" + "mount -t tmpfs -o size=64k tmpfs '" + mount + "'\n" + "'" +
+                     MEADOW_GAME_BINARY + "' --headless --fast --frames 30 " + "--save-dir '" +
+                     mount + "/' 2>/dev/null\n" + "cp '" + mount + "/gdt.xml' '" +
+                     folder.file("before.zip") + "'\n" + "dd if=/dev/zero of='" + mount +
+                     "/filler' bs=1k 2>/dev/null || true\n" + "set +e\n'" + MEADOW_GAME_BINARY +
+                     "' --headless --fast --frames 30 " + "--save-dir '" + mount + "/' 2>'" +
+                     folder.file("log.txt") + "'\n" + "cp '" + mount + "/gdt.xml' '" +
+                     folder.file("after.zip") + "'\n" + "ls '" + mount + "' > '" +
+                     folder.file("files.txt") + "'\n" + "umount '" + mount + "'\n");
+    if (run("unshare -m true") != 0) {
+        GTEST_SKIP() << "no mount namespace here (needs root): the full disk cannot be made";
+    }
+    ASSERT_EQ(run("unshare -m sh '" + script + "'"), 0);
+    const std::string log = folder.read("log.txt");
+    EXPECT_NE(log.find("save file gdt.xml could not be written"), std::string::npos) << log;
+    ASSERT_TRUE(folder.has("before.zip"));
+    EXPECT_EQ(folder.read("after.zip"), folder.read("before.zip"));
+    const std::string files = folder.read("files.txt");
+    EXPECT_EQ(files.find(".tmp"), std::string::npos) << files;
+    EXPECT_EQ(files.find(".damaged"), std::string::npos) << files;
 }
 
 }  // namespace
