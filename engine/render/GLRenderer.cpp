@@ -392,6 +392,13 @@ GLRenderer::CompiledProgram* GLRenderer::programFor(ProgramState* state) {
     return compiled->handle != 0 ? compiled : defaultProgram_;
 }
 
+void GLRenderer::prepareTexture(const Texture2D* texture) {
+    if (texture) {
+        // Binding unit 0 here is harmless: every batch binds its own texture before drawing.
+        textureHandle(texture);
+    }
+}
+
 unsigned GLRenderer::textureHandle(const Texture2D* constTexture) {
     if (!constTexture) {
         return whiteTexture_;

@@ -35,6 +35,7 @@ class GLRenderer : public Renderer {
                        size_t indexCount) override;
     void drawCustom(std::function<void()> command) override;
     void flush() override;
+    void prepareTexture(const Texture2D* texture) override;
 
     void beginClipStencil(float alphaThreshold) override;
     void beginClippedContent(bool inverted) override;

@@ -42,6 +42,8 @@ class Renderer {
     virtual void drawCustom(std::function<void()> command) = 0;
     /// Sends every queued batch to the device.
     virtual void flush() = 0;
+    /// Hands a texture's pixels to the device now, ahead of the first frame that draws it.
+    virtual void prepareTexture(const Texture2D* /*texture*/) {}
 
     // ---- clipping (stencil; clips nest, each one inside the ones around it) -----------------
     /// What is drawn from here until beginClippedContent() marks the clip area instead of

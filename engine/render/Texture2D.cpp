@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include <chrono>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -72,6 +73,11 @@ const std::vector<uint8_t>& Texture2D::getPixels() {
         decodeFailed_ = true;
     }
     return pixels_;
+}
+
+bool Texture2D::arePixelsReady() const {
+    return !pixels_.empty() || (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) ==
+                                                        std::future_status::ready);
 }
 
 void Texture2D::decodeInBackground() {

@@ -42,6 +42,9 @@ class Texture2D : public Ref {
     /// being decoded.
     void decodeInBackground();
     bool isDecodingInBackground() const { return pending_.valid(); }
+    /// True when getPixels() will not have to wait or decode: the pixels are in memory, or the
+    /// background decode has finished.
+    bool arePixelsReady() const;
     /// Keeps the CPU copy after upload (for a caller that reads the pixels).
     void setKeepsPixels(bool keep) { keepsPixels_ = keep; }
     /// Called by the backend once it holds the pixels: frees the CPU copy when the file can

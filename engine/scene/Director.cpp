@@ -8,9 +8,16 @@
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/FocusNavigator.h"
 
 namespace lark {
+
+namespace {
+// A raider's sheet (7 MB of pixels) takes a few milliseconds to hand to a software GL driver:
+// about one sheet a frame keeps every frame well inside its time.
+constexpr size_t kUploadBytesPerFrame = size_t(8) << 20;
+}  // namespace
 
 Director* Director::getInstance() {
     // Never destroyed: nodes may still be released while the process exits.
@@ -119,6 +126,9 @@ void Director::applyPendingScene() {
         outgoing->onExit();
         outgoing->cleanup();
         outgoing->release();
+        // Pictures only the old scene showed (its sheets' frames dropped, its sprites gone)
+        // leave memory and the device with it; the new scene already holds what it uses.
+        TextureCache::getInstance()->removeUnusedTextures();
     }
     runningScene_ = incoming;
     incoming->onEnter();
@@ -203,6 +213,7 @@ void Director::runQueuedCalls() {
 void Director::drawScene() {
     backend_->beginFrame();
     Renderer& renderer = backend_->getRenderer();
+    TextureCache::getInstance()->uploadDecodedTextures(renderer, kUploadBytesPerFrame);
     if (runningScene_) {
         runningScene_->visit(renderer, AffineTransform::IDENTITY);
         focus_->draw(renderer);

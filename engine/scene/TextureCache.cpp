@@ -2,6 +2,7 @@
 
 #include "engine/base/MissingAssets.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
 namespace lark {
@@ -31,6 +32,9 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     addTexture(texture, path);
     if (decodesAhead_) {
         texture->decodeInBackground();
+        if (texture->isDecodingInBackground()) {
+            awaitingUpload_.push_back(texture);
+        }
     }
     return texture;
 }
@@ -42,9 +46,28 @@ void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
     texture->retain();
     auto [slot, inserted] = textures_.emplace(key, texture);
     if (!inserted) {
+        std::erase(awaitingUpload_, slot->second);
         slot->second->release();
         slot->second = texture;
     }
+}
+
+void TextureCache::uploadDecodedTextures(Renderer& renderer, size_t byteBudget) {
+    size_t spent = 0;
+    std::erase_if(awaitingUpload_, [&](Texture2D* texture) {
+        // A texture drawn meanwhile was uploaded by its first draw; one nobody holds any more
+        // is not worth uploading.
+        const bool uploaded = texture->getBackendHandle() != 0;
+        const bool unused = texture->getReferenceCount() == 1;
+        if (!uploaded && !unused) {
+            if ((spent > 0 && spent >= byteBudget) || !texture->arePixelsReady()) {
+                return false;
+            }
+            spent += size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4;
+            renderer.prepareTexture(texture);
+        }
+        return true;
+    });
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
@@ -58,6 +81,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second == texture) {
+            std::erase(awaitingUpload_, texture);
             it->second->release();
             it = textures_.erase(it);
         } else {
@@ -75,6 +99,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1) {
+            std::erase(awaitingUpload_, it->second);
             it->second->release();
             it = textures_.erase(it);
         } else {
@@ -84,6 +109,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    awaitingUpload_.clear();
     for (auto& [key, texture] : textures_) {
         texture->release();
     }

@@ -1,11 +1,14 @@
 // Decoded pictures by full path, so a picture used by many sprites is loaded once.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace lark {
 
+class Renderer;
 class Texture2D;
 
 class TextureCache {
@@ -21,6 +24,10 @@ class TextureCache {
     /// headless run never needs their pixels and leaves them undecoded.
     void setDecodesAhead(bool decodesAhead) { decodesAhead_ = decodesAhead; }
     bool decodesAhead() const { return decodesAhead_; }
+    /// Once a frame, before drawing: hands the pictures whose background decode has finished
+    /// to the renderer, up to about `byteBudget` bytes of pixels a frame (at least one), so a
+    /// sheet asked for ahead of time is on the device before the frame that first shows it.
+    void uploadDecodedTextures(Renderer& renderer, size_t byteBudget);
     /// Keeps a texture made in memory under `key`.
     void addTexture(Texture2D* texture, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
@@ -35,6 +42,8 @@ class TextureCache {
     std::string keyFor(const std::string& filename) const;
 
     std::map<std::string, Texture2D*> textures_;
+    /// Decoding in the background, not yet uploaded (held by textures_).
+    std::vector<Texture2D*> awaitingUpload_;
     bool decodesAhead_ = false;
 };
 

@@ -38,6 +38,8 @@ bool SplashScene::init() {
     lark::Size win = lark::Director::getInstance()->getWinSize();
     logo->setPosition(win.width / 2, win.height / 2);
     schedule([this](float dt) { runMain(dt); }, 1.0f, kRunMainKey);
+    // The second the logo shows is spent decoding the menu's pictures on the side.
+    ZvMainScene::preloadSheets();
     return true;
 }
 

@@ -80,6 +80,11 @@ void ZvBattleWaves::chooseStageWave() {
 
 void ZvBattleWaves::fillPendingSpawns(const std::string& enemyList) {
     ZvGameShared::getEnemyInfoListByStr(pendingSpawns_, enemyList);
+    // Chosen a second or more before its first raider walks on: their sheets decode on the
+    // texture cache's workers meanwhile instead of on the frame that brings the raider.
+    for (ZvEnemyDirectInfo* entry : pendingSpawns_) {
+        ZvRoleObj::loadRoleSheets(entry->roleId);
+    }
 }
 
 bool ZvBattleWaves::fillFreeLevelWave() {

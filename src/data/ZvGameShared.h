@@ -64,6 +64,7 @@ class ZvGameShared : public lark::Ref, public ZvCatalog {
     void clearMapResFile() { clearAtlases(mapAtlases_); }
     /// The atlases loaded for the current battle map.
     const std::set<std::string>& getMapResFiles() const { return mapAtlases_; }
+    const std::set<std::string>& getGameResFiles() const { return gameAtlases_; }
     bool isMapResFileLoaded(const char* plist) const { return mapAtlases_.count(plist) > 0; }
     void preloadParticleFile(const char* file);
     /// The cached definition, read first when needed; an unreadable file gives an empty one.

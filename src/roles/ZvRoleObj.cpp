@@ -50,6 +50,24 @@ ZvRoleObj* ZvRoleObj::createRoleObj(ZvRoleDataInfo* data, ZvRoleModelInfo* model
     return role;
 }
 
+void ZvRoleObj::loadModelSheets(const ZvRoleModelInfo* model) {
+    if (!model) {
+        return;
+    }
+    for (const std::string& name : ZvCatalogParser::split(model->resName, ',')) {
+        if (name.size() > 3) {
+            ZvGameShared::getInstance()->addGameResFile((name + ".plist").c_str());
+        }
+    }
+}
+
+void ZvRoleObj::loadRoleSheets(int roleId) {
+    ZvGameShared* shared = ZvGameShared::getInstance();
+    if (ZvRoleDataInfo* data = shared->getRoleDataInfo(roleId)) {
+        loadModelSheets(shared->getRoleModelInfo(data->role_model));
+    }
+}
+
 ZvRoleObj::~ZvRoleObj() {
     if (getAnimatSprite()) {
         getAnimatSprite()->setDelegate(nullptr);
@@ -62,12 +80,8 @@ bool ZvRoleObj::initRoleObj(ZvRoleDataInfo* data, ZvRoleModelInfo* model, int ro
     roleIndex_ = roleIndex;
     roleData_ = data;
     bodyModel_ = model;
+    loadModelSheets(model);
     if (model) {
-        for (const std::string& name : ZvCatalogParser::split(model->resName, ',')) {
-            if (name.size() > 3) {
-                ZvGameShared::getInstance()->addGameResFile((name + ".plist").c_str());
-            }
-        }
         hasShoot_ = model->getRoleAction("st") != nullptr;
         hasMelee_ = model->getRoleAction("at") != nullptr;
     }

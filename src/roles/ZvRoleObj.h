@@ -56,6 +56,11 @@ class ZvRoleObj : public ZvBlendNode, public ZvAnimatSpriteDelegate {
     static ZvRoleObj* createRoleObj(int roleId, int roleIndex);
     /// A role from records at hand (the catalog's, or a test's); null without data.
     static ZvRoleObj* createRoleObj(ZvRoleDataInfo* data, ZvRoleModelInfo* model, int roleIndex);
+    /// Loads the sprite sheets a model's frames live in (each once); the battle calls it ahead
+    /// of time for the raiders a wave will bring, so their pictures decode before they appear.
+    static void loadModelSheets(const ZvRoleModelInfo* model);
+    /// The same for the model of a role data id; nothing for an id the catalog lacks.
+    static void loadRoleSheets(int roleId);
     ~ZvRoleObj() override;
 
     // ---- properties ------------------------------------------------------------------------

@@ -81,8 +81,12 @@ void ZvMainScene::loadSheets() {
     ZvGameShared* shared = ZvGameShared::getInstance();
     shared->clearGameResFile();
     shared->clearMapResFile();
+    lark::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    preloadSheets();
+}
+
+void ZvMainScene::preloadSheets() {
     lark::SpriteFrameCache* frames = lark::SpriteFrameCache::getInstance();
-    frames->removeSpriteFrames();
     for (const char* sheet : {"tpMainScene.plist", "tpCommon.plist", "tpSelectScene.plist",
                               languageSheet(ZvGameDatas::getInstance()->getCurLanguage())}) {
         frames->addSpriteFramesWithFile(sheet);

@@ -38,6 +38,9 @@ class ZvMainScene : public BaseScene, public ZvSettingsSceneDelegate, public ZvS
 
     /// The sheets the menu loads for a language ("tpLanCn.plist" only for Chinese).
     static const char* languageSheet(int language);
+    /// Loads the menu's sheets without clearing any: the splash asks for them so that their
+    /// pictures decode while it shows.
+    static void preloadSheets();
 
     lark::MenuItemSprite* getStoryButton() const { return btnStory; }
     lark::MenuItemSprite* getFreeShootButton() const { return btnFreeShoot; }

@@ -464,6 +464,20 @@ TEST_F(ZvPlaySceneTest, TheMapFileGivesTheFieldItsObstaclesAndValues) {
     EXPECT_EQ(depths, (std::vector<int>{1200, 1000, 240}));
 }
 
+TEST_F(ZvPlaySceneTest, AWavesRaiderSheetsAreLoadedWhenTheWaveIsChosenBeforeAnyRaiderComes) {
+    // A story stage chooses its wave as it starts; free shoot its first level at the first
+    // spawn attempt, three seconds before that level's first raider.
+    const std::pair<int, float> cases[] = {{0, 0.0f}, {-1, 1.1f}};
+    for (const auto& [stageId, wait] : cases) {
+        ZvGameShared::getInstance()->clearGameResFile();
+        ZvPlayScene* scene = stageId < 0 ? world.startFree() : world.startStage(stageId);
+        world.runSeconds(wait);
+        EXPECT_TRUE(scene->getRoles().empty()) << "stage " << stageId;
+        EXPECT_TRUE(ZvGameShared::getInstance()->getGameResFiles().contains("en_raider.plist"))
+            << "stage " << stageId;
+    }
+}
+
 TEST_F(ZvPlaySceneTest, MapSheetsFollowThePreloadsOfTheLastMapThatNamesThem) {
     ZvPlayScene* scene = world.startStage(1);
     using Sheets = std::set<std::string>;

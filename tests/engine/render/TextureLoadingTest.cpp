@@ -3,8 +3,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render/PictureDecoder.h"
@@ -165,6 +167,36 @@ TEST_F(TextureUploadTest, APictureDrawsWithoutItsCpuCopyAndAgainInTheNextContext
     EXPECT_EQ(picture->getBackendHandle(), 0u);
     EXPECT_TRUE(lark::testing::near(drawTexel(), expected));
     picture->release();
+}
+
+TEST_F(TextureUploadTest, DecodedPicturesReachTheDeviceBeforeTheirFirstDrawWithinABudget) {
+    lark::TextureCache* cache = lark::TextureCache::getInstance();
+    cache->removeAllTextures();
+    ASSERT_TRUE(cache->decodesAhead()) << "a drawing backend decodes ahead";
+    const std::string fixtures = MEADOW_TEST_FIXTURES;
+    Texture2D* first = cache->addImage(kPicture);
+    Texture2D* second = cache->addImage(fixtures + "/fonts/tiny_0.png");
+    Texture2D* unheld = cache->addImage(fixtures + "/fonts/digits10.png");
+    first->retain();
+    second->retain();
+    for (int tries = 0; tries < 500 && !(first->arePixelsReady() && second->arePixelsReady() &&
+                                         unheld->arePixelsReady());
+         ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(first->arePixelsReady() && second->arePixelsReady());
+
+    cache->uploadDecodedTextures(renderer(), 1);
+    EXPECT_EQ((first->getBackendHandle() != 0) + (second->getBackendHandle() != 0), 1)
+        << "the budget is spent by the first picture";
+    cache->uploadDecodedTextures(renderer(), 1);
+    EXPECT_NE(first->getBackendHandle(), 0u);
+    EXPECT_NE(second->getBackendHandle(), 0u);
+    EXPECT_FALSE(first->hasPixelsInMemory()) << "uploaded: the CPU copy is gone";
+    EXPECT_EQ(unheld->getBackendHandle(), 0u) << "a picture nobody holds is not uploaded";
+    first->release();
+    second->release();
+    cache->removeAllTextures();
 }
 
 }  // namespace
