@@ -20,8 +20,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 // Where the finger rests to open the wheel: left of the bag, above the HUD.
 const Vec2 kWheelSpot(200.0f, 380.0f);
-// Frames to let a dialog settle before pressing its buttons.
-constexpr int kDialogSettle = 45;
+// How long the settled result stays in view before the autoplay leaves it, as a player reads it.
+constexpr float kResultReadSeconds = 1.0f;
 // Frames between two uses of the bag.
 constexpr unsigned kBagCooldown = 600;
 // Roles closer than this (ground points) to each other count as a group.
@@ -183,7 +183,10 @@ void ZvAutoPlayer::finishBattle(ZvPlayScene* scene) {
     if (!result || !result->isVisible()) {
         return;
     }
-    if (++planFrames_ < kDialogSettle) {
+    // The rows, stars and buttons come one after another: the result is left only once the
+    // whole sequence has played and a moment more has passed.
+    const float shown = static_cast<float>(++planFrames_) * kFrame;
+    if (shown < result->getSequenceSeconds() + kResultReadSeconds) {
         return;
     }
     // The stage is over: leave the battle for the main menu.

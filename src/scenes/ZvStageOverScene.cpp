@@ -90,6 +90,7 @@ bool ZvStageOverScene::init() {
                               [this](Ref* sender) { menuReplayCallback(sender); });
     nextButton_ = addButton("go_btn_next.png", "go_btn_next_on.png", kRightSpot,
                             [this](Ref* sender) { menuNextCallback(sender); });
+    nextButton_->setCascadeOpacityEnabled(true);  // dimmed, its picture is too
     menuButton_ = addButton("go_btn_menu.png", "go_btn_menu_on.png", kLeftSpot,
                             [this](Ref* sender) { menuBackToMenuCallback(sender); });
     submitButton_ = addButton("go_btn_submit.png", "go_btn_submit.png", Vec2(0.0f, -170.0f),

@@ -39,7 +39,7 @@ void PrintTo(const PlantedFault& fault, std::ostream* out) {
 }
 
 const PlantedFault kFaults[] = {
-    {"md.dat", "<eg>1,", "<eg>99,", "md.dat stage 0 list 1: role 99 is not in rd.dat"},
+    {"md.dat", "<eg>16,", "<eg>99,", "md.dat stage 0 list 1: role 99 is not in rd.dat"},
     {"md.dat", "<stage_id>1</stage_id>", "<stage_id>5</stage_id>",
      "stages must be numbered 0, 1, 2"},
     {"md.dat", "<map_file>sc_meadow.xml</map_file>", "<map_file>sc_nowhere.xml</map_file>",

@@ -157,6 +157,9 @@ TEST_F(ZvStageOverPageTest, AFailureShowsTheBannerNoStarsAndNoBestBeforeAnyScore
     EXPECT_TRUE(result->getNextButton()->isVisible());
     EXPECT_FALSE(result->getNextButton()->isEnabled());
     EXPECT_EQ(result->getNextButton()->getOpacity(), 99);
+    for (const lark::Node* picture : result->getNextButton()->getChildren()) {
+        EXPECT_EQ(picture->getDisplayedOpacity(), 99) << "drawn dimmed";
+    }
     EXPECT_FLOAT_EQ(result->getButtonPosition(RESULT_CHOICE_REPLAY).x,
                     (result->getButtonPosition(RESULT_CHOICE_MENU).x +
                      result->getButtonPosition(RESULT_CHOICE_NEXT).x) /

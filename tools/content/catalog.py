@@ -53,7 +53,13 @@ ROLES = [
     dict(id=15, model=4, name="Sharpshooter", color=(196, 200, 255), type=0, hp=80, speed=50,
          policy=0, att=10, att_speed=2.8, exp=22, drops="0,6,12,85|104,1,1,8|101,1,2,8",
          intro=21),
+    # The first stage's raiders: a new player's full draw (33) fells one, so the first battle
+    # is won in well under a minute. Never drawn into other waves (intro beyond every stage).
+    dict(id=16, model=1, name="Raider Recruit", color=(236, 248, 222), type=0, hp=30, speed=60,
+         policy=0, att=8, att_speed=2.2, exp=8, drops="0,2,5,75|101,1,1,4", intro=99),
 ]
+# The role every enemy of stage 0 is.
+FIRST_STAGE_ROLE = 16
 
 # Items. type 1 = equipment (sub_t = slot), use_t 1 = battle bag, 2 = inventory.
 ITEMS = [

@@ -7,7 +7,8 @@ import os
 import random
 from xml.sax.saxutils import escape
 
-from catalog import COIN_PACKS, EQUIP_OFFERS, GROCERY_OFFERS, ITEMS, MAPS, ROLES, STAGE_COUNT
+from catalog import (COIN_PACKS, EQUIP_OFFERS, FIRST_STAGE_ROLE, GROCERY_OFFERS, ITEMS, MAPS,
+                     ROLES, STAGE_COUNT)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -55,7 +56,7 @@ def stage_wave(stage, rng):
         picks.append(role["id"])
     rng.shuffle(picks)
     if stage == 0:
-        picks = [1] * count
+        picks = [FIRST_STAGE_ROLE] * count
     if stage in BOSS_STAGES:
         chief = 11 if stage >= 23 else 10
         picks.append(chief)
