@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
         options.db = "sqlite:" + ServerOptions::defaultDatabase();
     }
 
+    // A client that hangs up while its reply is written must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
     // Blocked before any thread starts, so every thread inherits the mask.
     sigset_t signals = shutdownSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);

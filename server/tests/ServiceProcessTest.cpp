@@ -66,6 +66,20 @@ TEST(ServiceProcess, StopsCleanlyOnSigtermAndLogsEachRequest) {
     EXPECT_NE(log.find("stopped"), std::string::npos) << log;
 }
 
+TEST(ServiceProcess, AnotherPrefixRefusesTheGamesChecksums) {
+    TempFolder folder;
+    ServiceProcess service({"--db", "sqlite:" + folder.file("board.db"), "--prefix", "NotOurs8"},
+                           folder.file("log"));
+    ASSERT_TRUE(service.ok()) << service.log();
+    EXPECT_EQ(errCode(postOperation(service.port(), "RegPlayer",
+                                    R"({"app_id":1,"player_name":"A","platform_code":1})")),
+              1001);
+    EXPECT_NE(service.stop(SIGKILL), 0);
+    ServiceProcess tooLong({"--db", "sqlite:" + folder.file("other.db"), "--prefix", "NineBytes"},
+                           folder.file("log2"));
+    EXPECT_FALSE(tooLong.ok());  // refused at start: the prefix is at most 8 bytes
+}
+
 TEST(ServiceProcess, EveryAnsweredSubmissionSurvivesAKill) {
     TempFolder folder;
     const std::vector<std::string> args = {
