@@ -128,7 +128,9 @@ bool ThrowawayPostgres::start(std::string& whyNot) {
         whyNot = "running as root and there is no user \"nobody\" to run PostgreSQL as";
         return false;
     }
-    std::string pattern = (fs::temp_directory_path() / "meadow-pg-XXXXXX").string();
+    // "nobody" must reach the folder: /tmp rather than a TMPDIR that may be private to root.
+    const fs::path parent = user ? fs::path("/tmp") : fs::temp_directory_path();
+    std::string pattern = (parent / "meadow-pg-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         whyNot = "cannot make a temporary folder";
         return false;
