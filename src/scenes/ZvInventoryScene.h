@@ -1,11 +1,12 @@
-// The player's status and bag: level, experience and status points to spend on strength,
-// accuracy and control; 21 bag slots and 2 equipment slots whose items are selected, used,
-// sold, equipped or dragged between slots. Saved once, when the page closes.
+// The player's status and bag: the status panel (level, experience, status points to spend)
+// and 21 bag slots and 2 equipment slots whose items are selected, used, sold, equipped or
+// dragged between slots, with the info box of the selected item. Saved once, when it closes.
 #pragma once
 
 #include <vector>
 
 #include "scenes/ZvInventorySceneDelegate.h"
+#include "scenes/ZvInventoryStatusPanel.h"
 #include "scenes/ZvOverlayPage.h"
 
 namespace lark {
@@ -28,7 +29,7 @@ class ZvInventoryScene : public ZvOverlayPage {
     static constexpr int SOURCE_BAG = 0;
     static constexpr int SOURCE_EQUIP = 1;
     static constexpr float DRAG_HOLD_SECONDS = 0.2f;
-    static constexpr int MAX_ATTRIBUTE = 99;
+    static constexpr int MAX_ATTRIBUTE = ZvInventoryStatusPanel::MAX_ATTRIBUTE;
 
     static ZvInventoryScene* createSceneLayer(void* param);
     ~ZvInventoryScene() override;
@@ -80,34 +81,23 @@ class ZvInventoryScene : public ZvOverlayPage {
     lark::MenuItemSprite* getSellButton() const { return sellItem; }
     lark::MenuItemSprite* getEquipButton() const { return equipItem; }
     lark::MenuItemSprite* getRemoveButton() const { return removeItem; }
-    lark::MenuItemSprite* getAddButton(int attribute) const { return attributeRows[attribute].add; }
-    lark::Sprite* getStatusPointsCaption() const { return statusPtsCaption; }
-    lark::LabelAtlas* getStatusPointsLabel() const { return statusPtsLabel; }
+    lark::MenuItemSprite* getAddButton(int attribute) const {
+        return statusPanel.getAddButton(attribute);
+    }
+    lark::Sprite* getStatusPointsCaption() const { return statusPanel.getStatusPointsCaption(); }
+    lark::LabelAtlas* getStatusPointsLabel() const { return statusPanel.getStatusPointsLabel(); }
     lark::LabelBMFont* getNameLabel() const { return nameLabel; }
     lark::LabelAtlas* getPriceLabel() const { return priceLabel; }
-    lark::ProgressTimer* getExpBar() const { return expBar; }
+    lark::ProgressTimer* getExpBar() const { return statusPanel.getExpBar(); }
 
   private:
     friend class BaseScene;
     ZvInventoryScene() = default;
 
-    struct AttributeRow {
-        lark::Sprite* caption = nullptr;
-        lark::LabelAtlas* base = nullptr;
-        lark::LabelAtlas* bonus = nullptr;
-        lark::ProgressTimer* bar = nullptr;
-        lark::MenuItemSprite* add = nullptr;
-    };
-
-    /// Caption, base and bonus side by side, shrunk together when they would reach `right`.
-    static void layOutAttributeText(AttributeRow& row, float right);
-    void buildLevelRow();
     void buildEquipBox();
-    void buildAttributeRows();
     void buildBagGrid();
     void buildInfoBox();
     void fillSlot(lark::Sprite* slot, int itemId, int count, bool selectedHere);
-    void spendStatusPoint(int attribute);
     bool beginItemAction(lark::Ref* sender, bool bagItemOnly);
     int selectedItemId() const;
     bool isSelectionInCatalog() const;
@@ -117,16 +107,7 @@ class ZvInventoryScene : public ZvOverlayPage {
 
     ZvInventorySceneDelegate* delegate = nullptr;
     ZvCtlMoneyBox* moneyBox = nullptr;
-    lark::Sprite* levelCaption = nullptr;
-    lark::LabelAtlas* levelLabel = nullptr;
-    lark::Sprite* expBarBackground = nullptr;
-    lark::ProgressTimer* expBar = nullptr;
-    lark::LabelAtlas* expText = nullptr;
-    lark::Sprite* statusPtsCaption = nullptr;
-    lark::LabelAtlas* statusPtsLabel = nullptr;
-    lark::LabelAtlas* hpLabel = nullptr;
-    lark::LabelAtlas* arrowLabel = nullptr;
-    AttributeRow attributeRows[3];
+    ZvInventoryStatusPanel statusPanel;
     lark::Sprite* equipBox = nullptr;
     lark::Sprite* infoBox = nullptr;
     lark::Sprite* selectionFrame = nullptr;
