@@ -3,6 +3,8 @@
 import math
 import random
 
+from PIL import Image
+
 from style import (BERRY, BERRY_DARK, BLUE, BLUE_DARK, CREAM, CREAM_DARK, GOLD, GOLD_DARK,
                    GOLD_LIGHT, GRASS, GRASS_DARK, GRASS_LIGHT, GREY, GREY_DARK, INK, OUTLINE,
                    STONE, WHITE, WOOD, WOOD_DARK, Layer, darker, lighter, mix, outlined, word_art)
@@ -502,3 +504,17 @@ def frames_props():
     f["pe_trap_slowdown1_0.png"] = slowdown()
     f["pe_trap_exp_eff1_0.png"] = burst(120, (GOLD, CREAM, WHITE), 10, inner=0.3, ring=True)
     return {k: v.final() for k, v in f.items()}
+
+
+def hurt_edges(w=80, h=142):
+    """The frame of a hit on the player: berry red thickening towards the screen's edges, clear
+    in the middle; the battle stretches it over the whole window."""
+    img = Image.new("RGBA", (w, h))
+    px = img.load()
+    for y in range(h):
+        for x in range(w):
+            # how far out on the ellipse through the edges' middles; strongest in the corners
+            r = math.hypot((x + 0.5 - w / 2) / (w / 2), (y + 0.5 - h / 2) / (h / 2))
+            a = min(1.0, max(0.0, (r - 0.62) / 0.5)) ** 1.5
+            px[x, y] = (0xE0, 0x3A, 0x30, int(round(255 * a)))
+    return img

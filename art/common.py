@@ -166,7 +166,8 @@ def frames():
     f["cm_pager_tab_on.png"] = dot(26, GOLD)
     # settings toggles: the plain name is the switched-on look (the toggle's selected picture
     # while the setting is on), "_on" the switched-off one
-    for name, g in (("sound", "speaker"), ("music", "note"), ("vibrate", "vibrate")):
+    for name, g in (("sound", "speaker"), ("music", "note"), ("vibrate", "vibrate"),
+                    ("motion", "shake")):
         f["cm_btn_%s.png" % name] = dim_round(100, "green", g)
         f["cm_btn_%s_on.png" % name] = dim_round(100, "grey", g, slash=True)
     for name, label in (("english", "English"), ("chinese", "中文")):
@@ -219,7 +220,8 @@ COMBO_SET = ["cm_combobox_bg1.png", "cm_combobox_boxbg1.png", "cm_combobox_libg1
              "cm_combobox_li1_on.png", "cm_combobox_btn_down.png", "cm_combobox_btn_up.png"]
 SETTINGS_SET = ["cm_ctl_box_bg01.png", "cm_btn_sound.png", "cm_btn_sound_on.png",
                 "cm_btn_music.png", "cm_btn_music_on.png", "cm_btn_vibrate.png",
-                "cm_btn_vibrate_on.png", "cm_rad_english.png", "cm_rad_english_on.png",
+                "cm_btn_vibrate_on.png", "cm_btn_motion.png", "cm_btn_motion_on.png",
+                "cm_rad_english.png", "cm_rad_english_on.png",
                 "cm_rad_chinese.png", "cm_rad_chinese_on.png", "cm_icon_aimspeed.png",
                 "cm_propbar01_bg.png", "cm_propbar01_fg.png", "cm_slider_handle.png",
                 "cm_slider_handle_on.png"]

@@ -28,7 +28,7 @@ def soft_puff(size=32):
 def spark(size=24):
     """A four-pointed white star with a soft glow: sparks and sparkles."""
     layer = Layer(size, size)
-    c, r, w = size / 2, size * 0.48, size * 0.11
+    c, r, w = size / 2, size * 0.48, size * 0.15
     pts = []
     for i in range(8):
         a = math.radians(45 * i)
@@ -37,7 +37,7 @@ def spark(size=24):
     layer.poly(pts, S.WHITE)
     glow = layer.img.getchannel("A").filter(ImageFilter.GaussianBlur(size * S.SS * 0.08))
     halo = Image.new("RGBA", layer.img.size, S.rgba(S.WHITE))
-    halo.putalpha(glow.point(lambda v: v * 0.6))
+    halo.putalpha(glow.point(lambda v: min(255, v * 0.9)))
     halo.alpha_composite(layer.img)
     return halo.resize((size, size), Image.LANCZOS)
 
@@ -100,22 +100,22 @@ def _base(picture, blend="normal"):
 DEFINITIONS = {
     # a body hit and a raider's fall: a low puff of meadow dust
     "dust_puff": {**_base("pt_soft.png"), "max_particles": 16, "burst": 14,
-                  "life": 0.5, "life_spread": 0.15, "size_start": 16.0, "size_start_spread": 5.0,
-                  "size_end": 42.0, "size_end_spread": 8.0, "color_start": _hex(S.CREAM_DARK, 210),
+                  "life": 0.6, "life_spread": 0.15, "size_start": 30.0, "size_start_spread": 8.0,
+                  "size_end": 72.0, "size_end_spread": 12.0, "color_start": _hex(S.CREAM_DARK, 230),
                   "color_end": _hex(S.CREAM, 0), "speed": 70.0, "speed_spread": 35.0, "angle": 90.0,
                   "angle_spread": 75.0, "gravity_y": -60.0, "source_spread_x": 8.0,
                   "source_spread_y": 4.0},
     # a head shot (and, smaller, a body hit): hot sparks flying out and falling
-    "hit_sparks": {**_base("pt_spark.png", "additive"), "max_particles": 24, "burst": 20,
-                   "life": 0.32, "life_spread": 0.1, "size_start": 16.0, "size_start_spread": 5.0,
-                   "size_end": 4.0, "color_start": _hex(S.GOLD_LIGHT), "color_end": _hex(S.BERRY, 0),
+    "hit_sparks": {**_base("pt_spark.png"), "max_particles": 24, "burst": 20,
+                   "life": 0.36, "life_spread": 0.1, "size_start": 26.0, "size_start_spread": 6.0,
+                   "size_end": 8.0, "color_start": _hex(S.GOLD), "color_end": _hex(S.BERRY, 0),
                    "speed": 260.0, "speed_spread": 90.0, "angle": 90.0, "angle_spread": 180.0,
                    "gravity_y": -420.0, "spin_start": 0.0, "spin_start_spread": 45.0,
                    "spin_end": 180.0, "spin_end_spread": 90.0},
     # an arrow in a shield or a fence
     "wood_chips": {**_base("pt_chip.png"), "max_particles": 12, "burst": 10, "life": 0.6,
-                   "life_spread": 0.15, "size_start": 12.0, "size_start_spread": 3.0,
-                   "size_end": 9.0, "color_start": "#FFFFFFFF", "color_end": "#FFFFFF00",
+                   "life_spread": 0.15, "size_start": 18.0, "size_start_spread": 4.0,
+                   "size_end": 14.0, "color_start": "#FFFFFFFF", "color_end": "#FFFFFF00",
                    "speed": 190.0, "speed_spread": 60.0, "angle": 90.0, "angle_spread": 55.0,
                    "gravity_y": -750.0, "spin_start": 0.0, "spin_start_spread": 90.0,
                    "spin_end": 360.0, "spin_end_spread": 240.0},

@@ -129,6 +129,17 @@ def _g_vibrate(L, cx, cy, s, c):
                 (x + side * s * 0.07, cy + s * 0.14), (x, cy + s * 0.24)], c, s * 0.06)
 
 
+def _g_shake(L, cx, cy, s, c):
+    clear = (0, 0, 0, 0)
+    for dx, keep in ((-s * 0.1, False), (s * 0.06, True)):
+        L.rrect(cx + dx - s * 0.24, cy - s * 0.3, s * 0.48, s * 0.6, s * 0.08, c)
+        L.rrect(cx + dx - s * 0.16, cy - s * 0.22, s * 0.32, s * 0.44, s * 0.04, clear)
+    L.circle(cx + s * 0.06, cy, s * 0.08, c)
+    for side in (-1, 1):
+        x = cx + s * 0.06 + side * s * 0.38
+        L.line([(x, cy - s * 0.16), (x, cy + s * 0.16)], c, s * 0.06)
+
+
 def _g_pause(L, cx, cy, s, c):
     L.rrect(cx - s * 0.3, cy - s * 0.36, s * 0.2, s * 0.72, s * 0.06, c)
     L.rrect(cx + s * 0.1, cy - s * 0.36, s * 0.2, s * 0.72, s * 0.06, c)
@@ -232,7 +243,7 @@ def _g_crosshair(L, cx, cy, s, c):
 
 GLYPHS = {
     "gear": _g_gear, "trophy": _g_trophy, "bag": _g_bag, "shop": _g_shop, "speaker": _g_speaker,
-    "note": _g_note, "vibrate": _g_vibrate, "pause": _g_pause, "play": _g_play,
+    "note": _g_note, "vibrate": _g_vibrate, "shake": _g_shake, "pause": _g_pause, "play": _g_play,
     "restart": _g_restart, "home": _g_home, "next": _g_next, "close": _g_close,
     "check": _g_check, "back": _g_back, "plus": _g_plus, "chev_left": _g_chev_left,
     "chev_right": _g_chev_right, "up": _g_up, "down": _g_down, "tri_down": _g_tri_down,

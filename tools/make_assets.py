@@ -67,6 +67,7 @@ def build_sheets():
 
 
 def build_pictures():
+    import battle
     import common
     import helps
     import particles
@@ -79,6 +80,8 @@ def build_pictures():
         "sbg_cloud_1_0.png": scenery.cloud().final(),
         # the toast board stretches this one from its own file, not from a sheet
         "cm_toast_box_bg01.png": common.toast_box().final(),
+        # stretched over the whole window by the battle when the player is hurt
+        "ps_hurt_edges.png": battle.hurt_edges(),
     }
     pics.update(helps.frames())
     # The desktop's launcher icons (installed into the hicolor theme) and the window icon.

@@ -252,6 +252,16 @@ def se_levelup():
     return fade_edges(o)
 
 
+def se_roledown():
+    # a raider hits the ground: a soft body thud and the clink of a helmet
+    o = buf(0.42)
+    add_tone(o, 0, 0.3, 95, 0.75, "sine", attack=0.002, decay=0.08, freq_end=48)
+    add_noise(o, 0, 0.22, 0.4, decay=0.05, lp=0.12, seed=33)
+    add_tone(o, 0.06, 0.14, 880, 0.14, "tri", attack=0.001, decay=0.03, freq_end=640)
+    add_tone(o, 0.06, 0.12, 1320, 0.06, "tri", attack=0.001, decay=0.02)
+    return fade_edges(o)
+
+
 def se_purchase():
     o = buf(0.75)
     for i, n in enumerate((84, 88, 84, 91)):
@@ -266,7 +276,7 @@ EFFECTS = {
     "se_voidshoot": se_voidshoot, "se_hitbody1": se_hitbody1, "se_hitbody2": se_hitbody2,
     "se_hitshield": se_hitshield, "se_explode": se_explode, "se_getcoins": se_getcoins,
     "se_flip": se_flip, "se_move": se_move, "se_victory": se_victory, "se_failed": se_failed,
-    "se_levelup": se_levelup, "se_purchase": se_purchase,
+    "se_levelup": se_levelup, "se_purchase": se_purchase, "se_roledown": se_roledown,
 }
 
 # ---------------------------------------------------------------------------------------------

@@ -39,6 +39,8 @@ void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
                  "The battles play themselves with the keyboard alone")
         ->excludes("--replay")
         ->excludes(autoplay);
+    cli.add_flag("--no-motion", o.noMotion,
+                 "No screen shakes nor hit stop in this run (the saved setting is kept)");
     cli.add_option("--window", o.window, "Window size WxH in pixels");
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     cli.add_option("--screenshot", o.screenshots, "Write frame FRAME as a PNG: FRAME:PATH")

@@ -32,6 +32,7 @@ struct GameOptions {
     std::string leaderboardUrl;
     bool autoplay = false;      ///< the automatic player plays the battles
     bool autoplayKeys = false;  ///< ... by keys alone
+    bool noMotion = false;      ///< no screen shakes nor hit stop this run, whatever the setting
     bool verbose = false;       ///< the log also gets its detail lines
 
     /// Declares every option on `cli`, bound to the fields of `options`.

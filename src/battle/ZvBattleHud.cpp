@@ -177,7 +177,7 @@ void ZvBattleHud::updateEnemysNum(int enemies) {
     enemyCount_->setString(counterText(enemies));
 }
 
-void ZvBattleHud::updatePlayerInfo() {
+bool ZvBattleHud::updatePlayerInfo() {
     ZvGameDatas* datas = ZvGameDatas::getInstance();
     const int level = datas->getCurLevel().getNum();
     levelNumber_->setString(ZvSafeFormat::formatInts("%d", {level}));
@@ -195,7 +195,7 @@ void ZvBattleHud::updatePlayerInfo() {
     const float target = std::min(static_cast<float>(exp) / need, 1.0f) * 100.0f;
     if (exp == shownExp_) {
         expFill_->setPercentage(target);
-        return;
+        return levelChanged;
     }
     const float old = std::min(static_cast<float>(shownExp_) / need, 1.0f) * 100.0f;
     expFill_->stopAllActions();
@@ -207,6 +207,7 @@ void ZvBattleHud::updatePlayerInfo() {
         expFill_->runAction(ProgressTo::create(std::max(target - old, 0.0f) / 100.0f, target));
     }
     shownExp_ = exp;
+    return levelChanged;
 }
 
 void ZvBattleHud::updatePlayerHpBar(int hp) {

@@ -38,7 +38,8 @@ class ZvBattleHud {
 
     void updateArrowNum(int arrowsLeft);
     void updateEnemysNum(int enemies);
-    void updatePlayerInfo();
+    /// True when the level shown changed.
+    bool updatePlayerInfo();
     void updatePlayerHpBar(int hp);
     void playUnderAttackEff(float strength);
     void playUnderAttackEffDone();

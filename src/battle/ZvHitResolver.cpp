@@ -5,6 +5,7 @@
 #include "app/ZvGameUtils.h"
 #include "battle/MyMath.h"
 #include "battle/ZvArrow.h"
+#include "battle/ZvBattleEffects.h"
 #include "battle/ZvBattleField.h"
 #include "battle/ZvBattleRules.h"
 #include "battle/ZvBattleTally.h"
@@ -67,14 +68,25 @@ void ZvHitResolver::checkCollid(ZvArrow* arrow) {
 }
 
 void ZvHitResolver::arrowOnShape(ZvArrow* arrow, ZvBlendNode* node) {
+    const Vec2 at = arrow->getPosition();
     arrow->voidShoot(node->depthZ);
-    ZvSound::getInstance()->playGameSound("sounds/se_voidshoot");
+    // Wood answers like a shield does; stone, hay and bushes just take the arrow.
+    ZvSound::getInstance()->playGameSound(ZvBattleEffects::isWooden(node) ? "sounds/se_hitshield"
+                                                                          : "sounds/se_voidshoot");
+    if (onShapeStruck) {
+        onShapeStruck(node, at);
+    }
 }
 
 void ZvHitResolver::arrowOnRole(ZvArrow* arrow, ZvRoleObj* role, int part) {
     const Vec2 local =
         role->convertToNodeSpace(field_.mapLayer->convertToWorldSpace(arrow->getPosition()));
-    if (role->getCurState() != ROLE_STATE_ACTIVE) {
+    const Vec2 at = arrow->getPosition();
+    const bool active = role->getCurState() == ROLE_STATE_ACTIVE;
+    if (onRoleStruck) {
+        onRoleStruck(role, part, active, at);
+    }
+    if (!active) {
         arrow->voidShootOnTag(role, local);
         tally_.hitCount.setNum(tally_.hitCount.getNum() + 1);
         ZvSound::getInstance()->playGameSound("sounds/se_voidshoot");
@@ -105,6 +117,9 @@ void ZvHitResolver::arrowOnRole(ZvArrow* arrow, ZvRoleObj* role, int part) {
     const ZvPlayerStatusInfo* status = ZvGameDatas::getInstance()->getPlayerStatus();
     addHitBuff(role, BUFF_TYPE_POISON, status->psnTime, status->psnDamage);
     addHitBuff(role, BUFF_TYPE_FREEZE, status->frzTime, status->frzValue);
+    if (onHitBuffs && (status->psnTime > 0 || status->frzTime > 0)) {
+        onHitBuffs(role, status->psnTime > 0, status->frzTime > 0);
+    }
     tally_.hitCount.setNum(tally_.hitCount.getNum() + 1);
 }
 

@@ -32,6 +32,12 @@ class ZvHitResolver {
     std::function<void(float strength)> onPlayerHurt;
     /// The player's hit points fell below 0: the stage is lost (at the next action step).
     std::function<void()> onPlayerBeaten;
+    /// Where an arrow struck, in field points: a role on `part` (`active` while it could still
+    /// be hurt), or a map obstacle. For the eye only.
+    std::function<void(ZvRoleObj* role, int part, bool active, const lark::Vec2& at)> onRoleStruck;
+    std::function<void(ZvBlendNode* node, const lark::Vec2& at)> onShapeStruck;
+    /// The poison or frost of the player's equipment reached a role.
+    std::function<void(ZvRoleObj* role, bool poison, bool frost)> onHitBuffs;
 
     void checkCollid(ZvArrow* arrow);
     void arrowOnRole(ZvArrow* arrow, ZvRoleObj* role, int part);

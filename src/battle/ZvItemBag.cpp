@@ -509,6 +509,9 @@ void ZvItemBag::onBombExplode(Sprite* bomb, int radius, int damage) {
         ZvHitResolver::roleGetDamage(role, info, Vec2(0.0f, height + 20.0f), 2);
     }
     ZvSound::getInstance()->playGameSound("sounds/se_explode");
+    if (onBombBlast) {
+        onBombBlast(p, v);
+    }
     ZvPlatforms::getInstance()->deviceVibrate(300);
 }
 

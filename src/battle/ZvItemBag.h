@@ -34,6 +34,8 @@ class ZvItemBag {
     void initItemBag(lark::Node* host, const lark::Size& win);
     /// The bag finished opening and a slot shows an item: where that slot is on the screen.
     std::function<void(const lark::Vec2& slotPos)> onOpenedWithItem;
+    /// A bomb went off at `at` (field points) where the view scale is `viewScale`.
+    std::function<void(const lark::Vec2& at, float viewScale)> onBombBlast;
 
     /// A new stage: the target marker in the map layer.
     void createPropAimer();

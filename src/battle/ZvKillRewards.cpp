@@ -42,6 +42,9 @@ void ZvKillRewards::handleDrop(ZvRoleObj* role, const ZvPropsItemGroup& drop) {
         if (onItem) {
             onItem();
         }
+        if (onItemFrom) {
+            onItemFrom(role, drop.itemId);
+        }
     } else if (onCoins) {
         onCoins(role, drop.count.getNum());
     }

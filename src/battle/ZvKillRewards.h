@@ -24,6 +24,8 @@ class ZvKillRewards {
     std::function<void(ZvRoleObj* role, int coins)> onCoins;
     /// An item went into the inventory: the bag shows it.
     std::function<void()> onItem;
+    /// The item `itemId` that `role` dropped went into the inventory (for the eye).
+    std::function<void(ZvRoleObj* role, int itemId)> onItemFrom;
     /// After each kill: the experience and level may have changed.
     std::function<void()> onExperience;
 

@@ -64,13 +64,16 @@ void ZvPlayScene::onCreate(void*) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("tpPropsEffects.plist");
 
     // The nodes go into the scene in this order: it is their drawing order within a z-order.
-    field_.mapLayer = Node::create();
-    field_.mapLayer->setPosition(Vec2(0.0f, 0.0f));
-    addChild(field_.mapLayer, 1);
+    // The map layer sits in the field layer, whose shakes and freeze frames only show.
+    fieldLayer_ = ZvFieldLayer::create();
+    addChild(fieldLayer_, 1);
+    field_.mapLayer = fieldLayer_->getField();
     aim_.build(this, win);
     hud_.buildBars(this);
     hud_.buildFlash(this);
     hud_.buildCounters(this);
+    scoreboard_.build(this, win, isFreeMode());
+    effects_.attach(fieldLayer_, this, win);
     Button* pauseButton =
         ZvBattleButton::create("ps_btn_pause.png", "ps_btn_pause_on.png",
                                [this](Ref* sender) { menuBtnPauseCallback(sender); });
@@ -99,6 +102,7 @@ void ZvPlayScene::wireParts() {
     aim_.onArrowsChanged = [this] { updateArrowNum(); };
     hits_.onPlayerHurt = [this](float strength) {
         hud_.playUnderAttackEff(strength);
+        effects_.playerHurt(strength);
         updatePlayerHpBar();
     };
     hits_.onPlayerBeaten = [this] { showGameOver(STAGE_RESULT_FAILED); };
@@ -106,14 +110,55 @@ void ZvPlayScene::wireParts() {
     waves_.setRoleDelegate(this);
     waves_.onStageCleared = [this] { showGameOver(STAGE_RESULT_CLEARED); };
     waves_.onEnemiesChanged = [this] { updateEnemysNum(); };
-    rewards_.onCoins = [this](ZvRoleObj* role, int coins) {
-        hud_.showCoinGain(field_.mapLayer, role, coins);
-    };
     rewards_.onItem = [this] { bag_.updateBagItems(); };
-    rewards_.onExperience = [this] { updatePlayerInfo(); };
     tutorials_.pauseBattle = [this] { gamePause(); };
     tutorials_.resumeBattle = [this] { gameResume(); };
     keys_.onPause = [this] { menuBtnPauseCallback(nullptr); };
+    wireEffects();
+}
+
+void ZvPlayScene::wireEffects() {
+    hits_.onRoleStruck = [this](ZvRoleObj* role, int part, bool active, const Vec2& at) {
+        effects_.arrowOnRole(role, part, active, at);
+    };
+    hits_.onShapeStruck = [this](ZvBlendNode* node, const Vec2& at) {
+        effects_.arrowOnShape(node, at);
+    };
+    hits_.onHitBuffs = [this](ZvRoleObj* role, bool poison, bool frost) {
+        effects_.hitBuffs(role, poison, frost);
+    };
+    bag_.onBombBlast = [this](const Vec2& at, float viewScale) {
+        effects_.bombBlast(at, viewScale);
+    };
+    rewards_.onCoins = [this](ZvRoleObj* role, int coins) {
+        hud_.showCoinGain(field_.mapLayer, role, coins);
+        effects_.coinsDropped(role, coins, scoreboard_.getMoneyTarget());
+    };
+    rewards_.onItemFrom = [this](ZvRoleObj* role, int itemId) {
+        if (const ZvPropsItemInfo* item = ZvGameShared::getInstance()->getPropsInfo(itemId)) {
+            effects_.itemDropped(role, item->icon, bagTabCentre());
+        }
+    };
+    rewards_.onExperience = [this] {
+        if (hud_.updatePlayerInfo()) {
+            effects_.levelGained(Vec2(60.0f, 30.0f));  // over the level tag
+        }
+    };
+    effects_.onCoinsArrived = [this] {
+        scoreboard_.showMoney(ZvGameDatas::getInstance()->getMoney().getNum());
+    };
+}
+
+Vec2 ZvPlayScene::bagTabCentre() const {
+    const Rect box = bag_.getBagBox()->getBoundingBox();
+    return Vec2(box.origin.x + 18.0f, box.origin.y + 160.0f + 42.0f);
+}
+
+int ZvPlayScene::getLiveScore() const {
+    const int maxHp = ZvGameDatas::getInstance()->getPlayerStatus()->hpVal.getNum();
+    return ZvBattleRules::stageScore(tally_.maxScoreSum, 0, maxHp, tally_.killScore.getNum(),
+                                     tally_.hitCount.getNum(), tally_.shotCount.getNum())
+        .score;
 }
 
 bool ZvPlayScene::isTakingKeys() const {
@@ -194,6 +239,9 @@ void ZvPlayScene::update(float dt) {
         return;
     }
     updateRoles(dt);
+    if (isFreeMode()) {
+        scoreboard_.showScore(getLiveScore());
+    }
     field_.removeFinishedArrows();
     keys_.update(touchActive_ && !bagTouch_);
     aim_.update(dt);
@@ -260,6 +308,8 @@ void ZvPlayScene::initStageDatas() {
     bag_.clearProps();
     aim_.startStage(isFreeMode());
     resetTally();
+    effects_.startStage();
+    scoreboard_.startStage(waves_.enemiesLeft(), datas->getMoney().getNum());
     stageStartFrame_ = Director::getInstance()->getTotalFrames();
 
     datas->updateCurPlayerStatus();
@@ -303,6 +353,7 @@ bool ZvPlayScene::isCurtainShown() const {
 // ---- the delegates the arrows and roles call ------------------------------------------------
 
 void ZvPlayScene::roleHittedDown(Ref* sender) {
+    effects_.roleFalls(static_cast<ZvRoleObj*>(sender));
     rewards_.roleHittedDown(static_cast<ZvRoleObj*>(sender));
 }
 

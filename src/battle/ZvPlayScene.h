@@ -10,14 +10,17 @@
 #include "app/BaseScene.h"
 #include "battle/ZvAimControl.h"
 #include "battle/ZvArrow.h"
+#include "battle/ZvBattleEffects.h"
 #include "battle/ZvBattleField.h"
 #include "battle/ZvBattleHud.h"
 #include "battle/ZvBattleKeys.h"
 #include "battle/ZvBattleMap.h"
 #include "battle/ZvBattleRules.h"
+#include "battle/ZvBattleScoreboard.h"
 #include "battle/ZvBattleTally.h"
 #include "battle/ZvBattleTutorials.h"
 #include "battle/ZvBattleWaves.h"
+#include "battle/ZvFieldLayer.h"
 #include "battle/ZvHitResolver.h"
 #include "battle/ZvItemBag.h"
 #include "battle/ZvKillRewards.h"
@@ -95,7 +98,10 @@ class ZvPlayScene : public BaseScene,
         return waves_.putRoleOnField(roleId, position);
     }
     void updateArrowNum() { hud_.updateArrowNum(tally_.arrowsLeft.getNum()); }
-    void updateEnemysNum() { hud_.updateEnemysNum(waves_.enemiesLeft()); }
+    void updateEnemysNum() {
+        hud_.updateEnemysNum(waves_.enemiesLeft());
+        scoreboard_.showWaveLeft(waves_.enemiesLeft());
+    }
     void updatePlayerInfo() { hud_.updatePlayerInfo(); }
     void updatePlayerHpBar() { hud_.updatePlayerHpBar(tally_.playerHp.getNum()); }
     void playUnderAttackEff(float strength) { hud_.playUnderAttackEff(strength); }
@@ -158,6 +164,9 @@ class ZvPlayScene : public BaseScene,
     int getGameOverCount() const { return gameOverCount_; }
     const StageOverResultInfo& getLastResult() const { return lastResult_; }
     lark::Node* getMapLayer() const { return field_.mapLayer; }
+    ZvFieldLayer* getFieldLayer() const { return fieldLayer_; }
+    /// Free shoot: the score the run would end with now (its hit points are gone by then).
+    int getLiveScore() const;
     lark::Node* getControlWheel() const { return aim_.getControlWheel(); }
     lark::Node* getBagDragIcon() const { return bag_.getDragIcon(); }
     lark::Node* getBagBox() const { return bag_.getBagBox(); }
@@ -184,6 +193,9 @@ class ZvPlayScene : public BaseScene,
     void resetTally();
     void updateRoles(float dt);
     void reportOutcome(int result, const ZvStageScore& score);
+    void wireEffects();
+    /// Window point of the middle of the bag's tab, where dropped items fly to.
+    lark::Vec2 bagTabCentre() const;
     /// Tells the aim control whether the finger down now steers the wheel.
     void syncWheelHeld() { aim_.setWheelHeld((touchActive_ && !bagTouch_) || keys_.isDrawHeld()); }
     /// Whether the battle takes keys and the stick now (as it takes touches).
@@ -211,6 +223,10 @@ class ZvPlayScene : public BaseScene,
     ZvBattleWaves waves_{field_, tally_, map_};
     ZvBattleTutorials tutorials_;
     ZvKillRewards rewards_{tally_};
+    // for the eye and ear only: nothing above reads them
+    ZvFieldLayer* fieldLayer_ = nullptr;
+    ZvBattleEffects effects_;
+    ZvBattleScoreboard scoreboard_;
     ZvBattleKeys keys_{aim_, bag_};
 
     // the touch down now

@@ -115,6 +115,8 @@ void ZvGameDatas::readSettings() {
     setNetPlayerID(s.getIntegerForKey("net_player_id", 0));
     setFreeModeBestScore(readInt("freemode_bestscore", 0, 0, MAX_AMOUNT));
     setStaticTotalExp(readInt("static_total_exp", 0, 0, MAX_AMOUNT));
+    // Newer than every other key: a save without it has the motion on.
+    setIsMotionEffects(s.getBoolForKey("is_motion_effects", true));
 }
 
 void ZvGameDatas::writeSettings() {
@@ -157,6 +159,8 @@ bool ZvGameDatas::FlushGameData() {
     writeSettings();
     saveStagesData();
     saveInventoryData();
+    // Written last, so that it follows every older key even in a new save.
+    store_->setBoolForKey("is_motion_effects", getIsMotionEffects());
     return store_->saveDataFile();
 }
 

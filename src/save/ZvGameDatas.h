@@ -66,6 +66,8 @@ class ZvGameDatas : public lark::Ref {
     ZV_PROPERTY(MyInt, FreeModeBestScore, MyInt())
     ZV_PROPERTY(MyInt, StaticTotalExp, MyInt())
     ZV_PROPERTY(int, CurGameMode, GAME_MODE_STAGE)
+    /// Screen shakes and the hit stop (some players get motion-sick).
+    ZV_PROPERTY(bool, IsMotionEffects, true)
 
   public:
     struct InventorySlot {

@@ -99,12 +99,15 @@ void ZvSettingsScene::buildControls(float h) {
         made->setPosition(at);
         return made;
     };
-    soundItem = item("cm_btn_sound_on.png", "cm_btn_sound.png", lark::Vec2(-130, h / 2 - 74),
+    // Four toggles in a row, 115 points apart: sound, music, vibration, screen motion.
+    soundItem = item("cm_btn_sound_on.png", "cm_btn_sound.png", lark::Vec2(-172.5f, h / 2 - 74),
                      &ZvSettingsScene::menuSoundCallback);
-    musicItem = item("cm_btn_music_on.png", "cm_btn_music.png", lark::Vec2(0, h / 2 - 74),
+    musicItem = item("cm_btn_music_on.png", "cm_btn_music.png", lark::Vec2(-57.5f, h / 2 - 74),
                      &ZvSettingsScene::menuMusicCallback);
-    vibrateItem = item("cm_btn_vibrate_on.png", "cm_btn_vibrate.png", lark::Vec2(130, h / 2 - 74),
+    vibrateItem = item("cm_btn_vibrate_on.png", "cm_btn_vibrate.png", lark::Vec2(57.5f, h / 2 - 74),
                        &ZvSettingsScene::menuVibrateCallback);
+    motionItem = item("cm_btn_motion_on.png", "cm_btn_motion.png", lark::Vec2(172.5f, h / 2 - 74),
+                      &ZvSettingsScene::menuMotionCallback);
     englishItem = item("cm_rad_english.png", "cm_rad_english_on.png", lark::Vec2(-100, h / 2 - 240),
                        &ZvSettingsScene::menuEnglishCallback);
     chineseItem = item("cm_rad_chinese.png", "cm_rad_chinese_on.png", lark::Vec2(100, h / 2 - 240),
@@ -112,7 +115,7 @@ void ZvSettingsScene::buildControls(float h) {
     lark::Menu* menu = lark::Menu::create();
     menu->setPosition(lark::Vec2::ZERO);
     for (lark::MenuItemSprite* made :
-         {soundItem, musicItem, vibrateItem, englishItem, chineseItem}) {
+         {soundItem, musicItem, vibrateItem, motionItem, englishItem, chineseItem}) {
         menu->addChild(made);
     }
     contentNode->addChild(menu, 1);
@@ -145,6 +148,7 @@ void ZvSettingsScene::updateBtnStates() {
     showOn(soundItem, d->getIsSound());
     showOn(musicItem, d->getIsMusic());
     showOn(vibrateItem, d->getIsVibrate());
+    showOn(motionItem, d->getIsMotionEffects());
     bool chinese = d->getCurLanguage() == LANGUAGE_CHINESE;
     showOn(englishItem, !chinese);
     showOn(chineseItem, chinese);
@@ -164,6 +168,12 @@ void ZvSettingsScene::menuVibrateCallback(lark::Ref*) {
     playClick();
     datas()->setIsVibrate(!datas()->getIsVibrate());
     showOn(vibrateItem, datas()->getIsVibrate());
+}
+
+void ZvSettingsScene::menuMotionCallback(lark::Ref*) {
+    playClick();
+    datas()->setIsMotionEffects(!datas()->getIsMotionEffects());
+    showOn(motionItem, datas()->getIsMotionEffects());
 }
 
 void ZvSettingsScene::menuMusicCallback(lark::Ref*) {

@@ -39,6 +39,7 @@ class ZvSettingsScene : public lark::Layer {
     void menuSoundCallback(lark::Ref* sender);
     void menuMusicCallback(lark::Ref* sender);
     void menuVibrateCallback(lark::Ref* sender);
+    void menuMotionCallback(lark::Ref* sender);
     void menuEnglishCallback(lark::Ref* sender);
     void menuChineseCallback(lark::Ref* sender);
     void menuBtnCloseCallback(lark::Ref* sender);
@@ -47,6 +48,7 @@ class ZvSettingsScene : public lark::Layer {
     lark::MenuItemSprite* getSoundItem() const { return soundItem; }
     lark::MenuItemSprite* getMusicItem() const { return musicItem; }
     lark::MenuItemSprite* getVibrateItem() const { return vibrateItem; }
+    lark::MenuItemSprite* getMotionItem() const { return motionItem; }
     lark::MenuItemSprite* getEnglishItem() const { return englishItem; }
     lark::MenuItemSprite* getChineseItem() const { return chineseItem; }
     lark::MenuItemSprite* getCloseItem() const { return closeItem; }
@@ -66,6 +68,7 @@ class ZvSettingsScene : public lark::Layer {
     lark::MenuItemSprite* soundItem = nullptr;
     lark::MenuItemSprite* musicItem = nullptr;
     lark::MenuItemSprite* vibrateItem = nullptr;
+    lark::MenuItemSprite* motionItem = nullptr;  ///< screen shakes and the hit stop
     lark::MenuItemSprite* englishItem = nullptr;
     lark::MenuItemSprite* chineseItem = nullptr;
     lark::Slider* slider = nullptr;

@@ -86,6 +86,23 @@ TEST_F(BattleEndToEndTest, AutoplayClearsTheFirstStageWithAFreshSave) {
     EXPECT_EQ(missingAssets(doc), "");
 }
 
+TEST_F(BattleEndToEndTest, ShakesAndTheHitStopLeaveAnAutoplayedBattleAsItWas) {
+    // Stage 3 with seed 7 has head shots, and so holds frames and shakes the picture.
+    ASSERT_EQ(play("motion", "--start stage:3 --autoplay --frames 7000"), 0);
+    ASSERT_EQ(play("still", "--start stage:3 --autoplay --frames 7000 --no-motion"), 0);
+    const rapidjson::Document motion = readJson(report("motion"));
+    const rapidjson::Document still = readJson(report("still"));
+    const rapidjson::Value& a = firstBattle(motion);
+    const rapidjson::Value& b = firstBattle(still);
+    ASSERT_TRUE(a.IsObject() && b.IsObject()) << "both battles should end";
+    ASSERT_GT(a["head_shots"].GetInt(), 0) << "without a head shot nothing is held";
+    for (const char* key :
+         {"result", "score", "frames", "shots", "hits", "head_shots", "kills", "hp_left"}) {
+        EXPECT_TRUE(a[key] == b[key]) << key;
+    }
+    EXPECT_EQ(motion["frames"].GetInt(), still["frames"].GetInt());
+}
+
 TEST_F(BattleEndToEndTest, FreeModeEndsWhenTheHitPointsRunOut) {
     // 30 simulated minutes: free mode must get hard enough by then.
     ASSERT_EQ(play("free", "--start free --autoplay --frames 108000"), 0);

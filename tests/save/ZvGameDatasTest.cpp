@@ -140,7 +140,8 @@ TEST_F(PlayerDataTest, FlushWritesEveryKeyInOrder) {
                           "static_total_exp",
                           "stage_datas",
                           "ivt_items",
-                          "eqp_slots"};
+                          "eqp_slots",
+                          "is_motion_effects"};
     size_t at = 0;
     for (const char* key : keys) {
         size_t found = printed.find(std::string("<") + key + ">");
@@ -161,6 +162,27 @@ TEST_F(PlayerDataTest, FlushWritesEveryKeyInOrder) {
     EXPECT_EQ(catalog.getStageInfoByID(1)->bestScore, 2450);
     EXPECT_EQ(slots(), "- - - 1:4");
     EXPECT_EQ(datas->getEquipSlot(1), 11);
+}
+
+TEST_F(PlayerDataTest, TheMotionSettingIsOnInOlderSavesAndKeepsWhatThePlayerChose) {
+    // An older save: some keys, written before this one existed.
+    TempFolder older;
+    ZvGameDataManager* store = ZvGameDataManager::create(older.path(), [] { return 0; });
+    store->setIntegerForKey("launch_count", 4);
+    store->setBoolForKey("is_vibrate", false);
+    ASSERT_TRUE(store->saveDataFile());
+    ZvGameDatas* oldPlayer =
+        ZvGameDatas::createWith(ZvGameDataManager::create(older.path(), [] { return 0; }), catalog);
+    EXPECT_EQ(oldPlayer->getLaunchCount(), 4) << "not the older save";
+    EXPECT_FALSE(oldPlayer->getIsVibrate());
+    EXPECT_TRUE(oldPlayer->getIsMotionEffects());
+
+    datas->setIsMotionEffects(false);
+    reload();
+    EXPECT_FALSE(datas->getIsMotionEffects());
+    const std::string printed = datas->getDataManager()->printDocument();
+    EXPECT_GT(printed.find("<is_motion_effects>"), printed.find("<eqp_slots>"))
+        << "the newest key comes after every older one";
 }
 
 TEST_F(PlayerDataTest, LoadingSkipsBadRecords) {

@@ -33,17 +33,22 @@ class ZvSettingsSceneTest : public meadow::testing::MenuFixture, public ZvSettin
 TEST_F(ZvSettingsSceneTest, TogglesFlipTheSettingsAndShowThem) {
     datas()->setIsSound(true);
     datas()->setIsVibrate(false);
+    datas()->setIsMotionEffects(true);
     ZvSettingsScene* settings = openDialog();
     EXPECT_TRUE(settings->getSoundItem()->isSelected()) << "on shows the selected picture";
     EXPECT_FALSE(settings->getVibrateItem()->isSelected());
+    EXPECT_TRUE(settings->getMotionItem()->isSelected());
 
     tap(centreOf(settings->getSoundItem()));
     tap(centreOf(settings->getVibrateItem()));
+    tap(centreOf(settings->getMotionItem()));
 
     EXPECT_FALSE(datas()->getIsSound());
     EXPECT_TRUE(datas()->getIsVibrate());
+    EXPECT_FALSE(datas()->getIsMotionEffects());
     EXPECT_FALSE(settings->getSoundItem()->isSelected());
     EXPECT_TRUE(settings->getVibrateItem()->isSelected());
+    EXPECT_FALSE(settings->getMotionItem()->isSelected());
 }
 
 TEST_F(ZvSettingsSceneTest, LanguageChangedOnlyWhenItDiffersAtClosing) {

@@ -1,0 +1,107 @@
+// Shakes and freeze frames move only the picture, never the field (the end-to-end battle tests
+// compare whole runs with the motion on and off).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "battle/ZvFieldLayer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "tests/support/RunningScene.h"
+
+namespace {
+
+using namespace lark;
+
+// The first quad drawn and its texture.
+class FirstQuad : public NullRenderer {
+  public:
+    void drawQuads(const Texture2D* texture, BlendFunc, ProgramState*, const Quad* quads,
+                   size_t count) override {
+        if (!seen && count > 0) {
+            seen = true;
+            first = quads[0];
+            firstTexture = texture;
+        }
+    }
+    bool seen = false;
+    Quad first;
+    const Texture2D* firstTexture = nullptr;
+};
+
+class ZvFieldLayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Scene* scene = startEmptyScene();
+        layer_ = ZvFieldLayer::create();
+        scene->addChild(layer_);
+        texture_ = Texture2D::createWithPixels(4, 4, std::vector<uint8_t>(4 * 4 * 4, 255));
+        sprite_ = Sprite::createWithTexture(texture_);
+        sprite_->setPosition(200, 300);
+        layer_->getField()->addChild(sprite_);
+    }
+    void TearDown() override { Director::getInstance()->reset(); }
+
+    FirstQuad draw() {
+        FirstQuad renderer;
+        layer_->visit(renderer, AffineTransform::IDENTITY);
+        return renderer;
+    }
+
+    ZvFieldLayer* layer_ = nullptr;
+    Texture2D* texture_ = nullptr;
+    Sprite* sprite_ = nullptr;
+};
+
+TEST_F(ZvFieldLayerTest, AShakeMovesThePictureButNeverTheField) {
+    const Vec2 still = draw().first.bl.position;
+    const Vec2 world = sprite_->convertToWorldSpace(Vec2::ZERO);
+    layer_->shake(8.0f, 0.25f);
+    float moved = 0.0f;
+    for (int i = 0; i < 10; ++i) {
+        Director::getInstance()->stepFrame();
+        moved = std::max(moved, draw().first.bl.position.distance(still));
+        EXPECT_EQ(sprite_->convertToWorldSpace(Vec2::ZERO), world) << "the field moved";
+        EXPECT_EQ(layer_->getPosition(), Vec2::ZERO);
+    }
+    EXPECT_GT(moved, 1.0f) << "the picture should shake";
+    EXPECT_LT(moved, 20.0f) << "a shake of 8 points";
+    for (int i = 0; i < 10; ++i) {
+        Director::getInstance()->stepFrame();
+    }
+    EXPECT_FALSE(layer_->isShaking());
+    EXPECT_EQ(draw().first.bl.position, still) << "the shake ends where it began";
+}
+
+TEST_F(ZvFieldLayerTest, AHeldFrameShowsTheStillPictureForThatManyFramesWhileTheFieldGoesOn) {
+    layer_->holdFrame(4);
+    std::vector<bool> held;
+    for (int i = 0; i < 7; ++i) {
+        const FirstQuad frame = draw();  // the frame is drawn, then the next one runs
+        held.push_back(frame.firstTexture != texture_);
+        sprite_->setPosition(sprite_->getPosition() + Vec2(5, 0));
+        Director::getInstance()->stepFrame();
+    }
+    EXPECT_EQ(held, (std::vector<bool>{true, true, true, true, false, false, false}));
+    EXPECT_EQ(sprite_->getPosition(), Vec2(235, 300)) << "the field itself never stopped";
+    layer_->holdFrame(3);
+    layer_->shake(5.0f, 1.0f);
+    layer_->stopMotion();
+    EXPECT_EQ(layer_->getHeldFrames(), 0);
+    EXPECT_FALSE(layer_->isShaking());
+    EXPECT_EQ(draw().firstTexture, texture_);
+}
+
+TEST_F(ZvFieldLayerTest, AWeakerShakeDoesNotCutAStrongerOneShort) {
+    layer_->shake(10.0f, 0.5f);
+    Director::getInstance()->stepFrame();
+    layer_->shake(2.0f, 0.05f);
+    for (int i = 0; i < 6; ++i) {
+        Director::getInstance()->stepFrame();
+    }
+    EXPECT_TRUE(layer_->isShaking());
+}
+
+}  // namespace
