@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/BaseScene.h"
 #include "app/SplashScene.h"
 #include "engine/app/RunReport.h"
@@ -115,9 +118,16 @@ TEST_F(SceneManagerTest, SplashGivesWayToTheMainMenuAfterOneSecond) {
 }
 
 TEST_F(SceneManagerTest, SplashLogoSitsAtTheCentreOfTheWindow) {
-    lark::FileUtils::getInstance()->setAssetsRoot(MEADOW_TEST_FIXTURES "/app");
+    // Only the fixture's logo: search paths a test before left behind could find the game's.
+    lark::FileUtils* files = lark::FileUtils::getInstance();
+    const std::string oldRoot = files->getAssetsRoot();
+    const std::vector<std::string> oldPaths = files->getSearchPaths();
+    files->setAssetsRoot(MEADOW_TEST_FIXTURES "/app");
+    files->setSearchPaths({});
     director->setDesignResolutionSize(640, 1024);
     lark::Scene* scene = SplashScene::scene();
+    files->setAssetsRoot(oldRoot);
+    files->setSearchPaths(oldPaths);
     ASSERT_EQ(scene->getChildrenCount(), 1u);
     lark::Node* layer = scene->getChildren().front();
     ASSERT_EQ(layer->getChildrenCount(), 1u);
