@@ -18,6 +18,7 @@
 #include "engine/app/ReplayBackend.h"
 #include "engine/app/RunReport.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HeadlessBackend.h"
@@ -132,7 +133,9 @@ int main(int argc, char** argv) {
         options.leaderboardUrl, ZvDesktopPaths::configDir() + ZvSettingsFile::FILE_NAME,
         MEADOW_LEADERBOARD_URL);
     if (options.validateAssets) {
-        return ZvAssetValidator::runFromCommandLine(options.assetsDir);
+        int found = ZvAssetValidator::runFromCommandLine(options.assetsDir);
+        lark::AutoreleasePool::getInstance().clear();  // what the checker made, as a frame would
+        return found;
     }
 
     // The headless device is the tall phone the game is designed on; a window starts smaller
@@ -226,5 +229,6 @@ int main(int argc, char** argv) {
     }
     director->reset();
     lark::AudioEngine::destroyInstance();
+    lark::AutoreleasePool::getInstance().clear();  // the last frame's objects
     return status;
 }
