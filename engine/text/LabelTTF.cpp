@@ -14,11 +14,24 @@ namespace lark {
 
 namespace {
 
-/// Opened fonts by file and pixel size; kept for the life of the process. A font that could
-/// not be opened is not remembered: it is looked for again next time (the search paths may
-/// have changed since).
+/// Opened fonts by file and pixel size, kept for the life of the process and closed at its end.
+struct OpenFonts {
+    std::map<std::pair<std::string, int>, TTF_Font*> byFileAndSize;
+    ~OpenFonts() {
+        for (auto& [key, font] : byFileAndSize) {
+            TTF_CloseFont(font);
+        }
+        if (TTF_WasInit()) {
+            TTF_Quit();
+        }
+    }
+};
+
+/// A font that could not be opened is not remembered: it is looked for again next time (the
+/// search paths may have changed since).
 TTF_Font* openFont(const std::string& file, int size) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    static OpenFonts open;
+    auto& fonts = open.byFileAndSize;
     auto key = std::make_pair(file, size);
     if (auto found = fonts.find(key); found != fonts.end()) {
         return found->second;
