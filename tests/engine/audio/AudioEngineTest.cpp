@@ -14,8 +14,12 @@ class AudioEngineTest : public ::testing::Test {
         AudioEngine::destroyInstance();
         audio = AudioEngine::getInstance();
     }
-    void TearDown() override { AudioEngine::destroyInstance(); }
+    void TearDown() override {
+        AudioEngine::destroyInstance();
+        FileUtils::getInstance()->setSearchPaths(searchPathsBefore);
+    }
 
+    const std::vector<std::string> searchPathsBefore = FileUtils::getInstance()->getSearchPaths();
     AudioEngine* audio = nullptr;
 };
 

@@ -193,8 +193,11 @@ TEST_F(GLRendererTest, ClipsInsideARenderTargetStayThereAndTheScreensClipResumes
 }
 
 TEST_F(GLRendererTest, ProgramStateUniformsAndPerDrawCallbackTintHalfway) {
-    FileUtils::getInstance()->addSearchPath(MEADOW_TEST_FIXTURES);
+    FileUtils* files = FileUtils::getInstance();
+    const std::vector<std::string> searchPathsBefore = files->getSearchPaths();
+    files->addSearchPath(MEADOW_TEST_FIXTURES);
     GLProgram* program = GLProgram::createWithFilenames("shaders/tint.vsh", "shaders/tint.fsh");
+    files->setSearchPaths(searchPathsBefore);
     ASSERT_NE(program, nullptr);
     ProgramState* state = ProgramState::create(program);
     state->setUniformVec4("u_blendColor", Color4F{1, 0, 0, 1});

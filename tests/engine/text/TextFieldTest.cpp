@@ -38,10 +38,14 @@ class TextFieldTest : public ::testing::Test {
         field->setDelegate(&delegate);
         scene->addChild(field);
     }
-    void TearDown() override { director->reset(); }
+    void TearDown() override {
+        director->reset();
+        FileUtils::getInstance()->setSearchPaths(searchPathsBefore);
+    }
     void type(const std::string& text) { director->getEventDispatcher()->dispatchText(text); }
 
     Director* director = Director::getInstance();
+    const std::vector<std::string> searchPathsBefore = FileUtils::getInstance()->getSearchPaths();
     Scene* scene = nullptr;
     TextFieldTTF* field = nullptr;
     LimitedField delegate;
