@@ -8,7 +8,7 @@
 namespace {
 
 struct Piece {
-    std::string text;   // literal text, or the conversion spec
+    std::string text;   // literal text, or one conversion such as "%05d"
     bool isConversion;  // an integer conversion to fill
 };
 
@@ -67,7 +67,7 @@ std::string ZvSafeFormat::formatInts(const std::string& format, std::initializer
             result += piece.text;
             continue;
         }
-        // Each spec is checked above: flags, a width of a few digits and d or i only.
+        // Each conversion is checked above: flags, a width of a few digits and d or i only.
         char filled[64];
         std::snprintf(filled, sizeof filled, piece.text.c_str(), *value++);
         result += filled;
