@@ -1,5 +1,7 @@
-// The battle's per-frame logic (the scene's update, its once-per-second tick and the running
-// actions; no drawing) on a field of standing roles, arrows in flight and slowing areas.
+// The battle's frames on a field of standing roles, arrows in flight and slowing areas: whole
+// headless frames of the director (the scene's update and once-per-second tick, the running
+// actions, the scene walked for drawing with nothing drawn, and the autorelease pool emptied),
+// as the game runs them with --headless.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -14,10 +16,8 @@
 #include "battle/ZvPlayScene.h"
 #include "battle/ZvPropsInScene.h"
 #include "data/ZvGameShared.h"
-#include "engine/action/ActionManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scheduler.h"
 #include "roles/ZvRoleModelReader.h"
 #include "save/ZvGameDatas.h"
 
@@ -28,7 +28,6 @@ namespace {
 // The battle fixtures of the tests: a field with walls and a role that stands still.
 const std::string kFixtures = std::string(MEADOW_ASSETS_DIR) + "/../tests/fixtures/battle";
 constexpr int kStandingRole = 2;
-constexpr float kFrame = 1.0f / 60.0f;
 
 // A save folder of this run's own, so benchmarks running side by side never share their saves;
 // it is removed when the run ends.
@@ -96,11 +95,9 @@ class Field {
         topUpArrows();
     }
 
-    /// One frame of battle logic.
+    /// One whole frame, then arrows to replace those that came down.
     void step() {
-        lark::Director* director = lark::Director::getInstance();
-        director->getScheduler()->update(kFrame);
-        director->getActionManager()->update(kFrame);
+        lark::Director::getInstance()->stepFrame();
         topUpArrows();
     }
 

@@ -1,18 +1,25 @@
 // How long the arrow hit tests and the role frame take: one blend's hit test on the shipped
-// models (head, body, miss, mirrored), and one frame of a field of walking roles.
+// models (head, body, miss, mirrored), and one frame of a field of walking roles (their
+// updates and the action manager, in a running scene; a role that arrives is sent on again,
+// so every measured frame is a frame of walking roles).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "data/ZvGameShared.h"
 #include "data/ZvRoleDataInfo.h"
+#include "engine/action/ActionManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "roles/ZvRoleModelReader.h"
 #include "roles/ZvRoleObj.h"
 
 namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
 
 ZvRoleModelMap& shippedModels() {
     static ZvRoleModelMap models = [] {
@@ -66,24 +73,38 @@ void BM_FieldOfWalkingRoles(benchmark::State& state) {
     data->att_speed = 1.0f;
     data->color = lark::Color3B::WHITE;
     ZvGameShared::getInstance()->groundY = 800.0f;
+    lark::Director* director = lark::Director::getInstance();
+    director->reset();
+    lark::Scene* scene = lark::Scene::create();
+    director->runWithScene(scene);
+    director->stepFrame();
     std::vector<ZvRoleObj*> roles;
     for (int64_t i = 0; i < state.range(0); ++i) {
         ZvRoleObj* role = ZvRoleObj::createRoleObj(data, models.begin()->second, 0);
-        role->retain();
         role->setCurPos({static_cast<float>(100 + (i * 37) % 440), 700.0f});
-        role->update(1.0f / 60.0f);
-        role->updateNpcPolicy({});
+        scene->addChild(role);
+        role->update(kFrame);
         roles.push_back(role);
     }
+    // Targets to and fro across the field, far enough apart to take a few seconds each.
+    const lark::Vec2 ends[] = {{80, 200}, {560, 650}, {560, 200}, {80, 650}};
+    size_t next = 0;
+    int64_t walkingFrames = 0;
     for (auto _ : state) {
         for (ZvRoleObj* role : roles) {
-            role->update(1.0f / 60.0f);
+            if (role->getCurAction() != ROLE_ACT_WALK) {
+                role->roleMoveTo(ends[next++ % 4]);
+            }
+            role->update(kFrame);
+            walkingFrames += role->getCurAction() == ROLE_ACT_WALK ? 1 : 0;
         }
+        director->getActionManager()->update(kFrame);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    for (ZvRoleObj* role : roles) {
-        role->release();
-    }
+    // Every role walks in (nearly) every measured frame: the figure is what its name says.
+    state.counters["walking"] =
+        double(walkingFrames) / double(std::max<int64_t>(1, state.iterations() * state.range(0)));
+    director->reset();
     data->release();
 }
 BENCHMARK(BM_FieldOfWalkingRoles)->Arg(10)->Arg(30);

@@ -1,0 +1,230 @@
+// What it costs to get the game's pictures ready, against SDL_image decoding the same files in
+// a plain loop (the floor), and what a raider's first appearance costs the frame that brings
+// it on, with and without its sheet loaded ahead.
+//
+// - BM_SdlImageDecodeFloor: IMG_Load of every sheet's picture, one after another.
+// - BM_LoadAllSheets: every sheet loaded as the game loads it (the atlas read, its frames made,
+//   the picture decoded and premultiplied), one after another on this thread.
+// - BM_LoadAllSheetsOnWorkers: the same with the texture cache decoding ahead on its workers,
+//   as a drawing backend runs it; the time until every picture is ready.
+// - BM_RaiderArrives/N/preloaded: the longest of the first 30 frames, drawn on the offscreen
+//   GL surface, after a raider of the N-th sheet walks onto a running scene with nothing of it
+//   loaded before (0), or with its sheet asked for a while before, as a wave does (1).
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/ZvGameShared.h"
+#include "data/ZvRoleDataInfo.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SdlBackend.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+#include "roles/ZvRoleModelInfo.h"
+#include "roles/ZvRoleModelReader.h"
+#include "roles/ZvRoleObj.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kFrame = 1.0f / 60.0f;
+// Frames watched after a raider walks on: its fade-in is over well before, so its sheet has
+// been drawn.
+constexpr int kFramesWatched = 30;
+
+struct Sheet {
+    std::string plist;
+    std::string picture;  ///< full path
+};
+
+// Every sprite sheet the game ships: the atlases whose picture sits beside them.
+const std::vector<Sheet>& shippedSheets() {
+    static const std::vector<Sheet> sheets = [] {
+        std::vector<Sheet> found;
+        for (const auto& entry : fs::recursive_directory_iterator(MEADOW_ASSETS_DIR)) {
+            fs::path picture = entry.path();
+            picture.replace_extension(".png");
+            if (entry.path().extension() == ".plist" && fs::exists(picture)) {
+                found.push_back(
+                    {fs::relative(entry.path(), MEADOW_ASSETS_DIR).string(), picture.string()});
+            }
+        }
+        return found;
+    }();
+    return sheets;
+}
+
+void useShippedAssets() {
+    lark::FileUtils* files = lark::FileUtils::getInstance();
+    files->setAssetsRoot(MEADOW_ASSETS_DIR);
+    files->setSearchPaths({"scene_imgs", "scenes"});
+}
+
+void forgetAllSheets() {
+    lark::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    ZvGameShared::getInstance()->clearGameResFile();
+    lark::TextureCache::getInstance()->removeAllTextures();
+}
+
+void BM_SdlImageDecodeFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const Sheet& sheet : shippedSheets()) {
+            SDL_Surface* surface = IMG_Load(sheet.picture.c_str());
+            benchmark::DoNotOptimize(surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+    state.counters["sheets"] = double(shippedSheets().size());
+}
+BENCHMARK(BM_SdlImageDecodeFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void loadAllSheets(benchmark::State& state, bool onWorkers) {
+    useShippedAssets();
+    lark::TextureCache* cache = lark::TextureCache::getInstance();
+    cache->setDecodesAhead(onWorkers);
+    for (auto _ : state) {
+        lark::SpriteFrameCache* frames = lark::SpriteFrameCache::getInstance();
+        for (const Sheet& sheet : shippedSheets()) {
+            frames->addSpriteFramesWithFile(sheet.plist);
+        }
+        for (const Sheet& sheet : shippedSheets()) {
+            lark::Texture2D* texture = cache->getTextureForKey(sheet.picture);
+            benchmark::DoNotOptimize(texture ? texture->getPixels().data() : nullptr);
+        }
+        state.PauseTiming();
+        forgetAllSheets();
+        state.ResumeTiming();
+    }
+    cache->setDecodesAhead(false);
+    state.counters["sheets"] = double(shippedSheets().size());
+}
+
+void BM_LoadAllSheets(benchmark::State& state) {
+    loadAllSheets(state, false);
+}
+BENCHMARK(BM_LoadAllSheets)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadAllSheetsOnWorkers(benchmark::State& state) {
+    loadAllSheets(state, true);
+}
+BENCHMARK(BM_LoadAllSheetsOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One role data id per raider sheet, in sheet name order.
+const std::vector<std::pair<std::string, int>>& raiderOfEachSheet() {
+    static const std::vector<std::pair<std::string, int>> raiders = [] {
+        useShippedAssets();
+        ZvRoleModelReader::installCatalogLoader();
+        ZvGameShared::loadGameDatas();
+        ZvGameShared* shared = ZvGameShared::getInstance();
+        std::map<std::string, int> bySheet;
+        for (const auto& [id, data] : shared->getRoleDataMap()) {
+            ZvRoleModelInfo* model = shared->getRoleModelInfo(data->role_model);
+            if (model && !model->resName.empty()) {
+                bySheet.emplace(model->resName, id);
+            }
+        }
+        return std::vector<std::pair<std::string, int>>(bySheet.begin(), bySheet.end());
+    }();
+    return raiders;
+}
+
+// One window for every run: closing SDL's last window asks the game to quit.
+lark::Scene* sceneOnScreen() {
+    static lark::Scene* scene = []() -> lark::Scene* {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        lark::Director* director = lark::Director::getInstance();
+        director->reset();
+        lark::WindowConfig config;
+        config.size = lark::Size(540, 960);
+        std::unique_ptr<lark::SdlBackend> window = lark::SdlBackend::create(config);
+        if (!window) {
+            return nullptr;
+        }
+        director->setBackend(std::move(window));
+        director->setDesignResolutionSize(640, 1136);
+        lark::Scene* running = lark::Scene::create();
+        running->retain();
+        director->runWithScene(running);
+        director->stepFrame();
+        return running;
+    }();
+    return scene;
+}
+
+void BM_RaiderArrives(benchmark::State& state) {
+    const auto& raiders = raiderOfEachSheet();
+    const size_t which = size_t(state.range(0));
+    if (which >= raiders.size()) {
+        state.SkipWithError("the catalog has fewer raider sheets");
+        return;
+    }
+    const int roleId = raiders[which].second;
+    const bool preloaded = state.range(1) != 0;
+    lark::Director* director = lark::Director::getInstance();
+    lark::Scene* scene = sceneOnScreen();
+    if (!scene) {
+        state.SkipWithError("no offscreen GL ES surface");
+        return;
+    }
+    ZvGameShared::getInstance()->groundY = 800.0f;
+    for (auto _ : state) {
+        scene->removeAllChildrenWithCleanup(true);
+        director->stepFrame();
+        forgetAllSheets();
+        if (preloaded) {
+            // What a wave does when it is chosen, a second or more before the raider comes:
+            // the sheet is asked for, decoded on a worker and handed to the device.
+            ZvRoleObj::loadRoleSheets(roleId);
+            for (int frame = 0; frame < kFramesWatched; ++frame) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                director->stepFrame();
+            }
+        }
+        ZvRoleObj* role = ZvRoleObj::createRoleObj(roleId, 0);
+        role->setCurPos({320, 600});
+        scene->addChild(role);
+        double longest = 0;
+        for (int frame = 0; frame < kFramesWatched; ++frame) {
+            const auto start = std::chrono::steady_clock::now();
+            role->update(kFrame);
+            director->stepFrame();
+            longest = std::max(
+                longest,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.SetIterationTime(longest);
+        // Only a raider that was drawn measures anything (the scene holds nothing else).
+        auto* window = static_cast<lark::SdlBackend*>(director->getBackend());
+        if (window->getGLRenderer().getDrawCallCount() == 0) {
+            state.SkipWithError("the raider was not drawn in its first frames");
+            break;
+        }
+    }
+    state.SetLabel(raiders[which].first);
+    scene->removeAllChildrenWithCleanup(true);
+    director->stepFrame();
+    forgetAllSheets();
+}
+BENCHMARK(BM_RaiderArrives)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->ArgNames({"sheet", "preloaded"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(8);
+
+}  // namespace
+
+BENCHMARK_MAIN();
