@@ -1,5 +1,6 @@
 // The content checker behind --validate-assets: reads every data file, role model and scene
-// file with the game's own loaders and checks the references between them.
+// file with the game's own loaders and checks the references between them. The models, blends,
+// sheets, pictures and scene files it checks itself; the data files' own rules, ZvCatalogCheck.
 #pragma once
 
 #include <functional>
@@ -9,7 +10,6 @@
 #include <vector>
 
 class ZvBlendShapeInfo;
-class ZvCatalog;
 class ZvRoleModelInfo;
 
 namespace tinyxml2 {
@@ -36,12 +36,6 @@ class ZvAssetValidator {
     /// game clamps), those of nested steps left to them.
     void checkNumbers(const std::string& where, const std::function<void()>& step);
 
-    void checkStages(ZvCatalog& catalog);
-    void checkFreeMode(ZvCatalog& catalog);
-    void checkEnemyList(ZvCatalog& catalog, const std::string& where, const std::string& list);
-    void checkItems(ZvCatalog& catalog);
-    void checkStore(ZvCatalog& catalog);
-    void checkRoleData(ZvCatalog& catalog);
     void checkModel(const ZvRoleModelInfo* model);
     void checkScene(const std::string& file);
     void checkSceneFile(const std::string& file);
