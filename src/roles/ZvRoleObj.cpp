@@ -1,7 +1,6 @@
 #include "roles/ZvRoleObj.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/ZvGameUtils.h"
 #include "battle/MyMath.h"
@@ -9,10 +8,9 @@
 #include "data/ZvRoleDataInfo.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Sprite.h"
-#include "engine/text/LabelAtlas.h"
 #include "roles/ZvMapBlendShape.h"
+#include "roles/ZvRoleEffects.h"
+#include "roles/ZvRolePlanner.h"
 #include "roles/ZvSceneObject.h"
 
 using lark::Vec2;
@@ -20,14 +18,6 @@ using lark::Vec2;
 namespace {
 
 constexpr float kSlowestAnimation = 5.0f;
-constexpr float kDamageNumberRise = 30.0f;
-constexpr int kDamageNumberOrder = 99999;
-
-std::string formatName(const char* pattern, int number) {
-    char name[256];
-    std::snprintf(name, sizeof(name), pattern, number);
-    return name;
-}
 
 }  // namespace
 
@@ -107,16 +97,8 @@ bool ZvRoleObj::isRoleType1() const {
     return roleData_ && roleData_->role_type == 1;
 }
 
-float ZvRoleObj::fieldWidth() const {
-    return lark::Director::getInstance()->getWinSize().width;
-}
-
 float ZvRoleObj::groundLine() const {
     return ZvGameShared::getInstance()->groundY;
-}
-
-float ZvRoleObj::viewScaleAtY(float y) const {
-    return ZvGameShared::getViewScale(static_cast<int>(ZvGameShared::getZbyY(y)));
 }
 
 // ---- place and look -------------------------------------------------------------------------
@@ -469,147 +451,23 @@ void ZvRoleObj::onRoleWaitFinished() {
 
 // ---- the plan: making it --------------------------------------------------------------------
 
-void ZvRoleObj::appendStep(int16_t type, float x, float y) {
-    policySteps_.pushBack(ZvPolicyStep::create(type, x, y));
+void ZvRoleObj::updateNpcPolicy(const std::vector<ZvSceneObject*>& mapObjects) {
+    policySteps_.clear();
+    ZvRolePlanner::Role self;
+    self.groundPos = curPos_;
+    self.drawnPos = getPosition();
+    self.policy = roleData_->role_policy;
+    self.isType1 = isRoleType1();
+    self.shoots = hasShoot_;
+    self.radius = bodyModel_ ? bodyModel_->radius : 0.0f;
+    self.walksRoundBlocks = delegate_ != nullptr;
+    ZvRolePlanner(self, policySteps_).plan(mapObjects);
+    excuteCurPolicy();
 }
 
 ZvMapBlendShape* ZvRoleObj::getBlockedObj(const Vec2& from, const Vec2& to,
                                           const std::vector<ZvSceneObject*>& obstacles) {
-    ZvMapBlendShape* blocker = nullptr;
-    for (ZvSceneObject* object : obstacles) {
-        if (!object || object->getSoType() != SO_TYPE_BLEND_SHAPE || !(object->pos.y < from.y)) {
-            continue;
-        }
-        auto* shape = static_cast<ZvMapBlendShape*>(object);
-        float half = shape->radius + 20.0f * shape->scale;
-        Vec2 crossing;
-        if (MyMath::isSegCross(from, to, Vec2(shape->pos.x - half, shape->pos.y),
-                               Vec2(shape->pos.x + half, shape->pos.y), crossing) == 1 &&
-            shape->pos.y > -1.0f) {
-            blocker = shape;
-        }
-    }
-    return blocker;
-}
-
-void ZvRoleObj::updateNpcPolicy(const std::vector<ZvSceneObject*>& mapObjects) {
-    policySteps_.clear();
-    if (roleData_->role_policy == 2) {
-        planCrossing();
-        excuteCurPolicy();
-        return;
-    }
-    std::vector<ZvMapBlendShape*> candidates;
-    bool mayTakeCover = roleData_->role_policy != 1 && !isRoleType1();
-    for (ZvSceneObject* object : mapObjects) {
-        if (!mayTakeCover || !object || object->getSoType() != SO_TYPE_BLEND_SHAPE ||
-            !(object->pos.y < curPos_.y)) {
-            continue;
-        }
-        if (hasShoot_ ? object->pos.y >= 350.0f : !ZvGameUtils::getRandomBool(30)) {
-            candidates.push_back(static_cast<ZvMapBlendShape*>(object));
-        }
-    }
-    ZvMapBlendShape* cover = nullptr;
-    Vec2 lastExit = planCover(candidates, cover);
-    if (!hasShoot_ || isRoleType1()) {
-        planMeleeFinish(cover ? lastExit : curPos_, mapObjects);
-    } else {
-        planShooterFinish(lastExit, cover != nullptr);
-    }
-    excuteCurPolicy();
-}
-
-void ZvRoleObj::planCrossing() {
-    const Vec2& drawn = getPosition();
-    appendMove(Vec2(drawn.x < kBowX ? 800.0f : -150.0f, drawn.y));
-    appendStep(POLICY_STEP_LEAVE, 0.0f, 0.0f);
-}
-
-Vec2 ZvRoleObj::planCover(const std::vector<ZvMapBlendShape*>& obstacles, ZvMapBlendShape*& cover) {
-    std::vector<ZvMapBlendShape*> candidates = obstacles;
-    float radius = bodyModel_ ? bodyModel_->radius : 0.0f;
-    Vec2 from = curPos_;
-    while (!candidates.empty()) {
-        size_t nearest = candidates.size();
-        double best = 0.0;
-        for (size_t i = 0; i < candidates.size(); ++i) {
-            if (!(candidates[i]->pos.y < from.y)) {
-                continue;
-            }
-            double d = MyMath::GetPtToPtLen(ZvGameShared::getXZbyXY(from),
-                                            ZvGameShared::getXZbyXY(candidates[i]->pos));
-            if (nearest == candidates.size() || d < best) {
-                nearest = i;
-                best = d;
-            }
-        }
-        if (nearest == candidates.size()) {
-            break;
-        }
-        ZvMapBlendShape* obstacle = candidates[nearest];
-        float s = viewScaleAtY(obstacle->pos.y);
-        float r = s * radius;
-        Vec2 hide = obstacle->pos + Vec2(0.0f, 40.0f * s);
-        float slack = obstacle->radius * obstacle->scale - r;
-        if (slack > 0.0f) {
-            hide.x += static_cast<float>(
-                          ZvGameUtils::getRandomInt(0, static_cast<int>(2.0f * slack + 1.0f))) -
-                      slack;
-        }
-        Vec2 exit = obstacle->getOutPosByRole(r, obstacle->pos.x > fieldWidth() / 2.0f);
-        appendMove(hide);
-        appendStep(POLICY_STEP_WAIT, kCoverWaitSeconds, 0.0f);
-        appendMove(exit);
-        from = exit;
-        cover = obstacle;
-        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(nearest));
-    }
-    return from;
-}
-
-void ZvRoleObj::planMeleeFinish(const Vec2& from, const std::vector<ZvSceneObject*>& mapObjects) {
-    float width = fieldWidth();
-    float radius = bodyModel_ ? bodyModel_->radius : 0.0f;
-    Vec2 target(width / 2.0f + static_cast<float>(ZvGameUtils::getRandomInt(0, 300)) - 150.0f,
-                static_cast<float>(ZvGameUtils::getRandomInt(0, 40)));
-    float margin = viewScaleAtY(target.y) * radius * 0.8f;
-    target.x = std::min(std::max(target.x, margin), width - margin);
-    if (delegate_) {
-        std::vector<ZvSceneObject*> left = mapObjects;
-        ZvMapBlendShape* blocker = getBlockedObj(from, target, left);
-        while (blocker) {
-            left.erase(std::find(left.begin(), left.end(), blocker));
-            Vec2 spot = blocker->getOutPosByRole(viewScaleAtY(blocker->pos.y) * radius,
-                                                 blocker->pos.x > width / 2.0f);
-            appendMove(spot);
-            blocker = getBlockedObj(spot, target, left);
-        }
-    }
-    appendMove(target);
-    appendStep(POLICY_STEP_STAY, 0.0f, 0.0f);
-}
-
-void ZvRoleObj::planShooterFinish(const Vec2& lastExit, bool hasCover) {
-    float width = fieldWidth();
-    if (!hasCover) {
-        appendMove(
-            Vec2(width / 2.0f + static_cast<float>(ZvGameUtils::getRandomInt(0, 300)) - 150.0f,
-                 static_cast<float>(ZvGameUtils::getRandomInt(300, 500))));
-    } else {
-        appendMove(lastExit);
-        float angle = static_cast<float>(ZvGameUtils::getRandomInt(240, 300));
-        float distance = static_cast<float>(ZvGameUtils::getRandomInt(100, 800));
-        Vec2 spot =
-            ZvGameShared::getXZbyXY(lastExit) + MyMath::getVectorBySpeedAndAngle(distance, angle);
-        spot.x = spot.x > 540.0f ? 540.0f : (spot.x < 100.0f ? 100.0f : spot.x);
-        spot.y = spot.y / 3.0f;
-        if (spot.y < 200.0f) {
-            spot.y = static_cast<float>(ZvGameUtils::getRandomInt(200, 250));
-        }
-        appendMove(spot);
-    }
-    appendStep(POLICY_STEP_STAY, 0.0f, 0.0f);
+    return ZvRolePlanner::getBlockedObj(from, to, obstacles);
 }
 
 // ---- damage ---------------------------------------------------------------------------------
@@ -628,7 +486,7 @@ void ZvRoleObj::underAttack(int part, const ZvDamageInfo& info, const Vec2& pos)
     if (curState_ >= ROLE_STATE_FALLING) {
         return;
     }
-    showHitEffect(part, pos);
+    ZvRoleEffects::showHitEffect(this, part, pos);
     float factor = part == HIT_PART_HEAD ? 2.0f : 1.0f;
     int before = life_;
     if (info.damage > 0) {
@@ -650,55 +508,7 @@ void ZvRoleObj::underAttack(int part, const ZvDamageInfo& info, const Vec2& pos)
         hitScore_ =
             static_cast<int16_t>(static_cast<float>(hitScore_) + static_cast<float>(lost) * factor);
     }
-    showDamageNumber(part, info.damage, pos);
-}
-
-void ZvRoleObj::showHitEffect(int part, const Vec2& pos) {
-    const char* pattern = part == HIT_PART_HEAD   ? "ps_ua_cr_%d.png"
-                          : part == HIT_PART_BODY ? "ps_ua_nm_%d.png"
-                                                  : nullptr;
-    if (!pattern) {
-        return;
-    }
-    lark::Sprite* effect = lark::Sprite::createWithSpriteFrameName(
-        formatName(pattern, ZvGameUtils::getRandomInt(0, 2)));
-    effect->setPosition(pos);
-    effect->setScale(0.0f);
-    effect->setOpacity(0);
-    addChild(effect, 9);
-    effect->runAction(lark::Sequence::create(
-        lark::Spawn::create(lark::ScaleTo::create(0.1f, 1.0f), lark::FadeIn::create(0.1f)),
-        lark::Spawn::create(lark::ScaleTo::create(0.2f, 0.5f), lark::FadeOut::create(0.2f)),
-        lark::RemoveSelf::create()));
-}
-
-void ZvRoleObj::showDamageNumber(int part, int damage, const Vec2& pos) {
-    using namespace lark;
-    Node* layer = getParent();
-    if (!layer) {
-        return;
-    }
-    // The cell after "9" in the number atlases is drawn as a minus sign.
-    std::string text = formatName(";%d", damage);
-    bool head = part == HIT_PART_HEAD;
-    LabelAtlas* label = LabelAtlas::create(text, head ? "numFnt40x48.png" : "numFnt30x36.png",
-                                           head ? 40 : 30, head ? 48 : 36, '0');
-    if (part == HIT_PART_POISON) {
-        label->setColor({66, 255, 66});
-    }
-    label->setAnchorPoint(Vec2(0.5f, 0.5f));
-    Vec2 start = getPosition() + pos * getScale();
-    float away = MyMath::getOriginAngle(getPosition() - Vec2(kBowX, 0.0f));
-    Vec2 end = start + MyMath::getVectorBySpeedAndAngle(kDamageNumberRise, away);
-    label->setPosition(start);
-    label->setScale(0.0f);
-    label->setOpacity(0);
-    layer->addChild(label, kDamageNumberOrder);
-    auto* pop = Sequence::create(Spawn::create(FadeIn::create(0.2f), ScaleTo::create(0.2f, 1.2f)),
-                                 ScaleTo::create(0.1f, 1.0f), DelayTime::create(0.2f),
-                                 FadeOut::create(0.4f));
-    label->runAction(Sequence::create(Spawn::create(pop, JumpTo::create(0.8f, end, 40.0f, 1)),
-                                      RemoveSelf::create()));
+    ZvRoleEffects::showDamageNumber(this, part, info.damage, pos);
 }
 
 // ---- buffs ----------------------------------------------------------------------------------
@@ -724,46 +534,10 @@ void ZvRoleObj::addBuff(ZvBuffInfo* buff) {
         same->stackCount = std::min(same->stackCount + 1, same->stackLimit);
     } else {
         buffs_.pushBack(buff);
-        startBuffPicture(buff);
+        ZvRoleEffects::startBuffPicture(this, getAnimatSprite(),
+                                        bodyModel_ ? bodyModel_->height : 0.0f, buff);
     }
     updateRoleStatus();
-}
-
-void ZvRoleObj::startBuffPicture(ZvBuffInfo* buff) {
-    using namespace lark;
-    if (buff->buffType == BUFF_TYPE_TRAP) {
-        Sprite* marker = Sprite::createWithSpriteFrameName("ps_buff_box1.png");
-        Sprite* snare = Sprite::createWithSpriteFrameName("pe_trap1_n_0.png");
-        Size box = marker->getContentSize();
-        snare->setPosition(Vec2(box.width / 2.0f, box.height / 2.0f));
-        marker->addChild(snare);
-        float height = bodyModel_ ? bodyModel_->height : 0.0f;
-        marker->setPosition(Vec2(0.0f, height + box.height / 2.0f + 20.0f));
-        marker->setCascadeOpacityEnabled(true);
-        marker->setOpacity(0);
-        addChild(marker, 9);
-        marker->runAction(RepeatForever::create(Sequence::create(
-            Spawn::create(ScaleTo::create(0.5f, 1.0f), FadeTo::create(0.5f, 255)),
-            Spawn::create(ScaleTo::create(0.5f, 0.8f), FadeTo::create(0.5f, 133)))));
-        buff->setMarker(marker);
-        return;
-    }
-    Color3B low, high;
-    if (buff->buffType == BUFF_TYPE_SLOWDOWN) {
-        low = {133, 133, 133};
-        high = {222, 222, 222};
-    } else if (buff->buffType == BUFF_TYPE_POISON) {
-        low = {66, 199, 66};
-        high = {133, 255, 133};
-        buff->tickInterval = 2;
-    } else {
-        low = {133, 133, 255};
-        high = {222, 222, 255};
-    }
-    Action* pulse = RepeatForever::create(
-        Sequence::create(TintTo::create(0.5f, low), TintTo::create(0.5f, high)));
-    getAnimatSprite()->runAction(pulse);
-    buff->setTintAction(pulse);
 }
 
 void ZvRoleObj::removeTagBuff(ZvBuffInfo* buff) {

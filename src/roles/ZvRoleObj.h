@@ -1,7 +1,8 @@
 // One enemy on the battle field: drawn from its role model, fighting with its role data,
 // walking its plan, attacking when the rules allow, reacting to hits and buffs, falling and
 // fading out. The battle drives it (per-frame update, once-per-second onBuffTick) and hears
-// back through ZvRoleObjDelegate.
+// back through ZvRoleObjDelegate. Its plan is made by ZvRolePlanner, its sparks, numbers and
+// buff pictures drawn by ZvRoleEffects.
 #pragma once
 
 #include <cstdint>
@@ -165,9 +166,7 @@ class ZvRoleObj : public ZvBlendNode, public ZvAnimatSpriteDelegate {
 
   private:
     bool isRoleType1() const;
-    float fieldWidth() const;
     float groundLine() const;
-    float viewScaleAtY(float y) const;
     /// The first of `names` the model has, or null.
     ZvRoleActionInfo* pickAction(std::initializer_list<const char*> names) const;
     bool facesSide() const { return curDir_ == 0 || curDir_ == 3; }
@@ -176,15 +175,6 @@ class ZvRoleObj : public ZvBlendNode, public ZvAnimatSpriteDelegate {
     void advanceMove(float dt);
     void advanceWait(float dt);
     void updateActive(float dt);
-    void showHitEffect(int part, const lark::Vec2& pos);
-    void showDamageNumber(int part, int damage, const lark::Vec2& pos);
-    void startBuffPicture(ZvBuffInfo* buff);
-    void appendStep(int16_t type, float x, float y);
-    void appendMove(const lark::Vec2& target) { appendStep(POLICY_STEP_MOVE, target.x, target.y); }
-    void planCrossing();
-    lark::Vec2 planCover(const std::vector<ZvMapBlendShape*>& obstacles, ZvMapBlendShape*& cover);
-    void planMeleeFinish(const lark::Vec2& from, const std::vector<ZvSceneObject*>& mapObjects);
-    void planShooterFinish(const lark::Vec2& lastExit, bool hasCover);
 
     ZvRoleObjDelegate* delegate_ = nullptr;
     ROLE_OBJ_STATES curState_ = ROLE_STATE_NEW;
