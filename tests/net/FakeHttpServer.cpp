@@ -76,7 +76,7 @@ void FakeHttpServer::setResponder(std::function<FakeReply(const RecordedRequest&
 
 std::vector<RecordedRequest> FakeHttpServer::waitForRequests(size_t count) {
     std::unique_lock lock(mutex_);
-    arrived_.wait_for(lock, std::chrono::seconds(2), [&] { return requests_.size() >= count; });
+    arrived_.wait_for(lock, std::chrono::seconds(30), [&] { return requests_.size() >= count; });
     return requests_;
 }
 

@@ -40,7 +40,8 @@ class FakeHttpServer {
     void setReply(const FakeReply& reply);
     /// Replies chosen per request (the reply set above is then ignored).
     void setResponder(std::function<FakeReply(const RecordedRequest&)> responder);
-    /// Blocks until `count` requests have arrived or two seconds passed; returns them.
+    /// Blocks until `count` requests have arrived or 30 s passed (a loaded 2-core machine may
+    /// take seconds to get a client thread going); returns them.
     std::vector<RecordedRequest> waitForRequests(size_t count);
     /// Bytes of endless bodies the clients took before hanging up.
     size_t endlessBytesSent() const { return endlessBytes_; }
