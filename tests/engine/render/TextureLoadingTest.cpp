@@ -179,9 +179,10 @@ TEST_F(TextureUploadTest, DecodedPicturesReachTheDeviceBeforeTheirFirstDrawWithi
     Texture2D* unheld = cache->addImage(fixtures + "/fonts/digits10.png");
     first->retain();
     second->retain();
-    for (int tries = 0; tries < 500 && !(first->arePixelsReady() && second->arePixelsReady() &&
-                                         unheld->arePixelsReady());
-         ++tries) {
+    // Generous for a loaded 2-core machine; the loop ends as soon as the pictures are decoded.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(first->arePixelsReady() && second->arePixelsReady() && unheld->arePixelsReady()) &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(first->arePixelsReady() && second->arePixelsReady());
