@@ -63,6 +63,22 @@ bool arrowDirection(int keyCode, Vec2& direction) {
     }
 }
 
+// The object that hears the back key now: the top-most overlay, else the scene.
+Node* walkedRoot() {
+    Director* director = Director::getInstance();
+    Node* root = director->getEventDispatcher()->getKeyboardFocusTarget();
+    return root ? root : director->getRunningScene();
+}
+
+bool isInside(const Node* node, const Node* root) {
+    for (; node; node = node->getParent()) {
+        if (node == root) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 FocusNavigator::FocusNavigator() : frame_(DrawNode::create()) {
@@ -80,11 +96,7 @@ Vec2 FocusNavigator::centreOf(const Node* node) {
 }
 
 std::vector<Node*> FocusNavigator::focusableNodes() const {
-    Director* director = Director::getInstance();
-    Node* root = director->getEventDispatcher()->getKeyboardFocusTarget();
-    if (!root) {
-        root = director->getRunningScene();
-    }
+    Node* root = walkedRoot();
     std::vector<Node*> nodes;
     if (root) {
         root->walkInDrawOrder([&nodes](Node* node) {
@@ -97,11 +109,11 @@ std::vector<Node*> FocusNavigator::focusableNodes() const {
 }
 
 Node* FocusNavigator::getFocused() const {
-    if (!focused_) {
-        return nullptr;
-    }
-    const std::vector<Node*> nodes = focusableNodes();
-    return std::find(nodes.begin(), nodes.end(), focused_) != nodes.end() ? focused_ : nullptr;
+    // Asked every frame while a button is framed: its own checks and its parents, not a walk of
+    // the whole screen.
+    const bool stillFocusable =
+        focused_ && isFocusable(focused_) && isInside(focused_, walkedRoot());
+    return stillFocusable ? focused_ : nullptr;
 }
 
 bool FocusNavigator::keyPressed(int keyCode) {
