@@ -156,7 +156,7 @@ bool LayoutLoader::parse(const std::string& xml, LayoutNode& root, std::string& 
 Node* LayoutLoader::createNode(const std::string& file, LayoutCallbackHandler* handler) {
     FileUtils* files = FileUtils::getInstance();
     const std::string path = files->fullPathForFilename(file);
-    if (path.empty() || !files->isFileExist(path)) {
+    if (path.empty()) {
         lastError_ = file + ": no such file";
         log("layout %s", lastError_.c_str());
         return nullptr;
