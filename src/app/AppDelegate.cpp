@@ -11,7 +11,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "platform/ZvPlatforms.h"
 #include "roles/ZvRoleModelReader.h"
 #include "save/ZvGameDatas.h"
 #include "scenes/ZvEditScene.h"
@@ -76,9 +75,7 @@ void AppDelegate::loadCatalogAndProgress() {
     ZvGameDatas* datas = ZvGameDatas::getInstance();
     datas->setLaunchCount(datas->getLaunchCount() + 1);
     if (datas->getLaunchCount() <= 1) {
-        bool chinese = ZvPlatforms::getDeviceLanguage() == LANGUAGE_CHINESE;
-        datas->setCurLanguage(chinese ? LANGUAGE_CHINESE : LANGUAGE_ENGLISH);
-        ZvGameShared::getInstance()->initGameDefaultDatas();
+        ZvGameShared::getInstance()->initGameDefaultDatas();  // the device language too
     }
 }
 
