@@ -49,5 +49,5 @@ void SplashScene::runMain(float) {
 
 void SplashScene::gotoGameScene() {
     unschedule(kRunMainKey);
-    SceneManager::getInstance()->gotoScene(ZvMainScene::create(nullptr));
+    SceneManager::getInstance()->gotoScene(ZvMainScene::createAfterPreload());
 }

@@ -61,12 +61,21 @@ ZvMainScene* ZvMainScene::create(void* data) {
     return createManaged<ZvMainScene>(data);
 }
 
+namespace {
+// The data of a menu made by createAfterPreload.
+int sheetsPreloaded = 0;
+}  // namespace
+
+ZvMainScene* ZvMainScene::createAfterPreload() {
+    return createManaged<ZvMainScene>(&sheetsPreloaded);
+}
+
 const char* ZvMainScene::languageSheet(int language) {
     return language == LANGUAGE_CHINESE ? "tpLanCn.plist" : "tpLanEn.plist";
 }
 
-void ZvMainScene::onCreate(void*) {
-    loadSheets();
+void ZvMainScene::onCreate(void* data) {
+    loadSheets(data == &sheetsPreloaded);
     buildScenery();
     buildButtons();
     playEntrance();
@@ -77,10 +86,13 @@ void ZvMainScene::onCreate(void*) {
     keyListener = ZvOverlayInput::createBackKeyListener(this, [this] { backKeyPressed(); });
 }
 
-void ZvMainScene::loadSheets() {
+void ZvMainScene::loadSheets(bool preloaded) {
     ZvGameShared* shared = ZvGameShared::getInstance();
     shared->clearGameResFile();
     shared->clearMapResFile();
+    if (preloaded) {
+        return;
+    }
     lark::SpriteFrameCache::getInstance()->removeSpriteFrames();
     preloadSheets();
 }

@@ -18,6 +18,9 @@ class ZvSettingsScene;
 class ZvMainScene : public BaseScene, public ZvSettingsSceneDelegate, public ZvStoreSceneDelegate {
   public:
     static ZvMainScene* create(void* data);
+    /// The splash's hand-over: the menu's sheets are loaded (preloadSheets) and no other sheet
+    /// has been since, so the menu keeps them rather than reading them again.
+    static ZvMainScene* createAfterPreload();
 
     void onNotify(unsigned int, void*) override {}
     void cleanUpScene() override {}
@@ -57,7 +60,7 @@ class ZvMainScene : public BaseScene, public ZvSettingsSceneDelegate, public ZvS
   private:
     friend class BaseScene;
     ZvMainScene() = default;
-    void loadSheets();
+    void loadSheets(bool preloaded);
     void buildScenery();
     void buildButtons();
     void playEntrance();
