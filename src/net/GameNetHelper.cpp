@@ -15,6 +15,7 @@
 
 namespace {
 
+namespace wire = leaderboard_wire;
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
 enum class ReplyState { Answered, Failed, Silent };
@@ -35,17 +36,18 @@ Reply readReply(int code, const char* text, rapidjson::Document& document) {
     if (document.Parse<rapidjson::kParseIterativeFlag>(text ? text : "").HasParseError()) {
         return {ReplyState::Failed, GameNetHelper::RESULT_BAD_REPLY, nullptr};
     }
-    if (!document.IsObject() || !document.HasMember("err_code") || !document.HasMember("data")) {
+    if (!document.IsObject() || !document.HasMember(wire::ERR_CODE) ||
+        !document.HasMember(wire::DATA)) {
         return {};
     }
-    const rapidjson::Value& errorCode = document["err_code"];
+    const rapidjson::Value& errorCode = document[wire::ERR_CODE];
     if (!errorCode.IsInt()) {  // an error code we cannot read is no valid reply either
         return {ReplyState::Failed, GameNetHelper::RESULT_BAD_REPLY, nullptr};
     }
     if (errorCode.GetInt() != 0) {
         return {ReplyState::Failed, errorCode.GetInt(), nullptr};
     }
-    return {ReplyState::Answered, 0, &document["data"]};
+    return {ReplyState::Answered, 0, &document[wire::DATA]};
 }
 
 bool hasInt(const rapidjson::Value& object, const char* key) {
@@ -75,14 +77,15 @@ void writeString(JsonWriter& writer, const std::string& text) {
 }
 
 std::string composeUrl(const std::string& base, const char* body, const char* name) {
-    return base + name + "?checksum=" + calcChecksum(body, static_cast<int>(std::strlen(body)));
+    return base + name + "?" + wire::CHECKSUM_PARAM + "=" +
+           calcChecksum(body, static_cast<int>(std::strlen(body)));
 }
 
 }  // namespace
 
 std::string calcChecksum(const void* data, int length) {
-    return leaderboard_wire::checksum(MEADOW_LEADERBOARD_PREFIX, data,
-                                      static_cast<size_t>(std::max(length, 0)));
+    return wire::checksum(MEADOW_LEADERBOARD_PREFIX, data,
+                          static_cast<size_t>(std::max(length, 0)));
 }
 
 std::string GetRequestURL(const char* body, const char* name) {
@@ -104,14 +107,14 @@ void GameNetHelper::RegPlayer(const std::string& name, RegCallback callback) {
     rapidjson::StringBuffer body;
     JsonWriter writer(body);
     writer.StartObject();
-    writer.Key("app_id");
+    writer.Key(wire::APP_ID);
     writer.Int(appId_);
-    writer.Key("player_name");
+    writer.Key(wire::PLAYER_NAME);
     writeString(writer, name);
-    writer.Key("platform_code");
+    writer.Key(wire::PLATFORM_CODE);
     writer.Int(platformCode_);
     writer.EndObject();
-    netRequest("RegPlayer", body.GetString(),
+    netRequest(wire::REG_PLAYER, body.GetString(),
                [this](int code, const char* text) { onRegPlayerCallback(code, text); });
 }
 
@@ -120,18 +123,18 @@ void GameNetHelper::SubmitScore(int lbId, int score, SubmitCallback callback) {
     rapidjson::StringBuffer body;
     JsonWriter writer(body);
     writer.StartObject();
-    writer.Key("lb_id");
+    writer.Key(wire::LB_ID);
     writer.Int(lbId);
-    writer.Key("player_id");
+    writer.Key(wire::PLAYER_ID);
     writer.Int(playerId_);
-    writer.Key("player_name");
+    writer.Key(wire::PLAYER_NAME);
     writeString(writer, playerName_);
-    writer.Key("score");
+    writer.Key(wire::SCORE);
     writer.Int(score);
-    writer.Key("player_level");
+    writer.Key(wire::PLAYER_LEVEL);
     writer.Int(playerLevel_);
     writer.EndObject();
-    netRequest("SubmitScore", body.GetString(),
+    netRequest(wire::SUBMIT_SCORE, body.GetString(),
                [this](int code, const char* text) { onSubmitScoreCallback(code, text); });
 }
 
@@ -143,18 +146,18 @@ void GameNetHelper::QueryLeaderBoard(int lbId, int lbType, int startRank, int en
     rapidjson::StringBuffer body;
     JsonWriter writer(body);
     writer.StartObject();
-    writer.Key("lb_id");
+    writer.Key(wire::LB_ID);
     writer.Int(lbId);
-    writer.Key("lb_type");
+    writer.Key(wire::LB_TYPE);
     writer.Int(lbType);
-    writer.Key("player_id");
+    writer.Key(wire::PLAYER_ID);
     writer.Int(playerId_);
-    writer.Key("start_rank");
+    writer.Key(wire::START_RANK);
     writer.Int(startRank);
-    writer.Key("end_rank");
+    writer.Key(wire::END_RANK);
     writer.Int(endRank);
     writer.EndObject();
-    netRequest("QueryScore", body.GetString(),
+    netRequest(wire::QUERY_SCORE, body.GetString(),
                [this](int code, const char* text) { onQueryLeaderBoardCallback(code, text); });
 }
 
@@ -176,8 +179,8 @@ void GameNetHelper::onRegPlayerCallback(int code, const char* text) {
     Reply reply = readReply(code, text, document);
     if (reply.state == ReplyState::Failed) {
         regCallback_(reply.code, 0);
-    } else if (reply.state == ReplyState::Answered && hasInt(*reply.data, "player_id")) {
-        playerId_ = (*reply.data)["player_id"].GetInt();
+    } else if (reply.state == ReplyState::Answered && hasInt(*reply.data, wire::PLAYER_ID)) {
+        playerId_ = (*reply.data)[wire::PLAYER_ID].GetInt();
         regCallback_(0, playerId_);
     }
 }
@@ -210,11 +213,11 @@ void GameNetHelper::onQueryLeaderBoardCallback(int code, const char* text) {
         return;
     }
     const rapidjson::Value& data = *reply.data;
-    info.your_rank = rankOr0(data, "your_rank");
-    info.total_num = rankOr0(data, "total_num");
-    if (data.IsObject() && data.HasMember("score_items") && data["score_items"].IsArray()) {
+    info.your_rank = rankOr0(data, wire::YOUR_RANK);
+    info.total_num = rankOr0(data, wire::TOTAL_NUM);
+    if (data.IsObject() && data.HasMember(wire::SCORE_ITEMS) && data[wire::SCORE_ITEMS].IsArray()) {
         // Only the rows asked for are used: a reply of thousands of rows shows one page.
-        for (const rapidjson::Value& row : data["score_items"].GetArray()) {
+        for (const rapidjson::Value& row : data[wire::SCORE_ITEMS].GetArray()) {
             if (rankItems_.size() >= askedRows_) {
                 lark::log(
                     "leaderboard reply holds more than the %zu rows asked for; the rest "
@@ -222,9 +225,9 @@ void GameNetHelper::onQueryLeaderBoardCallback(int code, const char* text) {
                     askedRows_);
                 break;
             }
-            rankItems_.push_back({intOr0(row, "rank_no"), intOr0(row, "score"),
-                                  intOr0(row, "player_id"), intOr0(row, "player_level"),
-                                  nameOrEmpty(row, "player_name")});
+            rankItems_.push_back({intOr0(row, wire::RANK_NO), intOr0(row, wire::SCORE),
+                                  intOr0(row, wire::PLAYER_ID), intOr0(row, wire::PLAYER_LEVEL),
+                                  nameOrEmpty(row, wire::PLAYER_NAME)});
         }
     }
     queryCallback_(0, info);
