@@ -225,7 +225,7 @@ bool SqlLeaderboardStore::inOneTransaction(const std::function<void()>& work) {
 
 int SqlLeaderboardStore::registerPlayer(const NewPlayer& player) {
     int64_t id = 0;
-    inTransaction(
+    StoreResult result = inTransaction(
         [&](SqlDatabase& db) {
             std::vector<SqlRow> rows;
             if (!db.execute("INSERT INTO players (player_name, player_level, app_id,"
@@ -242,7 +242,8 @@ int SqlLeaderboardStore::registerPlayer(const NewPlayer& player) {
             return id > 0 && id <= INT32_MAX ? StoreResult::Ok : StoreResult::Failed;
         },
         true);
-    return id > 0 && id <= INT32_MAX ? static_cast<int>(id) : 0;
+    // Only a committed id is handed out: one whose commit failed was never stored.
+    return result == StoreResult::Ok ? static_cast<int>(id) : 0;
 }
 
 StoreResult SqlLeaderboardStore::submitScore(const ScoreSubmission& submission) {
