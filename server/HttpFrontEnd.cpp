@@ -75,6 +75,13 @@ HttpFrontEnd::HttpFrontEnd(LeaderboardService& service, const HttpSettings& sett
     server_->set_payload_max_length(settings_.bodyLimit);
     // Replies are small and single: waiting to fill a packet would only add delay.
     server_->set_tcp_nodelay(true);
+    // The library's own options add SO_REUSEPORT, with which a second service started on the
+    // same port by mistake shares it silently and half the players land in another database.
+    // SO_REUSEADDR alone still lets a restarted service take its port back at once.
+    server_->set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     route();
 }
 
@@ -119,7 +126,8 @@ bool HttpFrontEnd::bind(std::string& error) {
         port_ = -1;
     }
     if (port_ <= 0) {
-        error = "cannot listen on " + settings_.host + ":" + std::to_string(settings_.port);
+        error = "cannot listen on " + settings_.host + ":" + std::to_string(settings_.port) +
+                " (another program may be listening there, or the host is not this machine's)";
         return false;
     }
     if (!server_->raiseBacklog(LISTEN_BACKLOG)) {

@@ -55,6 +55,27 @@ TEST_F(FrontEndTest, AnAddressOverItsLimitIsTurnedAway) {
     EXPECT_EQ(code, GameNetHelper::RESULT_NO_ANSWER);  // HTTP 429: the game sees no answer
 }
 
+TEST_F(FrontEndTest, ASecondServiceOnABusyPortIsRefusedAndAStoppedOnesPortIsFreeAtOnce) {
+    HttpSettings settings = ServerHarness::quietSettings();
+    int port = 0;
+    {
+        ServerHarness first(Backend::Sqlite, settings);
+        ASSERT_TRUE(first.ok()) << first.error();
+        port = first.port();
+        GameClient client(first.baseUrl());
+        ASSERT_GT(client.registerPlayer("First", nullptr), 0);
+
+        settings.port = port;
+        ServerHarness second(Backend::Sqlite, settings);
+        EXPECT_FALSE(second.ok()) << "two services would share the port and split the players";
+        EXPECT_NE(second.error().find("cannot listen on 127.0.0.1:" + std::to_string(port)),
+                  std::string::npos)
+            << second.error();
+    }
+    ServerHarness restarted(Backend::Sqlite, settings);
+    EXPECT_TRUE(restarted.ok()) << restarted.error();
+}
+
 TEST_F(FrontEndTest, ASilentClientDoesNotHoldTheOnlyWorker) {
     HttpSettings settings = ServerHarness::quietSettings();
     settings.threads = 1;
