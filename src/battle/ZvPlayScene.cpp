@@ -6,12 +6,6 @@
 #include "data/ZvGameShared.h"
 #include "engine/app/RunReport.h"
 #include "engine/base/Value.h"
-#include "engine/event/Event.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventKeyboard.h"
-#include "engine/event/EventListenerKeyboard.h"
-#include "engine/event/EventListenerTouchOneByOne.h"
-#include "engine/event/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
@@ -46,13 +40,6 @@ ZvPlayScene::~ZvPlayScene() {
     releaseAllRoleInScene();
     map_.releaseSceneObjList();
     releaseAllArrowsInScene();
-    for (EventListener* listener :
-         {static_cast<EventListener*>(keyListener_), static_cast<EventListener*>(touchListener_)}) {
-        if (listener) {
-            Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
-            listener->release();
-        }
-    }
     bag_.clearProps();
 }
 
@@ -94,7 +81,7 @@ void ZvPlayScene::onCreate(void*) {
     aim_.updateAimMoveSpeed();
     initStageDatas();
     updateArrowNum();
-    registerListeners();
+    input_.attach(this);
 }
 
 void ZvPlayScene::wireParts() {
@@ -114,6 +101,9 @@ void ZvPlayScene::wireParts() {
     tutorials_.pauseBattle = [this] { gamePause(); };
     tutorials_.resumeBattle = [this] { gameResume(); };
     keys_.onPause = [this] { menuBtnPauseCallback(nullptr); };
+    input_.isPlaying = [this] { return curState_ == PLAY_STATE_PLAYING; };
+    input_.isCovered = [this] { return tutorials_.hasTechLayer() || isCurtainShown(); };
+    input_.onBack = [this] { backKeyPressed(); };
     wireEffects();
 }
 
@@ -161,45 +151,6 @@ int ZvPlayScene::getLiveScore() const {
         .score;
 }
 
-bool ZvPlayScene::isTakingKeys() const {
-    return curState_ == PLAY_STATE_PLAYING && !tutorials_.hasTechLayer() && !isCurtainShown();
-}
-
-void ZvPlayScene::registerListeners() {
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    keyListener_ = EventListenerKeyboard::create();
-    // The battle's keys are its own while it is played: menus under it do not hear them.
-    keyListener_->onKeyPressed = [this](int keyCode, Event* event) {
-        if (isTakingKeys() && keys_.keyPressed(keyCode)) {
-            event->stopPropagation();
-            syncWheelHeld();
-        }
-    };
-    keyListener_->onKeyReleased = [this](int keyCode, Event* event) {
-        if (keyCode == KEY_CODE_BACK) {
-            backKeyPressed();
-        } else if (keys_.keyReleased(keyCode)) {
-            event->stopPropagation();
-            syncWheelHeld();
-        }
-    };
-    keyListener_->onStickMoved = [this](const Vec2& stick, Event* event) {
-        keys_.stickMoved(isTakingKeys() ? stick : Vec2());
-        event->stopPropagation();
-    };
-    keyListener_->retain();
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener_, this);
-
-    touchListener_ = EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touchListener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touchListener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    touchListener_->onTouchCancelled = [this](Touch*, Event*) { onTouchCancelled(); };
-    touchListener_->retain();
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener_, this);
-}
-
 // ---- clock ----------------------------------------------------------------------------------
 
 void ZvPlayScene::onEnter() {
@@ -243,11 +194,9 @@ void ZvPlayScene::update(float dt) {
         scoreboard_.showScore(getLiveScore());
     }
     field_.removeFinishedArrows();
-    keys_.update(touchActive_ && !bagTouch_);
+    input_.steer();
     aim_.update(dt);
-    if (touchActive_ && bagTouch_) {
-        bag_.updateDrag(dt, touchPos_);
-    }
+    input_.dragBag(dt);
 }
 
 void ZvPlayScene::updateRoles(float dt) {
@@ -406,7 +355,7 @@ void ZvPlayScene::showGameOver(int result) {
         stageOverScene_->setDelegate(this);
         addChild(stageOverScene_, 999);
     }
-    stageOverScene_->showStageOverScene(info, keyListener_);
+    stageOverScene_->showStageOverScene(info, input_.keyListener());
     gamePause();
 }
 
@@ -426,9 +375,7 @@ void ZvPlayScene::reportOutcome(int result, const ZvStageScore& score) {
 }
 
 void ZvPlayScene::clearStageStates() {
-    touchActive_ = false;
-    keys_.releaseAll();
-    syncWheelHeld();
+    input_.releaseAll();
     aim_.hideCtlWheel();
     bag_.hidePropsTips();
     aim_.resetPlayerBow();
@@ -439,8 +386,7 @@ void ZvPlayScene::gamePause() {
     pause();
     aim_.pauseBow();
     // The keys let go while paused are never heard: nothing stays held.
-    keys_.releaseAll();
-    syncWheelHeld();
+    input_.releaseKeys();
 }
 
 void ZvPlayScene::gameResume() {
@@ -456,7 +402,7 @@ void ZvPlayScene::menuBtnPauseCallback(Ref*) {
         pauseScene_->setPosition(Vec2(0.0f, 0.0f));
         addChild(pauseScene_, 999);
     }
-    pauseScene_->showPauseScene(keyListener_);
+    pauseScene_->showPauseScene(input_.keyListener());
     gamePause();
 }
 
@@ -514,78 +460,5 @@ void ZvPlayScene::backKeyPressed() {
         tutorials_.closeTechLayer();
     } else {
         menuBtnPauseCallback(nullptr);
-    }
-}
-
-// ---- touches: the bag or the wheel ----------------------------------------------------------
-
-bool ZvPlayScene::onTouchBegan(Touch* touch, Event*) {
-    if (tutorials_.hasTechLayer() || isCurtainShown()) {
-        return true;  // claimed, but nothing happens, not even on release
-    }
-    bagTouch_ = false;
-    touchActive_ = true;
-    syncWheelHeld();
-    bag_.touchStarted();
-    touchPos_ = touch->getLocation();
-    if (curState_ != PLAY_STATE_PLAYING) {
-        return true;
-    }
-    if (bag_.isOnBagBox(touchPos_)) {
-        bag_.touchBegan(touchPos_);
-        bagTouch_ = true;
-        syncWheelHeld();
-        return true;
-    }
-    if (bag_.isBagExpanded()) {
-        bag_.collapseBagBox();
-    }
-    aim_.wheelDown(touchPos_);
-    return true;
-}
-
-void ZvPlayScene::onTouchMoved(Touch* touch, Event*) {
-    if (!touchActive_) {
-        return;
-    }
-    touchPos_ = touch->getLocation();
-    if (curState_ != PLAY_STATE_PLAYING) {
-        return;
-    }
-    if (bagTouch_) {
-        bag_.touchMoved(touchPos_);
-    } else {
-        aim_.onControlWheel(touchPos_);
-    }
-}
-
-void ZvPlayScene::onTouchEnded(Touch*, Event*) {
-    if (!touchActive_) {
-        return;
-    }
-    touchActive_ = false;
-    syncWheelHeld();
-    if (curState_ != PLAY_STATE_PLAYING) {
-        return;
-    }
-    if (bagTouch_) {
-        bag_.touchEnded(touchPos_);
-        return;
-    }
-    aim_.wheelUp();
-}
-
-// The system took the touch away (a call, the window losing focus): the touch ends as a
-// release would, but nothing is shot or thrown.
-void ZvPlayScene::onTouchCancelled() {
-    if (!touchActive_) {
-        return;
-    }
-    touchActive_ = false;
-    syncWheelHeld();
-    if (bagTouch_) {
-        bag_.touchCancelled();
-    } else {
-        aim_.wheelCancelled();
     }
 }

@@ -1,7 +1,8 @@
 // The battle: one stage or a free-shoot run. The scene is the conductor: it owns the stage's
-// lifecycle, the order of each frame and second, the touches, pause and the end of a stage,
-// and it creates and wires the parts that do the work (aim control, hit resolver, item bag,
-// map, waves, HUD, kill rewards, tutorials, keys). Its forwarding operations keep old entry points.
+// lifecycle, the order of each frame and second, pause and the end of a stage, and it creates
+// and wires the parts that do the work (aim control, hit resolver, item bag, map, waves, HUD,
+// kill rewards, tutorials, keys, and the input that routes touches and keys to them). Its
+// forwarding operations keep old entry points.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "battle/ZvBattleEffects.h"
 #include "battle/ZvBattleField.h"
 #include "battle/ZvBattleHud.h"
+#include "battle/ZvBattleInput.h"
 #include "battle/ZvBattleKeys.h"
 #include "battle/ZvBattleMap.h"
 #include "battle/ZvBattleRules.h"
@@ -28,13 +30,6 @@
 #include "roles/ZvSceneObject.h"
 #include "scenes/ZvPauseScene.h"
 #include "scenes/ZvStageOverScene.h"
-
-namespace lark {
-class EventListenerKeyboard;
-class EventListenerTouchOneByOne;
-class Touch;
-class Event;
-}  // namespace lark
 
 /// The scene's life states; no state has the value 1.
 enum PLAY_SCENE_STATES {
@@ -87,10 +82,6 @@ class ZvPlayScene : public BaseScene,
     void backKeyPressed();
     void releaseAllRoleInScene() { field_.releaseAllRoles(); }
     void releaseAllArrowsInScene() { field_.arrows.clear(); }
-    bool onTouchBegan(lark::Touch* touch, lark::Event* event);
-    void onTouchMoved(lark::Touch* touch, lark::Event* event);
-    void onTouchEnded(lark::Touch* touch, lark::Event* event);
-    void onTouchCancelled();
 
     // ---- forwards to the parts --------------------------------------------------------------
     void addEnemyToScene() { waves_.addEnemyToScene(); }
@@ -189,17 +180,12 @@ class ZvPlayScene : public BaseScene,
 
   private:
     void wireParts();
-    void registerListeners();
     void resetTally();
     void updateRoles(float dt);
     void reportOutcome(int result, const ZvStageScore& score);
     void wireEffects();
     /// Window point of the middle of the bag's tab, where dropped items fly to.
     lark::Vec2 bagTabCentre() const;
-    /// Tells the aim control whether the finger down now steers the wheel.
-    void syncWheelHeld() { aim_.setWheelHeld((touchActive_ && !bagTouch_) || keys_.isDrawHeld()); }
-    /// Whether the battle takes keys and the stick now (as it takes touches).
-    bool isTakingKeys() const;
     /// Saves and switches to the main menu; with `missingStage` a toast there says why.
     static void leaveForMainMenu(bool missingStage);
 
@@ -228,14 +214,8 @@ class ZvPlayScene : public BaseScene,
     ZvBattleEffects effects_;
     ZvBattleScoreboard scoreboard_;
     ZvBattleKeys keys_{aim_, bag_};
+    ZvBattleInput input_{aim_, bag_, keys_};
 
-    // the touch down now
-    bool touchActive_ = false;
-    bool bagTouch_ = false;
-    lark::Vec2 touchPos_;
-
-    lark::EventListenerKeyboard* keyListener_ = nullptr;
-    lark::EventListenerTouchOneByOne* touchListener_ = nullptr;
     ZvPauseScene* pauseScene_ = nullptr;
     ZvStageOverScene* stageOverScene_ = nullptr;
 };

@@ -1,0 +1,164 @@
+#include "battle/ZvBattleInput.h"
+
+#include "battle/ZvAimControl.h"
+#include "battle/ZvBattleKeys.h"
+#include "battle/ZvItemBag.h"
+#include "engine/event/Event.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventKeyboard.h"
+#include "engine/event/EventListenerKeyboard.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/event/Touch.h"
+#include "engine/scene/Director.h"
+
+using namespace lark;
+
+ZvBattleInput::~ZvBattleInput() {
+    for (EventListener* listener :
+         {static_cast<EventListener*>(keyListener_), static_cast<EventListener*>(touchListener_)}) {
+        if (listener) {
+            Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+            listener->release();
+        }
+    }
+}
+
+void ZvBattleInput::attach(Node* scene) {
+    registerKeys(scene);
+    registerTouches(scene);
+}
+
+void ZvBattleInput::registerKeys(Node* scene) {
+    keyListener_ = EventListenerKeyboard::create();
+    // The battle's keys are its own while it is played: menus under it do not hear them.
+    keyListener_->onKeyPressed = [this](int keyCode, Event* event) {
+        if (isTakingKeys() && keys_.keyPressed(keyCode)) {
+            event->stopPropagation();
+            syncWheelHeld();
+        }
+    };
+    keyListener_->onKeyReleased = [this](int keyCode, Event* event) {
+        if (keyCode == KEY_CODE_BACK) {
+            if (onBack) {
+                onBack();
+            }
+        } else if (keys_.keyReleased(keyCode)) {
+            event->stopPropagation();
+            syncWheelHeld();
+        }
+    };
+    keyListener_->onStickMoved = [this](const Vec2& stick, Event* event) {
+        keys_.stickMoved(isTakingKeys() ? stick : Vec2());
+        event->stopPropagation();
+    };
+    keyListener_->retain();
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        keyListener_, scene);
+}
+
+void ZvBattleInput::registerTouches(Node* scene) {
+    touchListener_ = EventListenerTouchOneByOne::create();
+    touchListener_->setSwallowTouches(true);
+    touchListener_->onTouchBegan = [this](Touch* t, Event*) { return touchBegan(t); };
+    touchListener_->onTouchMoved = [this](Touch* t, Event*) { touchMoved(t); };
+    touchListener_->onTouchEnded = [this](Touch*, Event*) { touchEnded(); };
+    touchListener_->onTouchCancelled = [this](Touch*, Event*) { touchCancelled(); };
+    touchListener_->retain();
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touchListener_, scene);
+}
+
+void ZvBattleInput::syncWheelHeld() {
+    aim_.setWheelHeld(fingerOnWheel() || keys_.isDrawHeld());
+}
+
+void ZvBattleInput::steer() {
+    keys_.update(fingerOnWheel());
+}
+
+void ZvBattleInput::dragBag(float dt) {
+    if (touchActive_ && bagTouch_) {
+        bag_.updateDrag(dt, touchPos_);
+    }
+}
+
+void ZvBattleInput::releaseAll() {
+    touchActive_ = false;
+    releaseKeys();
+}
+
+void ZvBattleInput::releaseKeys() {
+    keys_.releaseAll();
+    syncWheelHeld();
+}
+
+// ---- touches: the bag or the wheel ----------------------------------------------------------
+
+bool ZvBattleInput::touchBegan(Touch* touch) {
+    if (covered()) {
+        return true;  // claimed, but nothing happens, not even on release
+    }
+    bagTouch_ = false;
+    touchActive_ = true;
+    syncWheelHeld();
+    bag_.touchStarted();
+    touchPos_ = touch->getLocation();
+    if (!playing()) {
+        return true;
+    }
+    if (bag_.isOnBagBox(touchPos_)) {
+        bag_.touchBegan(touchPos_);
+        bagTouch_ = true;
+        syncWheelHeld();
+        return true;
+    }
+    if (bag_.isBagExpanded()) {
+        bag_.collapseBagBox();
+    }
+    aim_.wheelDown(touchPos_);
+    return true;
+}
+
+void ZvBattleInput::touchMoved(Touch* touch) {
+    if (!touchActive_) {
+        return;
+    }
+    touchPos_ = touch->getLocation();
+    if (!playing()) {
+        return;
+    }
+    if (bagTouch_) {
+        bag_.touchMoved(touchPos_);
+    } else {
+        aim_.onControlWheel(touchPos_);
+    }
+}
+
+void ZvBattleInput::touchEnded() {
+    if (!touchActive_) {
+        return;
+    }
+    touchActive_ = false;
+    syncWheelHeld();
+    if (!playing()) {
+        return;
+    }
+    if (bagTouch_) {
+        bag_.touchEnded(touchPos_);
+        return;
+    }
+    aim_.wheelUp();
+}
+
+void ZvBattleInput::touchCancelled() {
+    if (!touchActive_) {
+        return;
+    }
+    touchActive_ = false;
+    syncWheelHeld();
+    if (bagTouch_) {
+        bag_.touchCancelled();
+    } else {
+        aim_.wheelCancelled();
+    }
+}
