@@ -513,30 +513,11 @@ void ZvRoleObj::underAttack(int part, const ZvDamageInfo& info, const Vec2& pos)
 
 // ---- buffs ----------------------------------------------------------------------------------
 
-ZvBuffInfo* ZvRoleObj::getRoleBuff(GameBuffTypes type) const {
-    for (ZvBuffInfo* buff : buffs_) {
-        if (buff->buffType == type) {
-            return buff;
-        }
-    }
-    return nullptr;
-}
-
 void ZvRoleObj::addBuff(ZvBuffInfo* buff) {
     if (!buff) {
         return;
     }
-    if (isRoleType1()) {
-        buff->duration = static_cast<int32_t>(static_cast<float>(buff->duration) * 0.5f);
-    }
-    if (ZvBuffInfo* same = getRoleBuff(buff->buffType)) {
-        same->duration = buff->duration;
-        same->stackCount = std::min(same->stackCount + 1, same->stackLimit);
-    } else {
-        buffs_.pushBack(buff);
-        ZvRoleEffects::startBuffPicture(this, getAnimatSprite(),
-                                        bodyModel_ ? bodyModel_->height : 0.0f, buff);
-    }
+    buffs_.add(buff, isRoleType1());
     updateRoleStatus();
 }
 
@@ -544,29 +525,8 @@ void ZvRoleObj::removeTagBuff(ZvBuffInfo* buff) {
     if (!buff) {
         return;
     }
-    buff->retain();  // alive until the end, whatever the list does
-    if (buff->buffType == BUFF_TYPE_TRAP) {
-        onRoleFixedOver();
-    }
-    if (buff->marker) {
-        buff->marker->runAction(
-            lark::Sequence::create(lark::FadeOut::create(0.3f), lark::RemoveSelf::create()));
-        buff->setMarker(nullptr);
-    }
-    if (buff->tintAction) {
-        getAnimatSprite()->stopAction(buff->tintAction);
-        getAnimatSprite()->setColor(roleData_->color);
-        buff->setTintAction(nullptr);
-    }
-    buffs_.erase(buff);
-    buff->release();
+    buffs_.remove(buff);
     updateRoleStatus();
-}
-
-void ZvRoleObj::removeAllBuffs() {
-    while (!buffs_.empty()) {
-        removeTagBuff(buffs_.at(buffs_.size() - 1));
-    }
 }
 
 void ZvRoleObj::onRoleFixedOver() {
@@ -575,38 +535,8 @@ void ZvRoleObj::onRoleFixedOver() {
     }
 }
 
-void ZvRoleObj::onBuffTick() {
-    float height = bodyModel_ ? bodyModel_->height : 0.0f;
-    size_t i = 0;
-    while (i < buffs_.size()) {
-        ZvBuffInfo* buff = buffs_.at(i);
-        ++buff->tickCount;
-        if (buff->tickCount < buff->tickInterval) {
-            ++i;
-            continue;
-        }
-        buff->tickCount = 0;
-        if (buff->buffType == BUFF_TYPE_POISON) {
-            ZvDamageInfo poison{static_cast<int16_t>(buff->value), 2, nullptr};
-            underAttack(HIT_PART_POISON, poison, Vec2(0.0f, height + 20.0f));
-        }
-        --buff->duration;
-        if (buff->duration < 0) {
-            removeTagBuff(buff);  // the next buff moves into this place
-        } else {
-            ++i;
-        }
-    }
-}
-
 void ZvRoleObj::updateRoleStatus() {
-    slowTotal_ = 0;
-    for (ZvBuffInfo* buff : buffs_) {
-        if (buff->buffType == BUFF_TYPE_SLOWDOWN || buff->buffType == BUFF_TYPE_FREEZE) {
-            slowTotal_ += buff->value;
-        }
-    }
-    float ratio = ZvGameUtils::getStatRatio(static_cast<float>(100 - slowTotal_));
+    float ratio = ZvGameUtils::getStatRatio(static_cast<float>(100 - buffs_.slowTotal()));
     curSpeed_ = std::max(0.0f, baseSpeed_ * ratio);
     getAnimatSprite()->setFrameSpeedRatio(ratio > 0.0f ? std::min(1.0f / ratio, kSlowestAnimation)
                                                        : kSlowestAnimation);

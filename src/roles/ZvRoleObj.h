@@ -1,8 +1,8 @@
 // One enemy on the battle field: drawn from its role model, fighting with its role data,
 // walking its plan, attacking when the rules allow, reacting to hits and buffs, falling and
 // fading out. The battle drives it (per-frame update, once-per-second onBuffTick) and hears
-// back through ZvRoleObjDelegate. Its plan is made by ZvRolePlanner, its sparks, numbers and
-// buff pictures drawn by ZvRoleEffects.
+// back through ZvRoleObjDelegate. Its plan is made by ZvRolePlanner, its buffs kept by
+// ZvRoleBuffs, its sparks, numbers and buff pictures drawn by ZvRoleEffects.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "roles/ZvBuffInfo.h"
 #include "roles/ZvMapBlendShape.h"
 #include "roles/ZvPolicyStep.h"
+#include "roles/ZvRoleBuffs.h"
 #include "roles/ZvRoleModelInfo.h"
 #include "roles/ZvRoleObjDelegate.h"
 
@@ -138,14 +139,14 @@ class ZvRoleObj : public ZvBlendNode, public ZvAnimatSpriteDelegate {
     int getMaxScore() const;
     void addBuff(ZvBuffInfo* buff);
     void removeTagBuff(ZvBuffInfo* buff);
-    void removeAllBuffs();
-    ZvBuffInfo* getRoleBuff(GameBuffTypes type) const;
+    void removeAllBuffs() { buffs_.removeAll(); }
+    ZvBuffInfo* getRoleBuff(GameBuffTypes type) const { return buffs_.find(type); }
     bool isRoleFixed() const { return getRoleBuff(BUFF_TYPE_TRAP) != nullptr; }
     void onRoleFixedOver();
     /// The battle's once-per-second call.
-    void onBuffTick();
+    void onBuffTick() { buffs_.tick(); }
     void updateRoleStatus();
-    const ZvRefList<ZvBuffInfo>& getBuffs() const { return buffs_; }
+    const ZvRefList<ZvBuffInfo>& getBuffs() const { return buffs_.list(); }
 
     int getLife() const { return life_; }
     float getCurSpeed() const { return curSpeed_; }
@@ -207,6 +208,5 @@ class ZvRoleObj : public ZvBlendNode, public ZvAnimatSpriteDelegate {
     float waitElapsed_ = 0.0f;
     ZvRefList<ZvPolicyStep> policySteps_;
 
-    ZvRefList<ZvBuffInfo> buffs_;
-    int32_t slowTotal_ = 0;
+    ZvRoleBuffs buffs_{*this};
 };
