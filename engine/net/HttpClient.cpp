@@ -189,12 +189,20 @@ HttpResponse* HttpClient::perform(HttpRequest* request) {
     return response;
 }
 
-void HttpClient::deliver(HttpRequest* request, HttpResponse* response) {
+void HttpClient::deliverLater(std::function<void()> work) {
     Deliverer deliverer;
     {
         std::lock_guard lock(mutex_);
         deliverer = deliverer_;
     }
+    if (deliverer) {
+        deliverer(std::move(work));
+    } else {
+        Director::getInstance()->performInMainThread(std::move(work));
+    }
+}
+
+void HttpClient::deliver(HttpRequest* request, HttpResponse* response) {
     // Released with the last copy of the call, so a queue that drops it leaks nothing.
     struct Delivery {
         HttpRequest* request;
@@ -210,11 +218,7 @@ void HttpClient::deliver(HttpRequest* request, HttpResponse* response) {
             callback(this, delivery->response);
         }
     };
-    if (deliverer) {
-        deliverer(std::move(complete));
-    } else {
-        Director::getInstance()->performInMainThread(std::move(complete));
-    }
+    deliverLater(std::move(complete));
 }
 
 }  // namespace lark

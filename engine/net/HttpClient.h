@@ -32,6 +32,9 @@ class HttpClient {
     /// Where responses are delivered; empty means the director's queue. Tests put their own
     /// queue here.
     void setDeliverer(Deliverer deliverer);
+    /// Runs `work` where responses are delivered, some time after the caller returns: an
+    /// outcome known before any request is sent reaches its caller as an answer would.
+    void deliverLater(std::function<void()> work);
     /// Seconds allowed for connecting and for the whole transfer.
     void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }

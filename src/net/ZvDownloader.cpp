@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <vector>
 
 #include "engine/net/HttpClient.h"
@@ -22,10 +22,10 @@ ZvDownloader* ZvDownloader::downloadFile(const char* url, const char* fileName, 
     downloader->callback_ = std::move(callback);
     downloader->url_ = url ? url : "";
     downloader->fileName_ = fileName ? fileName : "";
-    downloader->tempName_ = downloader->fileName_ + ".tmp";
     downloader->timeout_ = timeout;
     static std::atomic<unsigned> downloads{0};
     downloader->serial_ = ++downloads;
+    downloader->partial_ = downloader->partialPath();
     downloader->retain();  // the list's reference
     {
         std::lock_guard lock(m1);
@@ -36,11 +36,20 @@ ZvDownloader* ZvDownloader::downloadFile(const char* url, const char* fileName, 
 }
 
 void ZvDownloader::startDownloadFile() {
+    if (partial_.empty()) {
+        // A name that could leave the writable directory is refused before any byte is fetched.
+        // The refusal still comes later on the main thread, as an answer would, so a caller can
+        // keep the downloader it was handed (or cancel it) before its callback runs.
+        retain();
+        std::shared_ptr<ZvDownloader> self(this, [](ZvDownloader* d) { d->release(); });
+        lark::HttpClient::getInstance()->deliverLater([self] { self->finish(RESULT_NOT_WRITTEN); });
+        return;
+    }
     lark::HttpRequest* request = lark::HttpRequest::create();
     request->setUrl(url_);
     request->setRequestType(lark::HttpRequest::Type::GET);
     request->setTag("downloader");
-    request->setResponseFile(partialPath());
+    request->setResponseFile(partial_);
     request->setMaxResponseBytes(MAX_FILE_BYTES);
     retain();  // kept alive until the answer has been handled
     request->setResponseCallback([this](lark::HttpClient* client, lark::HttpResponse* response) {
@@ -78,40 +87,36 @@ std::string ZvDownloader::partialPath() const {
 }
 
 int ZvDownloader::saveBody() const {
-    std::string partial = partialPath();
-    if (partial.empty()) {
-        return RESULT_NOT_WRITTEN;
-    }
     std::string path = lark::FileUtils::getInstance()->getWritablePath() + fileName_;
     std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        return RESULT_NOT_WRITTEN;
-    }
-    return RESULT_SAVED;
+    std::filesystem::rename(partial_, path, error);
+    return error ? RESULT_NOT_WRITTEN : RESULT_SAVED;
+}
+
+bool ZvDownloader::isPending() const {
+    std::lock_guard lock(m1);
+    return std::find(curDownloadList.begin(), curDownloadList.end(), this) != curDownloadList.end();
 }
 
 void ZvDownloader::onDownloadRequestCompleted(lark::HttpClient*, lark::HttpResponse* response) {
-    {
-        std::lock_guard lock(m1);
-        if (std::find(curDownloadList.begin(), curDownloadList.end(), this) ==
-            curDownloadList.end()) {
-            // Cancelled or timed out already: only the streamed body is left to clear.
-            std::error_code error;
-            std::filesystem::remove(partialPath(), error);
-            return;
-        }
-    }
     int code = RESULT_FAILED;
-    if (response && response->isSucceed()) {
+    if (!isPending()) {
+        // Cancelled or timed out already: the streamed body is cleared below, nobody is told.
+    } else if (response && response->isSucceed()) {
         code = saveBody();
     } else {
         code = response && response->isFileFailed() ? RESULT_NOT_WRITTEN : RESULT_FAILED;
     }
-    if (std::string partial = partialPath(); code != RESULT_SAVED && !partial.empty()) {
+    if (code != RESULT_SAVED) {
         std::error_code error;
-        std::filesystem::remove(partial, error);  // a failed or cut-off body replaces nothing
+        std::filesystem::remove(partial_, error);  // a failed or cut-off body replaces nothing
+    }
+    finish(code);
+}
+
+void ZvDownloader::finish(int code) {
+    if (!isPending()) {
+        return;  // cancelled or timed out: the callback is never called
     }
     if (callback_) {
         callback_(code, fileName_.c_str());

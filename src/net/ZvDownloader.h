@@ -48,11 +48,15 @@ class ZvDownloader : public lark::Ref {
     std::string partialPath() const;
     /// Puts the streamed body in place of the target; the result code of the download.
     int saveBody() const;
+    /// Still listed: neither cancelled nor timed out nor finished.
+    bool isPending() const;
+    /// Tells the caller `code` and forgets the download, unless it was forgotten already.
+    void finish(int code);
 
     std::string url_;
     std::string fileName_;
-    std::string tempName_;  // file name + ".tmp"
-    unsigned serial_ = 0;   // tells this download's side file from others of the same name
+    std::string partial_;  // partialPath(), fixed once the serial is
+    unsigned serial_ = 0;  // tells this download's side file from others of the same name
     float timeout_ = DEFAULT_TIMEOUT;
     float elapsed_ = 0.0f;
     Callback callback_;

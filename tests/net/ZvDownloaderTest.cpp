@@ -108,6 +108,36 @@ TEST_F(DownloaderTest, FailuresAndUnsafeNamesReportTheirCodes) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "../escaped.bin"));
 }
 
+TEST_F(DownloaderTest, AnUnsafeNameIsRefusedBeforeAnyRequestIsMade) {
+    server.setReply({200, "escaped"});
+    const std::string refusedUrl = server.baseUrl() + "refused";
+    for (const char* name : {"../escaped.bin", "/tmp/escaped.bin", "maps/../../escaped.bin",
+                             "maps\\..\\escaped.bin", ""}) {
+        SCOPED_TRACE(name);
+        Result refused;
+        ZvDownloader::downloadFile(refusedUrl.c_str(), name, recorder(refused));
+        // Told later on the main thread, as an answer would be, never inside the call.
+        EXPECT_EQ(refused.calls, 0);
+        ASSERT_TRUE(waitFor(refused));
+        EXPECT_EQ(refused.code, ZvDownloader::RESULT_NOT_WRITTEN);
+        EXPECT_EQ(refused.text, name);
+        EXPECT_EQ(refused.calls, 1);
+    }
+    // A refusal cancelled before it is told is never told.
+    Result cancelled;
+    ZvDownloader::cancelDownload(
+        ZvDownloader::downloadFile(refusedUrl.c_str(), "../late.bin", recorder(cancelled)));
+    waitUntilEarlierAnswersAreHandled();
+    EXPECT_EQ(cancelled.calls, 0);
+    EXPECT_EQ(ZvDownloader::pendingCount(), 0u);
+    // The server heard the marker's request only.
+    for (const auto& request : server.waitForRequests(1)) {
+        EXPECT_EQ(request.target.find("refused"), std::string::npos) << request.target;
+    }
+    EXPECT_EQ(server.waitForRequests(1).size(), 1u);
+    EXPECT_FALSE(hasPartialFiles());
+}
+
 TEST_F(DownloaderTest, AFileThatCannotBeWrittenIsNotReportedAsSaved) {
     server.setReply({200, "fresh body"});
     // The target's folder does not exist: the file cannot even be opened.
