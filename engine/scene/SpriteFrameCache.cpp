@@ -132,6 +132,12 @@ void SpriteFrameCache::release(const std::string& name, const std::string& atlas
     }
 }
 
+void SpriteFrameCache::releaseAll(const std::vector<Holding>& holdings) {
+    for (const Holding& h : holdings) {
+        h.frame->release();
+    }
+}
+
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto found = frames_.find(name);
     return found == frames_.end() ? nullptr : found->second.back().frame;
@@ -163,17 +169,13 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     if (found == frames_.end()) {
         return;
     }
-    for (const Holding& h : found->second) {
-        h.frame->release();
-    }
+    releaseAll(found->second);
     frames_.erase(found);
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-    for (auto& [name, holdings] : frames_) {
-        for (const Holding& h : holdings) {
-            h.frame->release();
-        }
+    for (const auto& [name, holdings] : frames_) {
+        releaseAll(holdings);
     }
     frames_.clear();
     framesByAtlas_.clear();
@@ -188,9 +190,7 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
         });
         if (unused) {
             removed.insert(it->first);
-            for (const Holding& h : it->second) {
-                h.frame->release();
-            }
+            releaseAll(it->second);
             it = frames_.erase(it);
         } else {
             ++it;

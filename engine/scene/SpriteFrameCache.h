@@ -55,6 +55,8 @@ class SpriteFrameCache {
     };
     void hold(const std::string& name, const std::string& atlas, SpriteFrame* frame);
     void release(const std::string& name, const std::string& atlas);
+    /// Drops the cache's reference on every copy of one name (the caller forgets the list).
+    static void releaseAll(const std::vector<Holding>& holdings);
 
     /// Per name, the copies of the loaded atlases in the order they were added; the last one is
     /// the frame handed out.
