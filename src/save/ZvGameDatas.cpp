@@ -105,7 +105,7 @@ void ZvGameDatas::readSettings() {
     setGems(readInt("gems", 0, 0, MAX_AMOUNT));
     setExp(readInt("exp", 0, 0, MAX_AMOUNT));
     setCurLevel(readInt("level", 1, 1, MAX_LEVEL));
-    setStatusPts(readInt("stat_pts", 0, 0, MAX_ATTRIBUTE));
+    setStatusPts(readInt("stat_pts", 0, 0, MAX_STATUS_POINTS));
     setBaseStr(readInt("base_str", 0, 0, MAX_ATTRIBUTE));
     setBaseAccr(readInt("base_accr", 0, 0, MAX_ATTRIBUTE));
     setBaseCtrl(readInt("base_ctrl", 0, 0, MAX_ATTRIBUTE));

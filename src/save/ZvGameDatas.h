@@ -28,8 +28,11 @@ class ZvGameDatas : public lark::Ref {
     // The ranges the saved numbers are kept in: a number beyond its range is clamped as it is
     // read, with one line in the log, so no later sum can overflow.
     static constexpr int MAX_LEVEL = 90;
-    static constexpr int MAX_ATTRIBUTE = 3 * MAX_LEVEL + 9;  // every point earned in one place
-    static constexpr int MAX_AMOUNT = 1000000000;            // gems, experience, scores, launches
+    /// The highest base attribute: the inventory spends no point past it.
+    static constexpr int MAX_ATTRIBUTE = 99;
+    /// Free status points: a reset at the top level frees every point earned past level 1.
+    static constexpr int MAX_STATUS_POINTS = 3 * (MAX_LEVEL - 1);
+    static constexpr int MAX_AMOUNT = 1000000000;   // gems, experience, scores, launches
     static constexpr int MAX_ITEM_COUNT = 1000000;  // one stack in the bag, or one delivery
     static constexpr size_t MAX_PENDING = 256;      // paid items waiting for room in the bag
 

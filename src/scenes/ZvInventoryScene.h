@@ -29,7 +29,6 @@ class ZvInventoryScene : public ZvOverlayPage {
     static constexpr int SOURCE_BAG = 0;
     static constexpr int SOURCE_EQUIP = 1;
     static constexpr float DRAG_HOLD_SECONDS = 0.2f;
-    static constexpr int MAX_ATTRIBUTE = ZvInventoryStatusPanel::MAX_ATTRIBUTE;
 
     static ZvInventoryScene* createSceneLayer(void* param);
     ~ZvInventoryScene() override;

@@ -239,7 +239,7 @@ void ZvInventoryStatusPanel::spendStatusPoint(int attribute) {
         return;
     }
     int raised = baseOf(attribute) + 1;
-    if (raised > MAX_ATTRIBUTE) {
+    if (raised > ZvGameDatas::MAX_ATTRIBUTE) {
         ZvGameShared::getInstance()->showToastInfos(
             StringTable::getInstance()->getRC("rs_statval_max").c_str(), toastHost, 1.5f);
         return;

@@ -13,7 +13,6 @@ class Sprite;
 
 class ZvInventoryStatusPanel {
   public:
-    static constexpr int MAX_ATTRIBUTE = 99;
     enum Attribute { STRENGTH = 0, ACCURACY = 1, CONTROL = 2 };
 
     /// The level caption, the experience bar and the status points, on `page`.

@@ -201,6 +201,30 @@ TEST_F(PlayerDataTest, LoadingSkipsBadRecords) {
     EXPECT_EQ(slots(), "");
 }
 
+// The inventory spends no point past 99, and the free points at the top level after a reset
+// are 3 × 89: a save never holds more, and reading it keeps the page and the data agreeing.
+TEST_F(PlayerDataTest, SavedAttributesAndPointsStopWherePlayCanTakeThem) {
+    struct Case {
+        const char* saved;
+        int base;
+        int points;
+    };
+    for (const Case& c : {Case{"98", 98, 98}, Case{"99", 99, 99}, Case{"100", 99, 100},
+                          Case{"267", 99, 267}, Case{"268", 99, 267}}) {
+        SCOPED_TRACE(c.saved);
+        ZvGameDataManager* store = datas->getDataManager();
+        for (const char* key : {"base_str", "base_accr", "base_ctrl"}) {
+            store->setStringForKey(key, c.saved);
+        }
+        store->setStringForKey("stat_pts", c.saved);
+        datas->UpdateGameData();
+        EXPECT_EQ(datas->getBaseStr().getNum(), c.base);
+        EXPECT_EQ(datas->getBaseAccr().getNum(), c.base);
+        EXPECT_EQ(datas->getBaseCtrl().getNum(), c.base);
+        EXPECT_EQ(datas->getStatusPts().getNum(), c.points);
+    }
+}
+
 TEST_F(PlayerDataTest, SavedNumbersBeyondTheirRangesAreClampedAsTheyAreRead) {
     ZvGameDataManager* store = datas->getDataManager();
     for (const char* key : {"level", "exp", "stat_pts", "base_str", "launch_count"}) {
