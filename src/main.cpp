@@ -33,6 +33,9 @@
 
 namespace {
 
+// The exit status of a command line that cannot be followed, as for other command-line tools.
+constexpr int USAGE_ERROR = 2;
+
 bool parseWindowSize(const std::string& text, lark::Size& size) {
     int w = 0, h = 0;
     char end = 0;
@@ -127,7 +130,13 @@ int main(int argc, char** argv) {
 
     CLI::App cli{"Meadow Archer: hold the meadow against the raiders."};
     GameOptions::registerOptions(cli, options);
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help is an answer; anything else refused on the command line is a usage error, with
+        // one status whatever the library's own code for the kind of mistake.
+        return cli.exit(error) == 0 ? 0 : USAGE_ERROR;
+    }
     lark::setLogVerbose(options.verbose);
     options.leaderboardUrl = ZvSettingsFile::leaderboardUrl(
         options.leaderboardUrl, ZvDesktopPaths::configDir() + ZvSettingsFile::FILE_NAME,
@@ -136,6 +145,14 @@ int main(int argc, char** argv) {
         int found = ZvAssetValidator::runFromCommandLine(options.assetsDir);
         lark::AutoreleasePool::getInstance().clear();  // what the checker made, as a frame would
         return found;
+    }
+
+    // Without its assets the game would open on an empty screen and play on in silence.
+    if (!ZvDesktopPaths::holdsAssets(options.assetsDir)) {
+        const bool given = cli.count("--assets") > 0;
+        std::fprintf(stderr, "%s%s holds no game assets (no md.dat there)\n",
+                     given ? "--assets: " : "", options.assetsDir.c_str());
+        return given ? USAGE_ERROR : 1;
     }
 
     // The headless device is the tall phone the game is designed on; a window starts smaller
@@ -154,18 +171,18 @@ int main(int argc, char** argv) {
     }
     if (!options.window.empty() && !parseWindowSize(options.window, config.size)) {
         std::fprintf(stderr, "--window: expected WxH, got \"%s\"\n", options.window.c_str());
-        return 2;
+        return USAGE_ERROR;
     }
     config.fullscreen = options.fullscreen;
     for (const std::string& text : options.screenshots) {
         lark::ScreenshotRequest request;
         if (!parseScreenshot(text, request)) {
             std::fprintf(stderr, "--screenshot: expected FRAME:PATH, got \"%s\"\n", text.c_str());
-            return 2;
+            return USAGE_ERROR;
         }
         if (!canWrite(request.path)) {
             std::fprintf(stderr, "--screenshot: cannot write %s\n", request.path.c_str());
-            return 2;
+            return USAGE_ERROR;
         }
         config.screenshots.push_back(request);
     }

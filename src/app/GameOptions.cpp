@@ -5,12 +5,21 @@
 #include <cstdlib>
 
 #include "battle/ZvBattleLauncher.h"
+#include "engine/app/InputRecording.h"
 #include "platform/ZvSettingsFile.h"
 
 void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
     cli.add_flag("--headless", o.headless, "No window, no GPU, no audio device");
     cli.add_flag("--fast", o.fast, "Fixed 1/60 s steps with no waiting");
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", o.frames, "Stop after N frames")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                unsigned frames = 0;
+                return lark::InputRecording::parseFrame(text, frames) && frames > 0
+                           ? std::string()
+                           : "expected a number of frames from 1 to 4294967295, got " + text;
+            },
+            "N"));
     cli.add_option("--seed", o.seed, "Seed of the random generator (reproducible runs)")
         ->each([&o](const std::string&) { o.hasSeed = true; });
     cli.add_option("--assets", o.assetsDir, "Folder of the game's assets")->capture_default_str();

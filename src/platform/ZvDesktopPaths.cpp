@@ -48,10 +48,14 @@ std::vector<std::string> ZvDesktopPaths::assetCandidates(const std::string& exeD
     return candidates;
 }
 
+bool ZvDesktopPaths::holdsAssets(const std::string& folder) {
+    std::error_code error;
+    return fs::is_regular_file(fs::path(folder) / MARKER, error);
+}
+
 std::string ZvDesktopPaths::firstWithAssets(const std::vector<std::string>& candidates) {
     for (const std::string& folder : candidates) {
-        std::error_code error;
-        if (fs::is_regular_file(fs::path(folder) / MARKER, error)) {
+        if (holdsAssets(folder)) {
             return folder;
         }
     }

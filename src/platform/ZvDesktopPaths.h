@@ -18,6 +18,8 @@ class ZvDesktopPaths {
                                                     const char* xdgDataDirs,
                                                     const std::string& buildBinDir,
                                                     const std::string& sourceAssets);
+    /// True when `folder` holds the game's catalog, as every folder of its assets does.
+    static bool holdsAssets(const std::string& folder);
     /// The first folder of `candidates` that holds the game's catalog; else the last one.
     static std::string firstWithAssets(const std::vector<std::string>& candidates);
     /// The assets of this program, found as above.

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/wait.h>
+
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -172,11 +174,34 @@ TEST_F(GameBinaryTest, TheEditorOptionOpensTheEditorAndItsBackKeyTheMainMenu) {
     EXPECT_NE(runGame("--editor --start stage:0 --frames 10"), 0) << "one or the other";
 }
 
-TEST_F(GameBinaryTest, BadArgumentsAreRefused) {
-    EXPECT_NE(runGame("--frames 10 --window 12by7"), 0);
-    EXPECT_NE(runGame("--frames 10 --screenshot nope"), 0);
-    EXPECT_NE(runGame("--frames 10 --replay '" + path("missing.txt").string() + "'"), 0);
-    EXPECT_NE(runGame("--frames 10 --start stage:x"), 0);
+TEST_F(GameBinaryTest, BadArgumentsAreRefusedAsUsageErrorsWithAReason) {
+    struct Case {
+        std::string arguments;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--window 12by7", "expected WxH"},
+        {"--screenshot nope", "expected FRAME:PATH"},
+        {"--replay '" + path("missing.txt").string() + "'", "File does not exist"},
+        {"--start stage:x", "expected free or stage:N, got stage:x"},
+        {"--frames 0", "expected a number of frames from 1 to 4294967295, got 0"},
+        {"--frames -3", "got -3"},
+        {"--frames 4294967296", "got 4294967296"},
+        {"--seed many", "--seed"},
+        {"--store real", "--store"},
+        {"--leaderboard ftp://x/", "expected an http:// URL"},
+        {"--no-such-option", "--no-such-option"},
+        {"--editor --start stage:0", "excludes"},
+        {"--assets '" + dir.string() + "'", "holds no game assets"},
+    };
+    for (const Case& c : cases) {
+        // The library's own codes (105, 109, ...) would tell a script nothing it can rely on.
+        const bool framed = c.arguments.find("--frames") != std::string::npos;
+        const int status = runGame((framed ? "" : "--frames 10 ") + c.arguments);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.arguments << ": " << status;
+        EXPECT_NE(log().find(c.said), std::string::npos) << c.arguments << "\n" << log();
+    }
+    EXPECT_EQ(runGame("--help >/dev/null"), 0);
     // Well formed, but the catalog has no such stage: said so, and no battle plays.
     EXPECT_NE(runGame("--frames 10 --start stage:99"), 0);
     EXPECT_NE(log().find("there is no stage:99"), std::string::npos) << log();
