@@ -103,6 +103,11 @@ class Node : public Ref {
     virtual void setVisible(bool visible) { visible_ = visible; }
     bool isVisible() const { return visible_; }
 
+    /// The keys' focus walks this node as it walks buttons, and Enter taps its centre: for a
+    /// page whose own touch handler picks what lies under a tap (a bag slot, say).
+    void setKeyFocusable(bool focusable) { keyFocusable_ = focusable; }
+    bool isKeyFocusable() const { return keyFocusable_; }
+
     /// Parent space from node space.
     AffineTransform getNodeToParentTransform() const;
     AffineTransform getParentToNodeTransform() const {
@@ -223,6 +228,7 @@ class Node : public Ref {
     bool ignoreAnchorForPosition_ = false;
     bool visible_ = true;
     bool running_ = false;
+    bool keyFocusable_ = false;
 
     uint8_t realOpacity_ = 255;
     uint8_t displayedOpacity_ = 255;

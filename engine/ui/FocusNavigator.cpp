@@ -29,6 +29,9 @@ bool isShown(const Node* node) {
 }
 
 bool isFocusable(Node* node) {
+    if (node->isKeyFocusable()) {
+        return isShown(node);
+    }
     if (auto* button = dynamic_cast<Button*>(node)) {
         // Buttons only: a tap in the middle of a slider or a list would change or pick
         // something the player did not choose. Scrolled out of sight, a button cannot be

@@ -107,6 +107,9 @@ void ZvInventoryScene::buildEquipBox() {
     equipSlot2 = lark::Sprite::createWithSpriteFrameName("it_item_equip_slot.png");
     equipSlot2->setPosition(lark::Vec2(boxWidth - 56, 58));
     equipBox->addChild(equipSlot2);
+    // Enter on a framed slot taps it, so the keys select items as a finger does.
+    equipSlot1->setKeyFocusable(true);
+    equipSlot2->setKeyFocusable(true);
 }
 
 void ZvInventoryScene::buildBagGrid() {
@@ -115,6 +118,7 @@ void ZvInventoryScene::buildBagGrid() {
             lark::Sprite* slot = lark::Sprite::createWithSpriteFrameName("it_item_box_bg1.png");
             slot->setPosition(lark::Vec2(-234 + SLOT_STEP * float(c), -17 - SLOT_STEP * float(r)));
             pageNode->addChild(slot, 1);
+            slot->setKeyFocusable(true);
             slot->retain();
             bagSlots.push_back(slot);
         }

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "data/ZvPropsItemInfo.h"
+#include "engine/event/EventKeyboard.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/text/LabelBMFont.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "platform/ZvDesktopHost.h"
 #include "scenes/ZvStoreScene.h"
@@ -217,6 +224,43 @@ TEST_F(ZvInventorySceneTest, TheInfoBoxOffersWhatTheItemAllows) {
 
     tap(centreOf(bag->getBagSlot(1)));
     EXPECT_TRUE(bag->getUseButton()->isVisible());
+}
+
+// A player on a keyboard: the arrows frame the slots as they frame buttons, Enter selects.
+TEST_F(ZvInventorySceneTest, TheKeysSelectSlotsAndEquipAsAFingerDoes) {
+    int armour = equipmentFor(0);
+    datas()->setInventorySlot(8, armour, 1);
+    ZvInventoryScene* bag = openBag();
+    lark::FocusNavigator* focus = lark::Director::getInstance()->getFocusNavigator();
+    // The arrow that points most towards `target`, as the player sees where it is.
+    auto walkTo = [focus](lark::Node* target) {
+        for (int i = 0; i < 40 && focus->getFocused() != target; ++i) {
+            lark::Node* from = focus->getFocused();
+            const Vec2 d = from ? centreOf(target) - centreOf(from) : Vec2(0, -1);
+            focus->keyPressed(std::fabs(d.x) > std::fabs(d.y)
+                                  ? (d.x < 0 ? lark::KEY_CODE_LEFT : lark::KEY_CODE_RIGHT)
+                                  : (d.y < 0 ? lark::KEY_CODE_DOWN : lark::KEY_CODE_UP));
+        }
+        return focus->getFocused() == target;
+    };
+    const std::vector<lark::Node*> walked = focus->focusableNodes();
+    for (int i = 0; i < ZvGameDatas::INVENTORY_SLOTS; ++i) {
+        EXPECT_NE(std::find(walked.begin(), walked.end(), bag->getBagSlot(i)), walked.end()) << i;
+    }
+
+    ASSERT_TRUE(walkTo(bag->getBagSlot(8)));
+    focus->keyPressed(lark::KEY_CODE_ENTER);
+    EXPECT_EQ(bag->getSelectionSource(), ZvInventoryScene::SOURCE_BAG);
+    EXPECT_EQ(bag->getSelectedIndex(), 8);
+    ASSERT_TRUE(bag->getEquipButton()->isVisible());
+    ASSERT_TRUE(walkTo(bag->getEquipButton()));
+    focus->keyPressed(lark::KEY_CODE_ENTER);
+    EXPECT_EQ(datas()->getEquipSlot(0), armour);
+
+    ASSERT_TRUE(walkTo(bag->getEquipSlot(0)));
+    focus->keyPressed(lark::KEY_CODE_ENTER);
+    EXPECT_EQ(bag->getSelectionSource(), ZvInventoryScene::SOURCE_EQUIP);
+    EXPECT_TRUE(bag->getRemoveButton()->isVisible());
 }
 
 TEST_F(ZvInventorySceneTest, ClosingSavesOnceAndRemovesThePage) {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/event/Event.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventKeyboard.h"
 #include "engine/event/EventListenerKeyboard.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/event/Touch.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -98,6 +102,43 @@ TEST_F(FocusNavigatorTest, HiddenOrDisabledButtonsAreSkippedAndATouchTakesTheFra
     device()->pushEvent(touch);
     director->stepFrame();
     EXPECT_EQ(focused(), nullptr);
+}
+
+TEST_F(FocusNavigatorTest, APlainNodeThatOptsInIsWalkedAndEnterTapsItsCentre) {
+    // A page's own touch handler picks what lies under a tap, as a bag picks its slot.
+    auto* touches = EventListenerTouchOneByOne::create();
+    std::vector<Vec2> taps;
+    touches->onTouchBegan = [&taps](Touch* touch, Event*) {
+        taps.push_back(touch->getLocation());
+        return true;
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, scene);
+    auto addSlot = [this](const Vec2& at, bool optedIn) {
+        Node* slot = Node::create();
+        slot->setContentSize(Size(80, 80));
+        slot->setPosition(at);
+        slot->setKeyFocusable(optedIn);
+        scene->addChild(slot);
+        return slot;
+    };
+    Node* slot = addSlot(Vec2(100, 200), true);
+    Node* plain = addSlot(Vec2(400, 200), false);
+    Node* hidden = addSlot(Vec2(100, 100), true);
+    hidden->setVisible(false);
+    director->stepFrame();
+
+    const std::vector<Node*> walked = director->getFocusNavigator()->focusableNodes();
+    EXPECT_NE(std::find(walked.begin(), walked.end(), slot), walked.end());
+    EXPECT_EQ(std::find(walked.begin(), walked.end(), plain), walked.end()) << "not opted in";
+    EXPECT_EQ(std::find(walked.begin(), walked.end(), hidden), walked.end()) << "not shown";
+
+    press(KEY_CODE_DOWN);  // onto the top-left button
+    press(KEY_CODE_DOWN);  // below it: the bottom-left button
+    press(KEY_CODE_DOWN);  // below that: the slot
+    ASSERT_EQ(focused(), slot);
+    press(KEY_CODE_ENTER);
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0], Vec2(140, 240)) << "the slot's centre";
 }
 
 TEST_F(FocusNavigatorTest, OnlyTheButtonsOfTheObjectThatHearsTheBackKeyAreWalked) {
