@@ -64,13 +64,16 @@ def text_card(lines):
     return card.final()
 
 
+# The last lines are for players on a keyboard: the battle takes keys as well as touches.
 AIM_TEXT = {
-    "": ["Touch and hold anywhere to draw the bow,", "drag to aim, let go to shoot!"],
-    "_cn": ["按住屏幕拉弓，拖动瞄准，", "松手放箭！"],
+    "": ["Touch and hold anywhere to draw the bow,", "drag to aim, let go to shoot!",
+         "Keys: arrows aim, hold Space to draw."],
+    "_cn": ["按住屏幕拉弓，拖动瞄准，", "松手放箭！", "键盘：方向键瞄准，按住空格拉弓"],
 }
 PROPS_TEXT = {
-    "": ["Drag an item from the bag", "onto the field to use it!"],
-    "_cn": ["把道具从背包拖到战场上", "就能使用！"],
+    "": ["Drag an item from the bag", "onto the field to use it!", "Keys: 1 to 9, top item first,",
+         "use it at the aim mark."],
+    "_cn": ["把道具从背包拖到战场上", "就能使用！", "键盘：数字键 1 到 9（从上往下）", "在准星处使用"],
 }
 
 

@@ -1,5 +1,7 @@
 #include "battle/ZvBattleTutorials.h"
 
+#include <algorithm>
+
 #include "battle/ZvBattleKeys.h"
 #include "data/ZvGameShared.h"
 #include "engine/action/ActionEase.h"
@@ -145,7 +147,10 @@ void ZvBattleTutorials::showTechPropsOp(const Vec2& slotPos) {
     openTechLayer();
     Sprite* text =
         Sprite::create(ZvGameShared::getInstance()->getResNameML("helps/help_txt_use_props"));
-    text->setPosition(Vec2(220.0f, 300.0f));
+    // Left of the bag, but never past the screen's left edge: a card wider than 440 points
+    // moves right as far as it must.
+    const float margin = 8.0f;
+    text->setPosition(Vec2(std::max(220.0f, text->getContentSize().width / 2.0f + margin), 300.0f));
     techLayer_->addChild(text);
     Sprite* pointer = Sprite::create("helps/help_arrow01.png");
     pointer->setAnchorPoint(Vec2(1.0f, 0.5f));

@@ -33,6 +33,8 @@ class ZvBattleTutorials {
     void showTechAimOp();
     void showTechPropsOp(const lark::Vec2& slotPos);
     bool hasTechLayer() const { return techLayer_ != nullptr; }
+    /// The tutorial shown now, or null.
+    lark::Layer* getTechLayer() const { return techLayer_; }
 
   private:
     lark::Node* host_ = nullptr;

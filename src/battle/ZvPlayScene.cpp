@@ -7,6 +7,7 @@
 #include "engine/app/RunReport.h"
 #include "engine/base/Value.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "platform/ZvSound.h"
@@ -293,6 +294,10 @@ void ZvPlayScene::gameStart() {
 
 void ZvPlayScene::restartGame() {
     hud_.dropCurtain(getStageInfo(), [this] { initStageDatas(); });
+}
+
+lark::Node* ZvPlayScene::getTechLayer() const {
+    return tutorials_.getTechLayer();
 }
 
 bool ZvPlayScene::isCurtainShown() const {

@@ -152,6 +152,7 @@ class ZvPlayScene : public BaseScene,
     bool isFreeMode() const;
     bool isCurtainShown() const;
     bool hasTechLayer() const { return tutorials_.hasTechLayer(); }
+    lark::Node* getTechLayer() const;
     int getGameOverCount() const { return gameOverCount_; }
     const StageOverResultInfo& getLastResult() const { return lastResult_; }
     lark::Node* getMapLayer() const { return field_.mapLayer; }

@@ -181,6 +181,41 @@ TEST_P(LayoutWalkTest, ABattleAsItOpensAndPlays) {
     }
 }
 
+// The tutorial cards are pictures, not labels: each must lie wholly on the screen.
+TEST_P(LayoutWalkTest, TheBattleTutorialsLieOnTheScreen) {
+    openMenuAfresh();
+    datas()->setIsTechAim(false);
+    datas()->setIsTechProps(false);
+    datas()->setCurGameMode(GAME_MODE_STAGE);
+    datas()->setTargetStage(shared()->getStageList().at(0)->stage_id);
+    fillTheBag();
+    SceneManager::getInstance()->gotoScene(ZvPlayScene::createPlayScene());
+    step();
+    lark::MissingAssets::getInstance().clear();
+    auto* battle = dynamic_cast<ZvPlayScene*>(SceneManager::getInstance()->getCurrentScene());
+    ASSERT_NE(battle, nullptr);
+    const lark::Size win = lark::Director::getInstance()->getWinSize();
+    auto checkOnScreen = [&](const std::string& name) {
+        lark::Node* layer = battle->getTechLayer();
+        ASSERT_NE(layer, nullptr) << name << " is shown";
+        check(name, layer);
+        for (const lark::Node* picture : layer->getChildren()) {
+            const lark::Rect box = picture->getWorldBoundingBox();
+            EXPECT_GE(box.origin.x, 0.0f) << name;
+            EXPECT_GE(box.origin.y, 0.0f) << name;
+            EXPECT_LE(box.origin.x + box.size.width, win.width) << name;
+            EXPECT_LE(box.origin.y + box.size.height, win.height) << name;
+        }
+    };
+    runSeconds(1.5f);
+    checkOnScreen("aim tutorial");
+    battle->backKeyPressed();
+    runSeconds(0.5f);
+    battle->expandBagBox();
+    runSeconds(0.6f);
+    checkOnScreen("props tutorial");
+}
+
 TEST_P(LayoutWalkTest, TheStageSelectorAndTheNameDialog) {
     openMenuAfresh();
     SceneManager::getInstance()->gotoScene(ZvSceneSelector::createSceneSelector(nullptr));
