@@ -60,13 +60,12 @@ void ScrollView::setContentSize(const Size& size) {
 
 void ScrollView::setInnerContainerSize(const Size& size) {
     const Size& view = getContentSize();
-    Size old = inner_->getContentSize();
     Size grown(std::max(size.width, view.width), std::max(size.height, view.height));
     // Keep the part the player looks at: the same distance from the top (or the left).
-    float fromTop = inner_->getPositionY() - (view.height - old.height);
+    float fromTop = getScrolledFromTop();
     inner_->setContentSize(grown);
     if (direction_ == Direction::VERTICAL) {
-        setInnerPosition(Vec2(0, view.height - grown.height + fromTop));
+        scrollFromTop(fromTop);
     } else {
         setInnerPosition(Vec2(inner_->getPositionX(), 0));
     }
@@ -82,6 +81,14 @@ Vec2 ScrollView::clampInner(const Vec2& position) const {
 
 void ScrollView::setInnerPosition(const Vec2& position) {
     inner_->setPosition(clampInner(position));
+}
+
+float ScrollView::getScrolledFromTop() const {
+    return inner_->getPositionY() - (getContentSize().height - inner_->getContentSize().height);
+}
+
+void ScrollView::scrollFromTop(float distance) {
+    setInnerPosition(Vec2(0, getContentSize().height - inner_->getContentSize().height + distance));
 }
 
 void ScrollView::jumpToTop() {

@@ -48,6 +48,10 @@ class ScrollView : public Widget {
     void jumpToLeft();
     /// Moves the inner container, kept within its range.
     void setInnerPosition(const Vec2& position);
+    /// How far a vertical view is scrolled down from the top of its inner container.
+    float getScrolledFromTop() const;
+    /// Scrolls a vertical view to that distance from the top, kept within its range.
+    void scrollFromTop(float distance);
 
     bool isScrollContainer() const override { return true; }
     bool interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;

@@ -307,6 +307,19 @@ void ZvStoreScene::updateTagList(int page) {
     updateScrollCursorView();
 }
 
+// A purchase rebuilds its list for the new counts; the rows stay where the player scrolled
+// them rather than jumping back to the first one, so buying the same pack again is one tap.
+void ZvStoreScene::updateTagListInPlace(int page) {
+    lark::ListView* list = getList(page);
+    if (!list) {
+        return;
+    }
+    const float fromTop = list->getScrolledFromTop();
+    updateTagList(page);
+    list->scrollFromTop(fromTop);
+    updateScrollCursorView();
+}
+
 void ZvStoreScene::flipToPage(int page, float seconds) {
     if (page < 0 || page > PAGE_COINS) {
         page = PAGE_GROCERIES;
@@ -414,7 +427,7 @@ void ZvStoreScene::onBuyBtnClicked(lark::Ref* sender, lark::Widget::TouchEventTy
         datas()->addToInventory(group);
         datas()->addMoney(-price);
         ZvSound::getInstance()->playGameSound("sounds/se_purchase");
-        updateTagList(offer.category == PAGE_EQUIPS ? PAGE_EQUIPS : PAGE_GROCERIES);
+        updateTagListInPlace(offer.category == PAGE_EQUIPS ? PAGE_EQUIPS : PAGE_GROCERIES);
     } else {
         showAlert("rs_txt_inventory_full");
     }

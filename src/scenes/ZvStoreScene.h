@@ -88,6 +88,7 @@ class ZvStoreScene : public ZvOverlayPage {
     void buildListArea();
     void initStorePages();
     void updateTagList(int page);
+    void updateTagListInPlace(int page);
     /// The row of an offer, or null when there is nothing to show for it.
     lark::Widget* makeOfferRow(const ZvStoreItemInfo& offer, int offerIndex);
     void showAlert(const char* key);

@@ -153,6 +153,32 @@ TEST_F(ZvStoreSceneTest, OwnedEquipmentIsNotOfferedUntilSold) {
     EXPECT_NE(rowOf(store, offer), nullptr);
 }
 
+TEST_F(ZvStoreSceneTest, BuyingARowFarDownTheListLeavesTheListWhereItWas) {
+    datas()->setMoney(MyInt(1000000));
+    ZvStoreScene* store = openStore(false, ZvStoreScene::PAGE_GROCERIES);
+    lark::ListView* list = store->getList(ZvStoreScene::PAGE_GROCERIES);
+    ASSERT_GT(list->getInnerContainerSize().height, list->getContentSize().height + 100)
+        << "the groceries fill more than one view";
+    list->jumpToBottom();
+    const float scrolled = list->getScrolledFromTop();
+    ASSERT_GT(scrolled, 100.0f);
+    lark::Widget* last = list->getItems().back();
+    const int offer = buyButtonOf(last)->getTag();
+    const int before = datas()->getMoney().getNum();
+
+    touchDown(centreOf(buyButtonOf(last)));  // bought on touching; the rows are new ones now
+    touchUp(centreOf(buyButtonOf(list->getItems().back())));
+    ASSERT_LT(datas()->getMoney().getNum(), before) << "the last row was bought";
+    EXPECT_FLOAT_EQ(list->getScrolledFromTop(), scrolled) << "not thrown back to the top";
+    // So the same row is under the finger again for a second pack.
+    lark::Widget* again = list->getItems().back();
+    EXPECT_EQ(buyButtonOf(again)->getTag(), offer);
+    const int afterFirst = datas()->getMoney().getNum();
+    touchDown(centreOf(buyButtonOf(again)));
+    touchUp(centreOf(buyButtonOf(list->getItems().back())));
+    EXPECT_LT(datas()->getMoney().getNum(), afterFirst);
+}
+
 TEST_F(ZvStoreSceneTest, ABuyButtonOfAPageOutOfViewDoesNothing) {
     const ZvStoreItemInfo* offer = firstOffer(ZvStoreScene::PAGE_EQUIPS);
     datas()->setMoney(MyInt(1000000));
