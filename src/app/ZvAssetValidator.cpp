@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/ZvCatalogCheck.h"
+#include "app/ZvLayoutFileCheck.h"
 #include "app/ZvParticleFileCheck.h"
 #include "app/ZvSheetNameCheck.h"
 #include "data/ZvCatalog.h"
@@ -142,6 +143,10 @@ std::vector<std::string> ZvAssetValidator::run(const std::string& assetsRoot) {
     for (const std::string& line : ZvParticleFileCheck::run(assetsRoot, "particles")) {
         problems_.push_back(line);
     }
+    for (const std::string& line :
+         ZvLayoutFileCheck::run(assetsRoot, ZvSheetNameCheck::frameNames(assetsRoot))) {
+        problems_.push_back(line);
+    }
 
     ZvRoleModelReader::releaseRoleModels(catalog.getRoleModelMap());
     // Sheets are cached by name: drop ours so that a check of another folder loads its own.
@@ -163,7 +168,7 @@ int ZvAssetValidator::runFromCommandLine(const std::string& assetsRoot) {
     }
     if (found.empty()) {
         std::printf(
-            "assets: every data file, model, scene file and particle definition checks out\n");
+            "assets: every data file, model, scene file, particle definition and layout file checks out\n");
         return 0;
     }
     std::printf("assets: %zu problem%s\n", found.size(), found.size() == 1 ? "" : "s");

@@ -1,6 +1,7 @@
-// The content checker behind --validate-assets: reads every data file, role model and scene
-// file with the game's own loaders and checks the references between them. The models, blends,
-// sheets, pictures and scene files it checks itself; the data files' own rules, ZvCatalogCheck.
+// The content checker behind --validate-assets: reads every data file, role model, scene file
+// and layout file with the game's own loaders and checks the references between them. The models,
+// blends, sheets, pictures and scene files it checks itself; the data files' own rules,
+// ZvCatalogCheck.
 #pragma once
 
 #include <functional>

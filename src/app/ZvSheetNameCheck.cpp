@@ -50,6 +50,21 @@ std::vector<SheetFrame> readSheetFrames(const std::string& path) {
     }
     return frames;
 }
+
+// Every sheet under the root, in name order, so the report reads the same on every machine.
+std::vector<std::filesystem::path> sheetPaths(const std::string& assetsRoot) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    std::vector<fs::path> sheets;
+    for (fs::recursive_directory_iterator it(assetsRoot, failed), end; !failed && it != end;
+         it.increment(failed)) {
+        if (it->path().extension() == ".plist") {
+            sheets.push_back(it->path());
+        }
+    }
+    std::sort(sheets.begin(), sheets.end());
+    return sheets;
+}
 }  // namespace
 
 std::vector<std::string> ZvSheetNameCheck::run(const std::string& assetsRoot) {
@@ -62,16 +77,7 @@ std::vector<std::string> ZvSheetNameCheck::run(const std::string& assetsRoot) {
     const std::set<std::string> alternatives = {ZvMainScene::languageSheet(LANGUAGE_ENGLISH),
                                                 ZvMainScene::languageSheet(LANGUAGE_CHINESE)};
     std::map<std::string, std::pair<std::string, std::string>> firstDefinition;
-    std::error_code failed;
-    std::vector<fs::path> sheets;
-    for (fs::recursive_directory_iterator it(assetsRoot, failed), end; !failed && it != end;
-         it.increment(failed)) {
-        if (it->path().extension() == ".plist") {
-            sheets.push_back(it->path());
-        }
-    }
-    std::sort(sheets.begin(), sheets.end());
-    for (const fs::path& path : sheets) {
+    for (const fs::path& path : sheetPaths(assetsRoot)) {
         const std::string sheet = path.lexically_relative(assetsRoot).string();
         std::set<std::string> seen;
         for (const SheetFrame& frame : readSheetFrames(path.string())) {
@@ -89,4 +95,14 @@ std::vector<std::string> ZvSheetNameCheck::run(const std::string& assetsRoot) {
         }
     }
     return problems;
+}
+
+std::set<std::string> ZvSheetNameCheck::frameNames(const std::string& assetsRoot) {
+    std::set<std::string> names;
+    for (const std::filesystem::path& path : sheetPaths(assetsRoot)) {
+        for (const SheetFrame& frame : readSheetFrames(path.string())) {
+            names.insert(frame.name);
+        }
+    }
+    return names;
 }

@@ -4,6 +4,7 @@
 // offset (the picture shown would depend on which sheet came last) is a fault.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,4 +12,6 @@ class ZvSheetNameCheck {
   public:
     /// Every such name among the sheets under `assetsRoot`, one line each.
     static std::vector<std::string> run(const std::string& assetsRoot);
+    /// Every frame name some sheet under `assetsRoot` defines.
+    static std::set<std::string> frameNames(const std::string& assetsRoot);
 };

@@ -22,10 +22,14 @@ EditSceneReader* EditSceneReader::getInstance() {
 }
 
 void EditSceneReader::purge() {
-    if (lark::LayoutLoader::getInstance()->getReader("EditSceneReader") == instance().get()) {
-        lark::LayoutLoader::getInstance()->unregisterReader("EditSceneReader");
+    if (lark::LayoutLoader::getInstance()->getReader(CLASS_NAME) == instance().get()) {
+        lark::LayoutLoader::getInstance()->unregisterReader(CLASS_NAME);
     }
     instance().reset();
+}
+
+void EditSceneReader::registerReader() {
+    lark::LayoutLoader::getInstance()->registerReader(CLASS_NAME, getInstance());
 }
 
 lark::Node* EditSceneReader::createNodeWithLayout(const lark::LayoutNode& layout) {

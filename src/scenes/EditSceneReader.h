@@ -6,9 +6,14 @@
 
 class EditSceneReader : public lark::NodeReader {
   public:
+    /// The class the editor's layout names for its root.
+    static constexpr const char* CLASS_NAME = "EditSceneReader";
+
     /// One reader for the process, made on first use; `purge` drops it.
     static EditSceneReader* getInstance();
     static void purge();
+    /// Makes the layout loader build CLASS_NAME with this reader.
+    static void registerReader();
 
     lark::Node* createNodeWithLayout(const lark::LayoutNode& layout) override;
 };

@@ -14,7 +14,7 @@ ZvEditScene* ZvEditScene::createWithCsbFile() {
     // The layout's pictures are frames of the common sheet.
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("tpCommon.plist");
     LayoutLoader* loader = LayoutLoader::getInstance();
-    loader->registerReader("EditSceneReader", EditSceneReader::getInstance());
+    EditSceneReader::registerReader();
     Node* root = loader->createNode(kLayoutFile);
     auto* scene = dynamic_cast<ZvEditScene*>(root);
     if (!scene) {

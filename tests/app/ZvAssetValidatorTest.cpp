@@ -101,6 +101,9 @@ const PlantedFault kFaults[] = {
      "particles/dust_puff.plist: lifetime: unknown key"},
     {"particles/hit_sparks.plist", "particles/pt_spark.png", "particles/pt_nothing.png",
      "particles/hit_sparks.plist: picture \"particles/pt_nothing.png\" not found"},
+    {"ZvEditScene.csb", "normal=\"cm_btn_blank1.png\"", "normal=\"cm_btn_nothing.png\"",
+     "ZvEditScene.csb line 10: normal \"cm_btn_nothing.png\" is in no sprite sheet"},
+    {"ZvEditScene.csb", "</layout>", "", "ZvEditScene.csb: not XML"},
 };
 
 class ZvAssetValidatorTest : public ::testing::TestWithParam<PlantedFault> {
