@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/platform/GLDriverPin.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/scene/TextureCache.h"
 
@@ -200,6 +201,8 @@ bool SdlBackend::openWindowWithContext(const WindowConfig& config, Uint32 flags)
         window_ = nullptr;
         return false;
     }
+    // The driver is loaded by now; a leak-checked build keeps it to the end (GLDriverPin.h).
+    GLDriverPin::pinLoadedDrivers();
     return true;
 }
 
