@@ -33,22 +33,8 @@ std::vector<std::string> loadedDriverPaths() {
 
 }  // namespace
 
-bool GLDriverPin::isWanted() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
-
 int GLDriverPin::pinLoadedDrivers() {
-    if (!isWanted()) {
+    if (!LARK_PINS_GL_DRIVER) {
         return 0;
     }
     int pinned = 0;

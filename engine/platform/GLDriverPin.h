@@ -8,14 +8,24 @@
 // a leak of our own (a context or window not destroyed) still is.
 #pragma once
 
+// Builds checked for leaks: AddressSanitizer, under g++ or clang.
+#if defined(__SANITIZE_ADDRESS__)
+#define LARK_PINS_GL_DRIVER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LARK_PINS_GL_DRIVER 1
+#endif
+#endif
+#ifndef LARK_PINS_GL_DRIVER
+#define LARK_PINS_GL_DRIVER 0
+#endif
+
 namespace lark {
 
 class GLDriverPin {
   public:
-    /// True in builds checked for leaks (AddressSanitizer), where the driver is kept loaded.
-    static bool isWanted();
-    /// Marks every GL driver library loaded now as never to be unloaded, where wanted; returns
-    /// how many are pinned.
+    /// Marks every GL driver library loaded now as never to be unloaded, in builds checked for
+    /// leaks (LARK_PINS_GL_DRIVER); returns how many are pinned.
     static int pinLoadedDrivers();
     /// How many GL driver libraries are loaded in this process.
     static int countLoadedDrivers();

@@ -1,17 +1,17 @@
-// The GL driver outlives the window in a leak-checked build, so the leak check at exit sees the
+// In builds checked for leaks the GL driver outlives the window, so the leak check at exit sees the
 // driver's own memory as the driver's, still reachable, rather than as a leak of no known module.
+#include "engine/platform/GLDriverPin.h"
+
+#if LARK_PINS_GL_DRIVER
+
 #include <gtest/gtest.h>
 
-#include "engine/platform/GLDriverPin.h"
 #include "engine/platform/SdlBackend.h"
 
 namespace lark {
 namespace {
 
-TEST(GLDriverPinTest, TheDriverStaysLoadedAfterTheWindowClosesInALeakCheckedBuild) {
-    if (!GLDriverPin::isWanted()) {
-        GTEST_SKIP() << "only builds checked for leaks keep the driver";
-    }
+TEST(GLDriverPinTest, TheDriverStaysLoadedAfterTheWindowCloses) {
     {
         WindowConfig config;
         config.size = Size(16, 16);
@@ -26,3 +26,5 @@ TEST(GLDriverPinTest, TheDriverStaysLoadedAfterTheWindowClosesInALeakCheckedBuil
 
 }  // namespace
 }  // namespace lark
+
+#endif  // LARK_PINS_GL_DRIVER
