@@ -10,6 +10,7 @@
 
 #include "engine/app/FrameTimes.h"
 #include "engine/app/RunReport.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -47,6 +48,21 @@ double millisecondsBetween(std::chrono::steady_clock::time_point from,
                            std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
+
+// With --verbose, a hitch says where its time went, beside the frame before it
+// (a paced frame is late by how much more work it did than that one) and how late the wait
+// before it woke.
+void logSlowFrame(unsigned frame, double ms, const FrameWork& work, double previousWorkMs,
+                  double lateWakeMs) {
+    if (ms <= FrameTimes::kHitchMs || !isLogVerbose()) {
+        return;
+    }
+    logDetail(
+        "slow frame %u: %.1f ms; work %.1f (scene %.1f, update %.1f, upload %.1f, "
+        "draw %.1f, present %.1f, pool %.1f), previous work %.1f, woke %.1f late",
+        frame, ms, work.total(), work.scene, work.update, work.upload, work.draw, work.present,
+        work.pool, previousWorkMs, lateWakeMs);
+}
 }  // namespace
 
 GLContextAttrs Application::contextAttrs_;
@@ -77,6 +93,8 @@ int Application::run(const RunOptions& options) {
     frameTimes.clear();
     auto nextFrame = Clock::now();
     auto lastFrameEnd = nextFrame;
+    double previousWorkMs = 0;
+    double lateWakeMs = 0;
     // The bound counts every turn of the loop, idle ones too: in the background no frame passes,
     // and a run told to stop must stop whatever its input says.
     for (unsigned long long turns = 0;
@@ -88,9 +106,12 @@ int Application::run(const RunOptions& options) {
         if (!idle) {
             auto frameEnd = Clock::now();
             // Paced frames count from one swap to the next; fast ones only their own work.
-            frameTimes.addFrame(
-                millisecondsBetween(options.fast ? frameStart : lastFrameEnd, frameEnd),
-                director->hasPendingScene());
+            const double ms =
+                millisecondsBetween(options.fast ? frameStart : lastFrameEnd, frameEnd);
+            frameTimes.addFrame(ms, director->hasPendingScene());
+            const FrameWork& work = director->getLastFrameWork();
+            logSlowFrame(before, ms, work, previousWorkMs, lateWakeMs);
+            previousWorkMs = work.total();
             lastFrameEnd = frameEnd;
         }
         if (options.fast && !idle) {
@@ -100,6 +121,7 @@ int Application::run(const RunOptions& options) {
             std::chrono::duration<double>(director->getAnimationInterval()));
         nextFrame = std::max(nextFrame + interval, Clock::now() - interval);
         std::this_thread::sleep_until(nextFrame);
+        lateWakeMs = millisecondsBetween(nextFrame, Clock::now());
         if (idle) {
             // Time in the background is not a slow frame.
             lastFrameEnd = Clock::now();

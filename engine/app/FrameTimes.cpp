@@ -8,8 +8,6 @@
 namespace lark {
 
 namespace {
-constexpr double kHitchMs = 20.0;
-
 // Microseconds are plenty for a frame and keep the report readable.
 Value millis(double ms) {
     return Value(std::round(ms * 1000.0) / 1000.0);
@@ -54,8 +52,8 @@ ValueVector FrameTimes::toValue() const {
         }
         std::vector<double> played(shown.frames.begin() + 1, shown.frames.end());
         double longest = played.empty() ? 0 : *std::max_element(played.begin(), played.end());
-        long over =
-            std::count_if(played.begin(), played.end(), [](double ms) { return ms > kHitchMs; });
+        long over = std::count_if(played.begin(), played.end(),
+                                  [](double ms) { return ms > FrameTimes::kHitchMs; });
         scenes.emplace_back(ValueMap{{"scene", Value(shown.scene)},
                                      {"frames", Value(shown.drawn)},
                                      {"first_ms", millis(shown.frames.front())},

@@ -18,6 +18,9 @@ namespace lark {
 
 class FrameTimes {
   public:
+    /// A frame longer than this is a hitch ("over_20ms").
+    static constexpr double kHitchMs = 20.0;
+
     /// A new scene starts running.
     void beginScene(const std::string& name);
     /// One frame of the running scene (milliseconds). `buildsNextScene` marks a frame that

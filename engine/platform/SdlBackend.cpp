@@ -304,7 +304,7 @@ void SdlBackend::beginFrame() {
 }
 
 void SdlBackend::endFrame() {
-    renderer_->flush();
+    renderer_->submitFrame();
     for (const ScreenshotRequest& request : screenshots_) {
         if (request.frame == frameCount_) {
             if (saveScreenshot(request.path)) {

@@ -35,7 +35,12 @@ class GLRenderer : public Renderer {
                        size_t indexCount) override;
     void drawCustom(std::function<void()> command) override;
     void flush() override;
-    void prepareTexture(const Texture2D* texture) override;
+    void reserveTexture(const Texture2D* texture) override;
+    TextureUpload prepareTexture(const Texture2D* texture, size_t byteBudget) override;
+    /// True once the device holds the texture's pixels as they are now, every band handed.
+    bool isOnDevice(const Texture2D& texture) const;
+    /// Sends the frame's batches and has the driver start drawing them (before the swap).
+    void submitFrame();
 
     void beginClipStencil(float alphaThreshold) override;
     void beginClippedContent(bool inverted) override;
@@ -83,6 +88,11 @@ class GLRenderer : public Renderer {
     CompiledProgram* programFor(ProgramState* state);
     CompiledProgram* compile(const GLProgram& program);
     unsigned textureHandle(const Texture2D* texture);
+    /// Binds the device's texture for `texture`, made first if it has none yet.
+    void bindDeviceTexture(Texture2D* texture);
+    /// Puts the pixels of `texture`, as they are now, on the device in one go.
+    void uploadWhole(Texture2D* texture);
+    void finishUpload(Texture2D* texture);
     void applyTarget(const Target& target);
     void applyClipTest();
     Framebuffer framebufferFor(Texture2D* texture, unsigned textureHandle);
@@ -111,6 +121,8 @@ class GLRenderer : public Renderer {
     GLProgram* alphaTestSource_ = nullptr;
     std::unordered_map<unsigned, Framebuffer> framebuffers_;  // by texture handle
     std::vector<Texture2D*> uploaded_;
+    /// Textures on the device in part (prepareTexture): the rows handed so far, from the top.
+    std::unordered_map<const Texture2D*, int> rowsHanded_;
 
     std::vector<Target> targets_;
     std::vector<ClipLevel> clips_;

@@ -42,8 +42,21 @@ class Renderer {
     virtual void drawCustom(std::function<void()> command) = 0;
     /// Sends every queued batch to the device.
     virtual void flush() = 0;
-    /// Hands a texture's pixels to the device now, ahead of the first frame that draws it.
-    virtual void prepareTexture(const Texture2D* /*texture*/) {}
+    /// Makes room on the device for a texture whose pixels come later (prepareTexture). A
+    /// software driver clears the room as it makes it, in time that grows with the size: the
+    /// cache does it for every texture as soon as it is asked for, which for a scene's pictures
+    /// is while the scene opens.
+    virtual void reserveTexture(const Texture2D* /*texture*/) {}
+    /// How far prepareTexture got.
+    struct TextureUpload {
+        size_t bytes = 0;      ///< pixels handed to the device by this call
+        bool finished = true;  ///< the whole texture is on the device
+    };
+    /// Hands a texture's pixels to the device ahead of the first frame that draws it: about
+    /// `byteBudget` bytes of its rows (one row at least), the rest in later calls.
+    virtual TextureUpload prepareTexture(const Texture2D* /*texture*/, size_t /*byteBudget*/) {
+        return {};
+    }
 
     // ---- clipping (stencil; clips nest, each one inside the ones around it) -----------------
     /// What is drawn from here until beginClippedContent() marks the clip area instead of

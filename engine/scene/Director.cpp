@@ -1,6 +1,7 @@
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/Ref.h"
@@ -14,9 +15,17 @@
 namespace lark {
 
 namespace {
-// A raider's sheet (7 MB of pixels) takes a few milliseconds to hand to a software GL driver:
-// about one sheet a frame keeps every frame well inside its time.
-constexpr size_t kUploadBytesPerFrame = size_t(8) << 20;
+// A software GL driver takes about 0.5-1 ms a megabyte of pixels: 2 MB a frame hands a raider's
+// sheet (7 MB) over in four frames, none of them more than a couple of milliseconds longer.
+constexpr size_t kUploadBytesPerFrame = size_t(2) << 20;
+
+// Milliseconds since `mark`, which moves on to now.
+double lap(std::chrono::steady_clock::time_point& mark) {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+    mark = now;
+    return ms;
+}
 }  // namespace
 
 Director* Director::getInstance() {
@@ -100,17 +109,23 @@ void Director::stepFrame() {
     if (ended_) {
         return;
     }
+    auto mark = std::chrono::steady_clock::now();
+    FrameWork work;
     applyPendingScene();
     handleInput();
     if (!animating_ || ended_) {
         return;
     }
+    work.scene = lap(mark);
     float dt = animationInterval_;
     scheduler_->update(dt);
     actionManager_->update(dt);
     runQueuedCalls();
-    drawScene();
+    work.update = lap(mark);
+    drawScene(work, mark);
     AutoreleasePool::getInstance().clear();
+    work.pool = lap(mark);
+    lastFrameWork_ = work;
     ++totalFrames_;
 }
 
@@ -210,16 +225,19 @@ void Director::runQueuedCalls() {
     }
 }
 
-void Director::drawScene() {
+void Director::drawScene(FrameWork& work, std::chrono::steady_clock::time_point& mark) {
     backend_->beginFrame();
     Renderer& renderer = backend_->getRenderer();
     TextureCache::getInstance()->uploadDecodedTextures(renderer, kUploadBytesPerFrame);
+    work.upload = lap(mark);
     if (runningScene_) {
         runningScene_->visit(renderer, AffineTransform::IDENTITY);
         focus_->draw(renderer);
     }
     renderer.flush();
+    work.draw = lap(mark);
     backend_->endFrame();
+    work.present = lap(mark);
 }
 
 void Director::reset() {

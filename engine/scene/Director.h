@@ -2,6 +2,7 @@
 // dispatcher and the device backend, and steps them one frame at a time.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,17 @@ struct InputEvent;
 enum class ResolutionPolicy {
     /// The whole design area is visible, scaled uniformly; the rest of the screen stays empty.
     SHOW_ALL,
+};
+
+/// Where the last frame's time went, in milliseconds (for looking into slow frames).
+struct FrameWork {
+    double scene = 0;    ///< the scene switch and input
+    double update = 0;   ///< updates, timers, actions, calls from other threads
+    double upload = 0;   ///< decoded pictures handed to the device
+    double draw = 0;     ///< visiting the scene and flushing its batches
+    double present = 0;  ///< the device showing the frame (swap)
+    double pool = 0;     ///< the autorelease pool
+    double total() const { return scene + update + upload + draw + present + pool; }
 };
 
 class Director {
@@ -73,6 +85,8 @@ class Director {
     /// One frame: the scene switch asked for, input, the clock (updates, timers, actions),
     /// the calls from other threads, drawing, the autorelease pool.
     void stepFrame();
+    /// Where the last frame's time went.
+    const FrameWork& getLastFrameWork() const { return lastFrameWork_; }
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
@@ -101,7 +115,7 @@ class Director {
     void handleInput();
     void handleEvent(const InputEvent& event);
     void runQueuedCalls();
-    void drawScene();
+    void drawScene(FrameWork& work, std::chrono::steady_clock::time_point& mark);
     void updateViewport();
 
     std::unique_ptr<Backend> backend_;
@@ -119,6 +133,7 @@ class Director {
     bool animating_ = true;
     bool ended_ = false;
     unsigned totalFrames_ = 0;
+    FrameWork lastFrameWork_;
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queuedCalls_;
     std::function<void(Scene*, unsigned)> sceneSwitchObserver_;

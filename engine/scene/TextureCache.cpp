@@ -53,20 +53,24 @@ void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
 }
 
 void TextureCache::uploadDecodedTextures(Renderer& renderer, size_t byteBudget) {
+    for (Texture2D* texture : awaitingUpload_) {
+        if (texture->getReferenceCount() > 1) {
+            renderer.reserveTexture(texture);
+        }
+    }
     size_t spent = 0;
     std::erase_if(awaitingUpload_, [&](Texture2D* texture) {
-        // A texture drawn meanwhile was uploaded by its first draw; one nobody holds any more
-        // is not worth uploading.
-        const bool uploaded = texture->getBackendHandle() != 0;
-        const bool unused = texture->getReferenceCount() == 1;
-        if (!uploaded && !unused) {
-            if ((spent > 0 && spent >= byteBudget) || !texture->arePixelsReady()) {
-                return false;
-            }
-            spent += size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4;
-            renderer.prepareTexture(texture);
+        // One nobody holds any more is not worth uploading.
+        if (texture->getReferenceCount() == 1) {
+            return true;
         }
-        return true;
+        if ((spent > 0 && spent >= byteBudget) || !texture->arePixelsReady()) {
+            return false;
+        }
+        // A texture drawn meanwhile was uploaded by its first draw: it is finished at once.
+        const Renderer::TextureUpload upload = renderer.prepareTexture(texture, byteBudget - spent);
+        spent += upload.bytes;
+        return upload.finished;
     });
 }
 

@@ -25,8 +25,9 @@ class TextureCache {
     void setDecodesAhead(bool decodesAhead) { decodesAhead_ = decodesAhead; }
     bool decodesAhead() const { return decodesAhead_; }
     /// Once a frame, before drawing: hands the pictures whose background decode has finished
-    /// to the renderer, up to about `byteBudget` bytes of pixels a frame (at least one), so a
-    /// sheet asked for ahead of time is on the device before the frame that first shows it.
+    /// to the renderer, up to about `byteBudget` bytes of pixels a frame (at least one row; a
+    /// large picture goes over in bands of rows), so a sheet asked for ahead of time is on the
+    /// device before the frame that first shows it.
     void uploadDecodedTextures(Renderer& renderer, size_t byteBudget);
     /// Keeps a texture made in memory under `key`.
     void addTexture(Texture2D* texture, const std::string& key);

@@ -23,6 +23,10 @@ void ZvBattleWaves::startStage(bool freeMode, int stageId) {
     }
     maxRolesOnField_ = ZvBattleRules::maxRolesOnField(freeMode, stageId);
     freeLevel_ = 0;
+    if (freeMode) {
+        // The first wave is drawn later, so its raiders' sheets load with the battle.
+        loadFreeLevelSheets(1);
+    }
 }
 
 void ZvBattleWaves::tick(float dt) {
@@ -87,18 +91,37 @@ void ZvBattleWaves::fillPendingSpawns(const std::string& enemyList) {
     }
 }
 
-bool ZvBattleWaves::fillFreeLevelWave() {
+std::vector<ZvEnemyDirectGroup*> ZvBattleWaves::freeLevelGroups(int level) {
     std::vector<ZvEnemyDirectGroup*> groups;
     for (ZvEnemyDirectGroup* group : ZvGameShared::getInstance()->getFreeModeGroupList()) {
-        if (group->level == freeLevel_) {
+        if (group->level == level) {
             groups.push_back(group);
         }
     }
+    return groups;
+}
+
+void ZvBattleWaves::loadFreeLevelSheets(int level) {
+    // Every wave the level may draw, without drawing: the random sequence stays the same.
+    for (ZvEnemyDirectGroup* group : freeLevelGroups(level)) {
+        ZvRefList<ZvEnemyDirectInfo> entries;
+        ZvGameShared::getEnemyInfoListByStr(entries, group->enemyList);
+        for (ZvEnemyDirectInfo* entry : entries) {
+            ZvRoleObj::loadRoleSheets(entry->roleId);
+        }
+    }
+}
+
+bool ZvBattleWaves::fillFreeLevelWave() {
+    const std::vector<ZvEnemyDirectGroup*> groups = freeLevelGroups(freeLevel_);
     if (groups.empty()) {
         return false;
     }
     const size_t pick = static_cast<size_t>(lrand48()) % groups.size();
     fillPendingSpawns(groups[pick]->enemyList);
+    // A level's waves last half a minute or more: the next level's new raiders have their
+    // sheets on the device long before they come.
+    loadFreeLevelSheets(freeLevel_ + 1);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/render/PictureDecoder.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/TextureCache.h"
@@ -179,6 +180,8 @@ TEST_F(TextureUploadTest, DecodedPicturesReachTheDeviceBeforeTheirFirstDrawWithi
     Texture2D* unheld = cache->addImage(fixtures + "/fonts/digits10.png");
     first->retain();
     second->retain();
+    // What the frame's pool held goes: only the cache holds `unheld` now.
+    lark::AutoreleasePool::getInstance().clear();
     // Generous for a loaded 2-core machine; the loop ends as soon as the pictures are decoded.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!(first->arePixelsReady() && second->arePixelsReady() && unheld->arePixelsReady()) &&
@@ -187,17 +190,90 @@ TEST_F(TextureUploadTest, DecodedPicturesReachTheDeviceBeforeTheirFirstDrawWithi
     }
     ASSERT_TRUE(first->arePixelsReady() && second->arePixelsReady());
 
-    cache->uploadDecodedTextures(renderer(), 1);
-    EXPECT_EQ((first->getBackendHandle() != 0) + (second->getBackendHandle() != 0), 1)
-        << "the budget is spent by the first picture";
-    cache->uploadDecodedTextures(renderer(), 1);
-    EXPECT_NE(first->getBackendHandle(), 0u);
+    // A budget of one whole picture: the first takes it all, the second waits a frame.
+    const size_t budget = size_t(first->getPixelsWide()) * size_t(first->getPixelsHigh()) * 4;
+    cache->uploadDecodedTextures(renderer(), budget);
+    EXPECT_NE(first->getBackendHandle(), 0u) << "room is made for every picture asked for";
     EXPECT_NE(second->getBackendHandle(), 0u);
+    EXPECT_EQ(renderer().isOnDevice(*first) + renderer().isOnDevice(*second), 1)
+        << "the budget is spent by the first picture";
+    cache->uploadDecodedTextures(renderer(), budget);
+    EXPECT_TRUE(renderer().isOnDevice(*first));
+    EXPECT_TRUE(renderer().isOnDevice(*second));
     EXPECT_FALSE(first->hasPixelsInMemory()) << "uploaded: the CPU copy is gone";
     EXPECT_EQ(unheld->getBackendHandle(), 0u) << "a picture nobody holds is not uploaded";
     first->release();
     second->release();
     cache->removeAllTextures();
+}
+
+// Eight rows, each its own opaque colour, four pixels wide.
+Texture2D* stripedPicture() {
+    std::vector<uint8_t> rgba;
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            rgba.insert(rgba.end(), {uint8_t(30 * row), uint8_t(240 - 30 * row), 90, 255});
+        }
+    }
+    return Texture2D::createWithPixels(4, 8, std::move(rgba));
+}
+
+class BandedUploadTest : public TextureUploadTest {
+  protected:
+    // The colour the surface shows for row `row` of `picture`, stretched over all of it.
+    lark::Color4B drawnRow(Texture2D* picture, int row) {
+        lark::Quad quad = rectQuad(0, 0, kSize, kSize, lark::Color4B{255, 255, 255, 255});
+        for (lark::Vertex* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+            corner->texCoord = lark::Vec2(0.5f, (float(row) + 0.5f) / 8.0f);
+        }
+        renderer().drawQuads(picture, lark::BlendFunc::DISABLE, nullptr, &quad, 1);
+        return pixelAt(50, 50);
+    }
+    void expectEveryRowDrawn(Texture2D* picture) {
+        for (int row = 0; row < 8; ++row) {
+            const lark::Color4B expected{uint8_t(30 * row), uint8_t(240 - 30 * row), 90, 255};
+            EXPECT_TRUE(lark::testing::near(drawnRow(picture, row), expected)) << "row " << row;
+        }
+    }
+    static constexpr size_t kRowBytes = 4 * 4;
+};
+
+TEST_F(BandedUploadTest, ALargePictureGoesOverInBandsOfRowsWithinTheBudget) {
+    Texture2D* picture = stripedPicture();
+    picture->retain();
+    using Upload = lark::Renderer::TextureUpload;
+    std::vector<Upload> calls;
+    for (int call = 0; call < 5 && (calls.empty() || !calls.back().finished); ++call) {
+        calls.push_back(renderer().prepareTexture(picture, 3 * kRowBytes));
+    }
+    ASSERT_EQ(calls.size(), 3u) << "three rows, three rows, the last two";
+    EXPECT_EQ(calls[0].bytes, 3 * kRowBytes);
+    EXPECT_FALSE(calls[0].finished);
+    EXPECT_EQ(calls[1].bytes, 3 * kRowBytes);
+    EXPECT_EQ(calls[2].bytes, 2 * kRowBytes);
+    EXPECT_TRUE(calls[2].finished);
+    EXPECT_TRUE(renderer().isOnDevice(*picture));
+    const Upload again = renderer().prepareTexture(picture, 3 * kRowBytes);
+    EXPECT_EQ(again.bytes, 0u);
+    EXPECT_TRUE(again.finished);
+    expectEveryRowDrawn(picture);
+
+    // A budget smaller than a row still moves one row a call.
+    Texture2D* slow = stripedPicture();
+    EXPECT_EQ(renderer().prepareTexture(slow, 1).bytes, kRowBytes);
+    slow->release();
+    picture->release();
+}
+
+TEST_F(BandedUploadTest, APictureDrawnBeforeItsLastBandShowsWhole) {
+    Texture2D* picture = stripedPicture();
+    picture->retain();
+    ASSERT_FALSE(renderer().prepareTexture(picture, 2 * kRowBytes).finished);
+    EXPECT_FALSE(renderer().isOnDevice(*picture)) << "two rows of eight";
+    expectEveryRowDrawn(picture);
+    EXPECT_TRUE(renderer().prepareTexture(picture, 2 * kRowBytes).finished)
+        << "the draw handed the rest";
+    picture->release();
 }
 
 }  // namespace
