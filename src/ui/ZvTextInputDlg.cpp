@@ -90,7 +90,11 @@ bool ZvTextInputDlg::initTextInputerDlg(Callback onOk, lark::EventListenerKeyboa
     box->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
     box->setCascadeOpacityEnabled(true);
     box->setPosition(BOX_POSITION);
+    // A player on a keyboard frames the box with the arrows and opens it with Enter (a tap at
+    // its centre), as a finger would; without that only a mouse could type a name.
+    box->setKeyFocusable(true);
     panelLayer->addChild(box);
+    inputBox = box;
     titleLabel = ZvGameFonts::createInkLabel("");
     titleLabel->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
     titleLabel->setPosition(lark::Vec2(0, 60));

@@ -51,6 +51,8 @@ class ZvTextInputDlg : public lark::Layer, public lark::TextFieldDelegate {
                                    size_t length) override;
 
     lark::TextFieldTTF* getTextField() const { return textField; }
+    /// The box around the field: a tap in it, or Enter on its key frame, opens the keyboard.
+    lark::Node* getInputBox() const { return inputBox; }
     lark::Node* getPanelLayer() const { return panelLayer; }
     lark::MenuItemSprite* getOkButton() const { return btnOK; }
     lark::MenuItemSprite* getCloseButton() const { return btnClose; }
@@ -67,6 +69,7 @@ class ZvTextInputDlg : public lark::Layer, public lark::TextFieldDelegate {
     lark::Layer* panelLayer = nullptr;
     lark::LabelBMFont* titleLabel = nullptr;
     lark::TextFieldTTF* textField = nullptr;
+    lark::Node* inputBox = nullptr;
     lark::Action* blinkAction = nullptr;
     bool fieldAttached = false;
     int maxLength = int(ZvGameUtils::MAX_NAME_LENGTH);

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/event/EventKeyboard.h"
 #include "engine/event/EventListenerKeyboard.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "tests/scenes/MenuFixture.h"
 #include "ui/ZvOverlayInput.h"
@@ -43,6 +48,32 @@ TEST_F(ZvTextInputDlgTest, TheFirstTapClearsTheOldNameAndEightCharactersAreKept)
     runSeconds(0.3f);
     EXPECT_EQ(given, std::vector<std::string>({"ABCDEFGH"}));
     EXPECT_FALSE(dlg->isVisible());
+}
+
+// A player on a keyboard alone: the arrows frame the box, Enter opens it for typing, and after
+// the line break the arrows reach OK.
+TEST_F(ZvTextInputDlgTest, TheKeysAloneOpenTheBoxTypeAndConfirm) {
+    lark::FocusNavigator* focus = lark::Director::getInstance()->getFocusNavigator();
+    auto walkTo = [focus](lark::Node* target) {
+        for (int i = 0; i < 6 && focus->getFocused() != target; ++i) {
+            lark::Node* from = focus->getFocused();
+            const Vec2 d = from ? centreOf(target) - centreOf(from) : Vec2(0, 1);
+            focus->keyPressed(std::fabs(d.x) > std::fabs(d.y)
+                                  ? (d.x < 0 ? lark::KEY_CODE_LEFT : lark::KEY_CODE_RIGHT)
+                                  : (d.y < 0 ? lark::KEY_CODE_DOWN : lark::KEY_CODE_UP));
+        }
+        return focus->getFocused() == target;
+    };
+    ASSERT_TRUE(walkTo(dlg->getInputBox()));
+    focus->keyPressed(lark::KEY_CODE_ENTER);
+    ASSERT_TRUE(dlg->getTextField()->isAttachedWithIME());
+    type("Tuck");
+    type("\n");
+    ASSERT_TRUE(walkTo(dlg->getOkButton()));
+    focus->keyPressed(lark::KEY_CODE_ENTER);
+    runSeconds(0.3f);
+    EXPECT_EQ(given, std::vector<std::string>({"Tuck"}));
+    EXPECT_EQ(openerBacks, 0);
 }
 
 TEST_F(ZvTextInputDlgTest, ADragDoesNotOpenTheKeyboardAndATapOutsideClosesIt) {
