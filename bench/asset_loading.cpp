@@ -9,7 +9,9 @@
 //   as a drawing backend runs it; the time until every picture is ready.
 // - BM_RaiderArrives/N/preloaded: the longest of the first 30 frames, drawn on the offscreen
 //   GL surface, after a raider of the N-th sheet walks onto a running scene with nothing of it
-//   loaded before (0), or with its sheet asked for a while before, as a wave does (1).
+//   loaded before (0), or with its sheet asked for a while before, as a wave does (1). Its
+//   floor, "floor_ms", is the longest of 30 frames of the same scene just before, with nothing
+//   arriving.
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -164,6 +166,22 @@ lark::Scene* sceneOnScreen() {
     return scene;
 }
 
+// The longest of the next frames drawn, in seconds, with `role` (if any) updated in each.
+double longestFrame(ZvRoleObj* role) {
+    double longest = 0;
+    for (int frame = 0; frame < kFramesWatched; ++frame) {
+        const auto start = std::chrono::steady_clock::now();
+        if (role) {
+            role->update(kFrame);
+        }
+        lark::Director::getInstance()->stepFrame();
+        longest = std::max(
+            longest,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return longest;
+}
+
 void BM_RaiderArrives(benchmark::State& state) {
     const auto& raiders = raiderOfEachSheet();
     const size_t which = size_t(state.range(0));
@@ -180,6 +198,7 @@ void BM_RaiderArrives(benchmark::State& state) {
         return;
     }
     ZvGameShared::getInstance()->groundY = 800.0f;
+    double floorSum = 0;
     for (auto _ : state) {
         scene->removeAllChildrenWithCleanup(true);
         director->stepFrame();
@@ -193,19 +212,15 @@ void BM_RaiderArrives(benchmark::State& state) {
                 director->stepFrame();
             }
         }
+        // The floor: the same frames with nothing arriving.
+        floorSum += longestFrame(nullptr);
         ZvRoleObj* role = ZvRoleObj::createRoleObj(roleId, 0);
         role->setCurPos({320, 600});
         scene->addChild(role);
-        double longest = 0;
-        for (int frame = 0; frame < kFramesWatched; ++frame) {
-            const auto start = std::chrono::steady_clock::now();
-            role->update(kFrame);
-            director->stepFrame();
-            longest = std::max(
-                longest,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        state.SetIterationTime(longest);
+        // As a wave puts a raider on the field: it plans its walk, which shows its first
+        // action. Without a plan only a shooter (it shoots from where it stands) ever shows.
+        role->updateNpcPolicy({});
+        state.SetIterationTime(longestFrame(role));
         // Only a raider that was drawn measures anything (the scene holds nothing else).
         auto* window = static_cast<lark::SdlBackend*>(director->getBackend());
         if (window->getGLRenderer().getDrawCallCount() == 0) {
@@ -214,6 +229,8 @@ void BM_RaiderArrives(benchmark::State& state) {
         }
     }
     state.SetLabel(raiders[which].first);
+    state.counters["floor_ms"] =
+        1000.0 * floorSum / double(std::max<int64_t>(state.iterations(), 1));
     scene->removeAllChildrenWithCleanup(true);
     director->stepFrame();
     forgetAllSheets();
