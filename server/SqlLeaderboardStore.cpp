@@ -130,6 +130,19 @@ std::unique_ptr<SqlLeaderboardStore> SqlLeaderboardStore::open(const Connect& co
     return store;
 }
 
+// What the operator gave, for the refusal: its scheme only, since the rest of a database URL
+// may hold a password; a bare file name has none and is shown whole.
+std::string SqlLeaderboardStore::describedUrl(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos) {
+        return "\"" + url + "\" (sqlite: in front names a file)";
+    }
+    if (colon + 1 == url.size()) {
+        return "\"" + url + "\" with no path or address after it";
+    }
+    return "\"" + url.substr(0, colon) + ":...\"";
+}
+
 std::unique_ptr<SqlLeaderboardStore> SqlLeaderboardStore::openUrl(const std::string& url,
                                                                   int postgresConnections,
                                                                   std::string& error) {
@@ -148,8 +161,7 @@ std::unique_ptr<SqlLeaderboardStore> SqlLeaderboardStore::openUrl(const std::str
         return open([url](std::string& e) { return PostgresDatabase::open(url, e); },
                     postgresConnections, error);
     }
-    error = "--db: expected sqlite:PATH or postgresql://..., got \"" +
-            url.substr(0, url.find(':')) + ":...\"";
+    error = "--db: expected sqlite:PATH or postgresql://..., got " + describedUrl(url);
     return nullptr;
 }
 

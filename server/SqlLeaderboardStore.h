@@ -30,6 +30,8 @@ class SqlLeaderboardStore : public LeaderboardStore {
     static std::unique_ptr<SqlLeaderboardStore> openUrl(const std::string& url,
                                                         int postgresConnections,
                                                         std::string& error);
+    /// A `--db` setting as a refusal may show it: no more than its scheme, or a bare name.
+    static std::string describedUrl(const std::string& url);
 
     int registerPlayer(const NewPlayer& player) override;
     StoreResult queryPage(const PageQuery& query, RankPage& page) override;

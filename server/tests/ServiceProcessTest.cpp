@@ -55,6 +55,26 @@ TEST(ServiceProcess, HelpListsEveryOption) {
     }
 }
 
+TEST(ServiceProcess, AStorageSettingItCannotUseIsRefusedSayingWhatWasGiven) {
+    struct Case {
+        const char* db;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"board.db", "got \"board.db\" (sqlite: in front names a file)"},
+        {"sqlite:", "got \"sqlite:\" with no path or address after it"},
+        {"mysql://keeper:hunter2@db.example/board", "got \"mysql:...\""},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        ServiceProcess service({"--db", c.db}, folder.file("log"));
+        EXPECT_FALSE(service.ok()) << c.db;
+        const std::string log = service.log();
+        EXPECT_NE(log.find(c.said), std::string::npos) << c.db << "\n" << log;
+        EXPECT_EQ(log.find("hunter2"), std::string::npos) << "a password is never logged";
+    }
+}
+
 TEST(ServiceProcess, StopsCleanlyOnSigtermAndLogsEachRequest) {
     TempFolder folder;
     ServiceProcess service({"--db", "sqlite:" + folder.file("board.db")}, folder.file("log"));
