@@ -54,13 +54,16 @@ def build_sheets():
         "tpLanEn": texts.language_frames(0),
         "tpLanCn": texts.language_frames(1),
     }
+    # Sheets drawn by plain sprites alone store their frames trimmed to the visible part; the
+    # others hold nine-slice panels, which are stretched by their stored size.
+    trimmed = {"tpPropsEffects"}
     packed = {}
     for name, frames in sheets.items():
         items = sorted(frames.items())
-        sheet, rects = atlas.pack(items)
+        sheet, placed = atlas.pack(items, trim=name in trimmed)
         atlas.save_png(sheet, os.path.join(ASSETS, name + ".png"))
         with open(os.path.join(ASSETS, name + ".plist"), "w", encoding="utf-8", newline="\n") as fh:
-            fh.write(atlas.plist_text(name + ".png", sheet.size, rects))
+            fh.write(atlas.plist_text(name + ".png", sheet.size, placed))
         packed[name] = (sheet.size, dict(items))
         print("  %-18s %3d frames  %dx%d" % (name, len(items), sheet.size[0], sheet.size[1]))
     return packed

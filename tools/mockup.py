@@ -4,10 +4,12 @@ and colours together. Writes OUT_DIR/mock_*.png (not kept). Run with /usr/bin/py
 
 import math
 import os
-import re
 import sys
 
 from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import atlas  # noqa: E402  the sheets as the game reads them, trimmed frames restored
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -15,13 +17,7 @@ W, H = 640, 1136
 
 
 def load_sheet(name):
-    text = open(os.path.join(ASSETS, name + ".plist"), encoding="utf-8").read()
-    tex = Image.open(os.path.join(ASSETS, name + ".png")).convert("RGBA")
-    frames = {}
-    for key, body in re.findall(r"<key>([^<]+\.png)</key>\s*<dict>(.*?)</dict>", text, re.S):
-        x, y, w, h = map(int, re.findall(r"-?\d+", re.search(r"<key>frame</key>\s*<string>([^<]+)", body).group(1)))
-        frames[key] = tex.crop((x, y, x + w, y + h))
-    return frames
+    return atlas.read_sheet(os.path.join(ASSETS, name + ".plist"))
 
 
 class Screen:

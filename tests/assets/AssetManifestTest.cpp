@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -207,22 +208,41 @@ TEST(AssetManifestTest, CheckerReportsMissingFramesSheetsAndFiles) {
     EXPECT_EQ(findMissing(entries, dir), expected);
 }
 
+/// The numbers of "{{x,y},{w,h}}" or "{x,y}", fractions kept.
+std::vector<double> decimalsOf(const std::string& text) {
+    std::vector<double> out;
+    for (const char* at = text.c_str(); *at;) {
+        char* end = nullptr;
+        const double value = std::strtod(at, &end);
+        if (end == at) {
+            ++at;
+        } else {
+            out.push_back(value);
+            at = end;
+        }
+    }
+    return out;
+}
+
 TEST(AssetManifestTest, EverySheetIsAnAtlasOfItsOwnTexture) {
     int sheets = 0;
-    for (const auto& item : fs::directory_iterator(kAssets)) {
-        const std::string file = item.path().filename().string();
-        if (file.rfind("tp", 0) != 0 || item.path().extension() != ".plist")
+    for (const auto& item : fs::recursive_directory_iterator(kAssets)) {
+        if (item.path().extension() != ".plist") {
             continue;
-        ++sheets;
-        SCOPED_TRACE(file);
+        }
         const Value root = PlistReader::parse(readFile(item.path()));
-        ASSERT_EQ(root.getType(), Value::Type::MAP);
+        if (root.getType() != Value::Type::MAP || !root.asValueMap().count("frames")) {
+            continue;  // a text table or a particle definition
+        }
+        ++sheets;
+        const std::string file = item.path().lexically_relative(kAssets).string();
+        SCOPED_TRACE(file);
         const auto& top = root.asValueMap();
-        ASSERT_TRUE(top.count("frames") && top.count("metadata"));
+        ASSERT_TRUE(top.count("metadata"));
         const auto& meta = top.at("metadata").asValueMap();
         EXPECT_EQ(meta.at("format").asInt(), 2);
         const std::string texture = meta.at("textureFileName").asString();
-        const auto [w, h] = pngSize(kAssets / texture);
+        const auto [w, h] = pngSize(item.path().parent_path() / texture);
         const auto size = numbersOf(meta.at("size").asString());
         ASSERT_EQ(size.size(), 2u);
         EXPECT_EQ(size[0], w) << texture;
@@ -237,23 +257,37 @@ TEST(AssetManifestTest, EverySheetIsAnAtlasOfItsOwnTexture) {
                         r[1] + r[3] <= h)
                 << name << " lies outside " << texture;
             EXPECT_FALSE(frame.at("rotated").asBool()) << name;
-            EXPECT_EQ(numbersOf(frame.at("sourceSize").asString()), std::vector<int>({r[2], r[3]}))
-                << name;
+            // A trimmed frame stores a part of its picture: the part lies inside the original,
+            // and the offset the engine draws by puts it where the colour rectangle says.
+            const auto source = numbersOf(frame.at("sourceSize").asString());
+            const auto part = numbersOf(frame.at("sourceColorRect").asString());
+            const auto offset = decimalsOf(frame.at("offset").asString());
+            ASSERT_EQ(source.size(), 2u) << name;
+            ASSERT_EQ(part.size(), 4u) << name;
+            ASSERT_EQ(offset.size(), 2u) << name;
+            EXPECT_EQ(std::vector<int>({part[2], part[3]}), std::vector<int>({r[2], r[3]})) << name;
+            EXPECT_TRUE(part[0] >= 0 && part[1] >= 0 && part[0] + part[2] <= source[0] &&
+                        part[1] + part[3] <= source[1])
+                << name << " keeps a part outside its original size";
+            EXPECT_DOUBLE_EQ(offset[0], part[0] + part[2] / 2.0 - source[0] / 2.0) << name;
+            EXPECT_DOUBLE_EQ(offset[1], source[1] / 2.0 - (part[1] + part[3] / 2.0)) << name;
         }
     }
-    EXPECT_EQ(sheets, 10);
+    // ten menu and battle sheets, six raiders, the scenery
+    EXPECT_EQ(sheets, 17);
 }
 
-/// Frame sizes of a sheet by name.
-std::map<std::string, std::pair<int, int>> frameSizes(const std::string& sheet) {
+/// Frame sizes of a sheet by name: as stored ("frame"), or the original ("sourceSize").
+std::map<std::string, std::pair<int, int>> frameSizes(const std::string& sheet,
+                                                      const char* field = "frame") {
     std::map<std::string, std::pair<int, int>> sizes;
     const Value root = PlistReader::parse(readFile(kAssets / sheet));
     if (root.getType() != Value::Type::MAP || !root.asValueMap().count("frames"))
         return sizes;
     for (const auto& [name, entry] : root.asValueMap().at("frames").asValueMap()) {
-        const auto r = numbersOf(entry.asValueMap().at("frame").asString());
-        if (r.size() == 4)
-            sizes[name] = {r[2], r[3]};
+        const auto r = numbersOf(entry.asValueMap().at(field).asString());
+        if (r.size() >= 2)
+            sizes[name] = {r[r.size() - 2], r[r.size() - 1]};
     }
     return sizes;
 }
@@ -289,6 +323,9 @@ TEST(AssetManifestTest, NineSliceCapInsetsLieInsideTheirPictures) {
         ASSERT_NE(found, sizes.end()) << c.sheet << ":" << c.frame;
         EXPECT_GT(found->second.first, c.x + c.w) << c.frame;
         EXPECT_GT(found->second.second, c.y + c.h) << c.frame;
+        // A nine-slice panel is cut by its stored picture, so it must be stored whole.
+        EXPECT_EQ(found->second, frameSizes(c.sheet, "sourceSize").at(c.frame))
+            << c.sheet << ":" << c.frame << " is trimmed";
     }
 }
 

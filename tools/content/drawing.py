@@ -30,10 +30,12 @@ def svg_doc(width, height, body, defs=""):
 
 
 def write_sheet(folder, base, frames):
-    """Writes base.png and base.plist holding {name: image}, packed by the shared atlas tool."""
-    sheet, rects = shared_atlas.pack(sorted(frames.items()))
+    """Writes base.png and base.plist holding {name: image}, packed by the shared atlas tool.
+    Every frame is trimmed to its visible part: these sheets are drawn by plain sprites, which
+    put the part back where it was in the frame."""
+    sheet, placed = shared_atlas.pack(sorted(frames.items()), trim=True)
     shared_atlas.save_png(sheet, os.path.join(folder, base + ".png"))
-    text = shared_atlas.plist_text(base + ".png", sheet.size, rects)
+    text = shared_atlas.plist_text(base + ".png", sheet.size, placed)
     with open(os.path.join(folder, base + ".plist"), "w") as f:
         f.write(text)
     return sheet.size

@@ -4,26 +4,19 @@
 Usage: tools/content/preview.py OUT.png [model_key ...]   (a look-at tool; its output is not kept)
 """
 import os
-import re
 import sys
 import xml.etree.ElementTree as ET
 
 from PIL import Image, ImageDraw
+
+from drawing import shared_atlas  # tools/atlas.py: the sheets read back, trimmed frames restored
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
 
 def load_sheet(base):
-    text = open(os.path.join(ASSETS, base + ".plist")).read()
-    img = Image.open(os.path.join(ASSETS, base + ".png")).convert("RGBA")
-    frames = {}
-    for name, x, y, w, h in re.findall(
-            r"<key>([^<]+\.png)</key>\s*<dict>\s*<key>frame</key>\s*<string>\{\{(\d+),(\d+)\},\{(\d+),(\d+)\}\}",
-            text):
-        x, y, w, h = map(int, (x, y, w, h))
-        frames[name] = img.crop((x, y, x + w, y + h))
-    return frames
+    return shared_atlas.read_sheet(os.path.join(ASSETS, base + ".plist"))
 
 
 def main():
