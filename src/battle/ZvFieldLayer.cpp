@@ -111,6 +111,13 @@ void ZvFieldLayer::visit(Renderer& renderer, const AffineTransform& parentTransf
                                                    middle.x * (1.0f - grow) + offset_.x,
                                                    middle.y * (1.0f - grow) + offset_.y}
                                        .concat(here);
+    if (!still_) {
+        // The still picture is made, and the field drawn into it once, while the battle opens:
+        // a software driver takes several milliseconds to make its room and framebuffer, which
+        // the frame of the first freeze cannot spare.
+        captureField(here);
+        captured_ = false;
+    }
     if (holdLeft_ > 0 && !captured_) {
         captureField(here);
     }
