@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "app/AppDelegate.h"
 #include "app/GameOptions.h"
@@ -185,6 +186,16 @@ int main(int argc, char** argv) {
             return USAGE_ERROR;
         }
         config.screenshots.push_back(request);
+    }
+
+    // A report or a record that cannot be written is told now, not after a whole run.
+    const std::pair<const char*, const std::string&> outputs[] = {{"--report", options.reportPath},
+                                                                  {"--record", options.recordPath}};
+    for (const auto& [option, path] : outputs) {
+        if (!path.empty() && !canWrite(path)) {
+            std::fprintf(stderr, "%s: cannot write %s\n", option, path.c_str());
+            return USAGE_ERROR;
+        }
     }
 
     if (options.headless && !config.screenshots.empty()) {

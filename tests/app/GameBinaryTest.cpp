@@ -224,6 +224,11 @@ TEST_F(GameBinaryTest, UnwritablePlacesAndImpossibleInputStopTheRunWithAReason) 
         {offscreen, "--frames 10 --screenshot -1:" + path("a.png").string(), "expected FRAME:PATH"},
         {offscreen, "--frames 10 --screenshot 2:/proc/shot.png", "cannot write /proc/shot.png"},
         {offscreen, "--frames 10 --screenshot 2:" + path("none/shot.png").string(), "cannot write"},
+        // Refused before the run, not found out when a long run is over.
+        {"", "--headless --frames 3000 --report /proc/r.json",
+         "--report: cannot write /proc/r.json"},
+        {"", "--headless --frames 3000 --record " + path("none/r.txt").string(),
+         "--record: cannot write"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(runWith(c.environment, c.arguments), 0) << c.arguments;
