@@ -43,7 +43,7 @@ awk -v end="$((cleared_at + 10))" '/^#/ || $1 < end' "$work/auto.txt" >"$work/cu
     --screenshot 612:"$out/feel-body-hit.png" --screenshot 1334:"$out/feel-head-shot.png" \
     --screenshot 2131:"$out/feel-fall-coins.png" --screenshot 2484:"$out/feel-hurt.png" \
     --screenshot 2868:"$out/feel-item.png"
-LANG=zh_CN.UTF-8 "$game" --fast --seed 7 --save-dir "$work/feel_cn" --start stage:3 --autoplay \
+LANG=zh_CN.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= "$game" --fast --seed 7 --save-dir "$work/feel_cn" --start stage:3 --autoplay \
     --frames 1340 --screenshot 1334:"$out/feel-head-shot-cn.png"
 "$game" --fast --seed 7 --save-dir "$work/free" --start free --autoplay --frames 2530 \
     --screenshot 2519:"$out/feel-shield-score.png"

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <sstream>
 
 namespace lark {
 
@@ -57,7 +59,12 @@ std::string Device::languageOfLocale(const std::string& locale) {
 }
 
 std::vector<std::string> Device::preferredLanguages() {
-    std::vector<std::string> languages;
+    std::vector<std::string> languages = environmentLanguages();
+    if (!languages.empty()) {
+        return languages;
+    }
+    // What the system says where the environment is silent (other systems than Linux keep
+    // the user's languages in their own settings).
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         for (const SDL_Locale* at = locales; at->language; ++at) {
             std::string language = languageOfLocale(at->language);
@@ -67,18 +74,38 @@ std::vector<std::string> Device::preferredLanguages() {
         }
         SDL_free(locales);
     }
-    if (languages.empty()) {
-        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-            const char* value = std::getenv(variable);
-            if (value && *value) {
-                std::string language = languageOfLocale(value);
-                if (!language.empty()) {
-                    languages.push_back(language);
-                }
-                break;  // the first one set decides, as for the C library
-            }
+    return languages;
+}
+
+// SDL reads LANG before LANGUAGE and never LC_ALL nor LC_MESSAGES, so a player who starts the
+// game with LC_ALL=zh_CN.UTF-8 beside an English LANG would get English: the environment is
+// read here by the rules the C library and gettext pick a program's messages by.
+std::vector<std::string> Device::environmentLanguages() {
+    std::string locale;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            locale = value;
+            break;  // the first one set decides
         }
     }
+    std::vector<std::string> languages;
+    auto add = [&languages](const std::string& name) {
+        std::string language = languageOfLocale(name);
+        if (!language.empty() &&
+            std::find(languages.begin(), languages.end(), language) == languages.end()) {
+            languages.push_back(language);
+        }
+    };
+    // The LANGUAGE list goes first, but not beside a locale that is plain C (or none at all).
+    const char* list = std::getenv("LANGUAGE");
+    if (list && *list && !locale.empty() && locale != "C" && locale != "POSIX") {
+        std::stringstream entries(list);
+        for (std::string entry; std::getline(entries, entry, ':');) {
+            add(entry);
+        }
+    }
+    add(locale);
     return languages;
 }
 

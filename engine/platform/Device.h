@@ -14,10 +14,12 @@ class Device {
     /// Opens a link (a web page, a mailto: address) with the desktop's own handler. Only in a
     /// windowed run: headless runs and tests never start other programs.
     static bool openURL(const std::string& url);
-    /// The user's languages, most preferred first, as lower-case codes ("zh", "en"): the
-    /// system's preferred locales, else the LC_ALL, LC_MESSAGES and LANG variables. Empty
-    /// when nothing names one.
+    /// The user's languages, most preferred first, as lower-case codes ("zh", "en"): those of
+    /// the environment, else the system's preferred locales. Empty when nothing names one.
     static std::vector<std::string> preferredLanguages();
+    /// The languages the locale variables ask for, in gettext's order: the LANGUAGE list
+    /// (unless the locale is plain C), then the first of LC_ALL, LC_MESSAGES and LANG set.
+    static std::vector<std::string> environmentLanguages();
     /// The language code at the start of a locale name ("zh_CN.UTF-8", "en-GB" → "zh", "en");
     /// empty for "C", "POSIX" and anything without letters in front.
     static std::string languageOfLocale(const std::string& locale);

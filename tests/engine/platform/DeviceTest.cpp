@@ -20,7 +20,7 @@ TEST(Device, ALocaleNameGivesItsLanguage) {
     }
 }
 
-TEST(Device, ThePreferredLocalesComeFirstAndTheLocaleVariablesStandIn) {
+TEST(Device, TheLocaleVariablesDecideAsForTheCLibrary) {
     ScopedEnv language("LANGUAGE", std::nullopt);
     ScopedEnv messages("LC_MESSAGES", std::nullopt);
     {
@@ -39,6 +39,41 @@ TEST(Device, ThePreferredLocalesComeFirstAndTheLocaleVariablesStandIn) {
     ScopedEnv lang("LANG", std::nullopt);
     ScopedEnv all("LC_ALL", "C");
     EXPECT_TRUE(lark::Device::preferredLanguages().empty());
+}
+
+// As gettext reads them: LC_ALL over LC_MESSAGES over LANG, the LANGUAGE list in front of the
+// locale they name unless that is plain C.
+TEST(Device, TheStrongestLocaleVariableWinsAndTheLanguageListLeads) {
+    struct Case {
+        const char* language;  // LANGUAGE
+        const char* all;       // LC_ALL
+        const char* messages;  // LC_MESSAGES
+        const char* lang;      // LANG
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {nullptr, "zh_CN.UTF-8", nullptr, "en_GB.UTF-8", {"zh"}},
+        {nullptr, nullptr, "en_US.UTF-8", "zh_CN.UTF-8", {"en"}},
+        {nullptr, nullptr, "zh_CN.UTF-8", "en_GB.UTF-8", {"zh"}},
+        {"zh_CN:en", nullptr, nullptr, "en_US.UTF-8", {"zh", "en"}},
+        {"ja", nullptr, nullptr, "C.UTF-8", {"ja"}},
+        {"ja", "C", nullptr, "zh_CN.UTF-8", {}},
+    };
+    auto value = [](const char* text) {
+        return text ? std::optional<std::string>(text) : std::nullopt;
+    };
+    for (const Case& c : cases) {
+        ScopedEnv language("LANGUAGE", value(c.language));
+        ScopedEnv all("LC_ALL", value(c.all));
+        ScopedEnv messages("LC_MESSAGES", value(c.messages));
+        ScopedEnv lang("LANG", value(c.lang));
+        EXPECT_EQ(lark::Device::environmentLanguages(), c.expected)
+            << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " "
+            << (c.lang ? c.lang : "-");
+        if (!c.expected.empty()) {
+            EXPECT_EQ(lark::Device::preferredLanguages().front(), c.expected.front());
+        }
+    }
 }
 
 }  // namespace
