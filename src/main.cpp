@@ -71,14 +71,20 @@ bool canWrite(const std::string& path) {
     return writable;
 }
 
-// Every screenshot of a frame the run reached must have been written during the run.
+// Every screenshot asked for must have been written during the run; one of a frame the run
+// never reached (the player quit before it) is missing too, and said so.
 int checkScreenshots(const std::vector<lark::ScreenshotRequest>& requests, unsigned framesRun,
                      std::filesystem::file_time_type start) {
     int status = 0;
     for (const lark::ScreenshotRequest& request : requests) {
         std::error_code error;
         auto written = std::filesystem::last_write_time(request.path, error);
-        if (request.frame < framesRun && (error || written < start)) {
+        if (request.frame >= framesRun) {
+            std::fprintf(stderr,
+                         "the run ended after %u frames, before the screenshot of frame %u\n",
+                         framesRun, request.frame);
+            status = 1;
+        } else if (error || written < start) {
             std::fprintf(stderr, "the screenshot of frame %u was not written to %s\n",
                          request.frame, request.path.c_str());
             status = 1;
@@ -179,6 +185,11 @@ int main(int argc, char** argv) {
         lark::ScreenshotRequest request;
         if (!parseScreenshot(text, request)) {
             std::fprintf(stderr, "--screenshot: expected FRAME:PATH, got \"%s\"\n", text.c_str());
+            return USAGE_ERROR;
+        }
+        if (options.frames > 0 && request.frame >= options.frames) {
+            std::fprintf(stderr, "--screenshot: frame %u is past the run's last (--frames %u)\n",
+                         request.frame, options.frames);
             return USAGE_ERROR;
         }
         if (!canWrite(request.path)) {

@@ -215,6 +215,7 @@ TEST_F(GameBinaryTest, UnwritablePlacesAndImpossibleInputStopTheRunWithAReason) 
         const char* said;
     };
     std::ofstream(path("apart.rec")) << "10 background\n20 foreground\n";
+    std::ofstream(path("quit.rec")) << "5 quit\n";  // the window closed in frame 5
     const std::string offscreen = "env SDL_VIDEODRIVER=offscreen";
     const Case cases[] = {
         {"", "--headless --frames 100 --replay '" + path("apart.rec").string() + "'",
@@ -224,6 +225,13 @@ TEST_F(GameBinaryTest, UnwritablePlacesAndImpossibleInputStopTheRunWithAReason) 
         {offscreen, "--frames 10 --screenshot -1:" + path("a.png").string(), "expected FRAME:PATH"},
         {offscreen, "--frames 10 --screenshot 2:/proc/shot.png", "cannot write /proc/shot.png"},
         {offscreen, "--frames 10 --screenshot 2:" + path("none/shot.png").string(), "cannot write"},
+        // A picture that cannot come is not a quiet success: past --frames, or past a quit.
+        {offscreen, "--frames 10 --screenshot 10:" + path("late.png").string(),
+         "frame 10 is past the run's last (--frames 10)"},
+        {offscreen,
+         "--frames 100 --replay '" + path("quit.rec").string() +
+             "' --screenshot 50:" + path("after.png").string(),
+         "the run ended after 5 frames, before the screenshot of frame 50"},
         // Refused before the run, not found out when a long run is over.
         {"", "--headless --frames 3000 --report /proc/r.json",
          "--report: cannot write /proc/r.json"},
