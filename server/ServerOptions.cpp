@@ -24,7 +24,8 @@ void ServerOptions::registerOptions(CLI::App& cli, ServerOptions& o) {
             },
             "TEXT<=8 bytes"));
     cli.add_option("--base-path", o.http.basePath, "Path the operations are served under")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->transform([](const std::string& text) { return basePathOf(text); }, "", "");
     cli.add_option("--rate-limit", o.http.rate,
                    "Requests per second allowed per client address (0: no limit)")
         ->capture_default_str()
@@ -62,6 +63,17 @@ std::string ServerOptions::defaultDatabase() {
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") +
            "/.local/share/meadow-leaderboard/leaderboard.db";
+}
+
+std::string ServerOptions::basePathOf(const std::string& text) {
+    std::string path = text;
+    if (path.empty() || path.front() != '/') {
+        path.insert(path.begin(), '/');
+    }
+    if (path.back() != '/') {
+        path.push_back('/');
+    }
+    return path;
 }
 
 bool ServerOptions::parseListen(const std::string& text, std::string& host, int& port) {

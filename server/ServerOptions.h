@@ -21,6 +21,9 @@ struct ServerOptions {
     static void registerOptions(CLI::App& cli, ServerOptions& options);
     /// `$XDG_DATA_HOME/meadow-leaderboard/leaderboard.db`, else under ~/.local/share.
     static std::string defaultDatabase();
+    /// The path the operations are served under, as the game addresses them: "Game" and
+    /// "/Game" are "/Game/" (without the slashes every request would miss), "" is "/".
+    static std::string basePathOf(const std::string& text);
     /// Splits "HOST:PORT" (the host may be "[v6 address]"); false when it is not that.
     static bool parseListen(const std::string& text, std::string& host, int& port);
 };
