@@ -23,6 +23,17 @@ bool isRegularFile(const std::string& path) {
     std::error_code error;
     return !path.empty() && fs::is_regular_file(path, error);
 }
+
+// A folder given relative to the working folder is pinned to it when it is set: the paths
+// found under it are then absolute, as the readers of sheets and scenes expect, and a later
+// change of the working folder moves nothing.
+std::string absoluteFolder(const std::string& path) {
+    std::error_code error;
+    fs::path absolute = path.empty() ? fs::path() : fs::absolute(path, error);
+    return withTrailingSlash(error || absolute.empty() ? path
+                                                       : absolute.lexically_normal().string());
+}
+
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -33,7 +44,7 @@ FileUtils* FileUtils::getInstance() {
 FileUtils::FileUtils() : writablePath_(withTrailingSlash(fs::temp_directory_path().string())) {}
 
 void FileUtils::setAssetsRoot(const std::string& root) {
-    assetsRoot_ = withTrailingSlash(root);
+    assetsRoot_ = absoluteFolder(root);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -113,7 +124,7 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    writablePath_ = withTrailingSlash(path);
+    writablePath_ = absoluteFolder(path);
     createDirectory(writablePath_);
 }
 

@@ -254,6 +254,19 @@ TEST_F(GameBinaryTest, UnwritablePlacesAndImpossibleInputStopTheRunWithAReason) 
     EXPECT_TRUE(fs::exists(path("b.png")));
 }
 
+TEST_F(GameBinaryTest, AssetsNamedRelativeToTheWorkingFolderAreAllFound) {
+    ASSERT_EQ(runWith("cd '" MEADOW_SOURCE_DIR "' &&",
+                      "--headless --frames 120 --assets assets --report '" +
+                          path("r.json").string() + "'"),
+              0)
+        << log();
+    rapidjson::Document report;
+    report.Parse(read(path("r.json")).c_str());
+    ASSERT_TRUE(report.IsObject());
+    EXPECT_EQ(report["missing_assets"].Size(), 0u) << log();
+    EXPECT_STREQ(report["scenes"][1]["scene"].GetString(), "ZvMainScene");
+}
+
 TEST_F(GameBinaryTest, WithoutADisplayOrAChosenDriverTheGameSaysSoAndStops) {
     EXPECT_NE(runWith("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 10"), 0);
     EXPECT_NE(log().find("no display"), std::string::npos) << log();

@@ -37,6 +37,22 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheRoot) {
     EXPECT_FALSE(files->isFileExist("search"));
 }
 
+TEST_F(FileUtilsTest, RelativeFoldersArePinnedToTheWorkingFolderTheyWereGivenIn) {
+    TempFolder folder;
+    fs::create_directories(folder.file("game/assets"));
+    folder.write("game/assets/a.txt", "x");
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.path());
+    files->setAssetsRoot("game/assets");
+    files->setWritablePath("game/save");
+    fs::current_path(before);
+    EXPECT_EQ(files->getAssetsRoot(), folder.file("game/assets/"));
+    EXPECT_EQ(files->fullPathForFilename("a.txt"), folder.file("game/assets/a.txt"));
+    EXPECT_EQ(files->getWritablePath(), folder.file("game/save/"));
+    EXPECT_TRUE(fs::is_directory(folder.file("game/save")));
+    files->setWritablePath(fs::temp_directory_path().string());
+}
+
 TEST_F(FileUtilsTest, WritableFolderRoundTripRenameAndRemove) {
     TempFolder temp;
     fs::path folder = fs::path(temp.path()) / "nested";
