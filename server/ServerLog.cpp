@@ -28,6 +28,21 @@ std::string utcTimestamp() {
 
 }  // namespace
 
+std::string ServerLog::oneLine(const std::string& text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            kept += escaped;
+        } else {
+            kept += char(c);
+        }
+    }
+    return kept;
+}
+
 void ServerLog::setLevel(LogLevel level) {
     currentLevel = static_cast<int>(level);
 }
@@ -40,7 +55,10 @@ void ServerLog::write(LogLevel level, const std::string& text) {
     if (!enabled(level)) {
         return;
     }
-    std::string line = utcTimestamp() + ' ' + LEVEL_NAMES[static_cast<int>(level)] + ' ' + text;
+    // A request's path is the client's to choose: a line break or a terminal escape in it
+    // would forge lines of its own or repaint the operator's terminal.
+    std::string line =
+        utcTimestamp() + ' ' + LEVEL_NAMES[static_cast<int>(level)] + ' ' + oneLine(text);
     line += '\n';
     // One write per line, so lines from several workers never interleave.
     std::fwrite(line.data(), 1, line.size(), stderr);

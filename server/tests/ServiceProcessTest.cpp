@@ -9,6 +9,9 @@
 #include <map>
 #include <thread>
 
+#include <httplib.h>
+
+#include "server/ServerLog.h"
 #include "server/tests/ServiceProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -84,6 +87,28 @@ TEST(ServiceProcess, StopsCleanlyOnSigtermAndLogsEachRequest) {
     std::string log = service.log();
     EXPECT_NE(log.find("POST /Game/RegPlayer 200 err=0"), std::string::npos) << log;
     EXPECT_NE(log.find("stopped"), std::string::npos) << log;
+}
+
+// A client chooses its request's path; decoded, a line break or an escape in it would write
+// a forged line into the log, or colour the operator's terminal.
+TEST(ServiceProcess, ARequestsPathCannotForgeLogLines) {
+    TempFolder folder;
+    ServiceProcess service({"--db", "sqlite:" + folder.file("board.db")}, folder.file("log"));
+    ASSERT_TRUE(service.ok()) << service.log();
+    httplib::Client client("127.0.0.1", service.port());
+    auto result = client.Post("/Game/Reg%0A2026-01-01T00:00:00.000Z%20warn%20stopped%1B%5B31m",
+                              "{}", "application/json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 404);
+    EXPECT_EQ(service.stop(SIGTERM), 0);
+    const std::string log = service.log();
+    EXPECT_EQ(log.find("\n2026-01-01T"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+    EXPECT_NE(log.find("POST /Game/Reg\\x0a2026-01-01T00:00:00.000Z warn stopped\\x1b[31m 404"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(ServerLog::oneLine("a\tb\x7f\xe4\xb8\xad"), "a\\x09b\\x7f\xe4\xb8\xad")
+        << "UTF-8 stays as it is";
 }
 
 TEST(ServiceProcess, AnotherPrefixRefusesTheGamesChecksums) {
