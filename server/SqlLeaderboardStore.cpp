@@ -311,19 +311,42 @@ void SqlLeaderboardStore::commitBatch(const std::vector<Pending*>& batch) {
     }
 }
 
-StoreResult SqlLeaderboardStore::submitIn(SqlDatabase& db, const ScoreSubmission& s) {
-    const int64_t board = s.board, player = s.playerId, score = s.score;
+StoreResult SqlLeaderboardStore::updatePlayer(SqlDatabase& db, const ScoreSubmission& s) {
+    const int64_t player = s.playerId, level = s.level;
     std::vector<SqlRow> rows;
-    // The update also locks the player's row, so one player's submissions take turns.
-    if (!db.execute("UPDATE players SET player_name = ?, player_level = ? WHERE player_id = ?"
-                    " RETURNING player_id",
-                    {s.name, int64_t{s.level}, player}, &rows)) {
+    if (!writer_) {
+        // The update also locks the player's row, so one player's submissions take turns.
+        if (!db.execute("UPDATE players SET player_name = ?, player_level = ? WHERE player_id = ?"
+                        " RETURNING player_id",
+                        {s.name, level, player}, &rows)) {
+            return fail(db);
+        }
+        return rows.empty() ? StoreResult::UnknownPlayer : StoreResult::Ok;
+    }
+    // One writer needs no lock; a name and level that did not change (most submissions) are
+    // only read, which leaves the player's page unwritten.
+    if (!db.execute("SELECT player_name, player_level FROM players WHERE player_id = ?", {player},
+                    &rows)) {
         return fail(db);
     }
     if (rows.empty()) {
         return StoreResult::UnknownPlayer;
     }
-    rows.clear();
+    if ((sqlText(rows[0][0]) != s.name || sqlInt(rows[0][1]) != level) &&
+        !db.execute("UPDATE players SET player_name = ?, player_level = ? WHERE player_id = ?",
+                    {s.name, level, player})) {
+        return fail(db);
+    }
+    return StoreResult::Ok;
+}
+
+StoreResult SqlLeaderboardStore::submitIn(SqlDatabase& db, const ScoreSubmission& s) {
+    const int64_t board = s.board, player = s.playerId, score = s.score;
+    StoreResult known = updatePlayer(db, s);
+    if (known != StoreResult::Ok) {
+        return known;
+    }
+    std::vector<SqlRow> rows;
     if (!db.execute("INSERT INTO submissions (board, player_id, score, at_ms)"
                     " VALUES (?, ?, ?, ?) RETURNING seq",
                     {board, player, score, s.nowMs}, &rows) ||

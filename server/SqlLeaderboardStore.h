@@ -61,6 +61,9 @@ class SqlLeaderboardStore : public LeaderboardStore {
     StoreResult fail(SqlDatabase& db);
 
     StoreResult submitIn(SqlDatabase& db, const ScoreSubmission& submission);
+    /// Sets the player's name and level as the submission says; UnknownPlayer when no player
+    /// has its id.
+    StoreResult updatePlayer(SqlDatabase& db, const ScoreSubmission& submission);
     /// Commits the batch in one transaction and sets each submission's result.
     void commitBatch(const std::vector<Pending*>& batch);
     StoreResult allTimePage(SqlDatabase& db, const PageQuery& query, RankPage& page);

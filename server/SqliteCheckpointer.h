@@ -11,16 +11,28 @@ struct sqlite3;
 
 class SqliteCheckpointer {
   public:
-    /// Starts checkpointing `path` every `intervalMs`; it stops when destroyed.
-    SqliteCheckpointer(const std::string& path, int intervalMs);
+    /// Starts checkpointing `path`: pass after pass while the log grows, every `idleMs` when
+    /// a pass found nothing new. It stops when destroyed. With `idleMs` 0 it passes only when
+    /// checkpoint() is called.
+    SqliteCheckpointer(const std::string& path, int idleMs);
     ~SqliteCheckpointer();
     SqliteCheckpointer(const SqliteCheckpointer&) = delete;
     SqliteCheckpointer& operator=(const SqliteCheckpointer&) = delete;
 
+    struct Pass {
+        int logFrames = -1;     ///< frames in the log; -1 when the pass did not run
+        int copiedFrames = -1;  ///< of those, frames now copied into the file
+        bool busy = false;      ///< another checkpoint was running
+        bool operator==(const Pass&) const = default;
+    };
+    /// One passive pass: copies what it can without waiting for readers or the writer.
+    Pass checkpoint();
+
   private:
-    void run(int intervalMs);
+    void run(int idleMs);
 
     sqlite3* db_ = nullptr;
+    std::mutex passing_;  // one pass at a time on the connection
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;

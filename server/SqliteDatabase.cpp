@@ -30,8 +30,10 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
         "PRAGMA foreign_keys=ON;"
         // A large board's indexes stay in memory: 32 MiB of cache, reads through mmap.
         "PRAGMA cache_size=-32768; PRAGMA mmap_size=1073741824;"
-        // Commits leave checkpoints (each syncs the file) to the store's checkpointer thread;
-        // a commit checkpoints itself only once the log passes 64 MiB.
+        // Commits leave checkpoints (each syncs the file) to the store's checkpointer thread.
+        // The log starts over only at a write that finds it all copied, which never happens
+        // while writes follow each other; so a commit that finds it past 64 MiB copies the
+        // rest itself: little, the checkpointer being close behind.
         "PRAGMA wal_autocheckpoint=16384;";
     char* message = nullptr;
     if (sqlite3_exec(database->db_, setup, nullptr, nullptr, &message) != SQLITE_OK) {
@@ -40,7 +42,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
         return nullptr;
     }
     if (checkpoints) {
-        database->checkpointer_ = std::make_unique<SqliteCheckpointer>(path, 200);
+        database->checkpointer_ = std::make_unique<SqliteCheckpointer>(path, 50);
     }
     return database;
 }

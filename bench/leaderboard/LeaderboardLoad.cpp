@@ -243,11 +243,13 @@ int main(int argc, char** argv) {
               runLoad(
                   front.port(), clients, seconds,
                   [board](std::mt19937& r) {
-                      return operation(
-                          "SubmitScore",
-                          "{\"lb_id\":1,\"player_id\":" + std::to_string(1 + r() % board) +
-                              ",\"player_name\":\"P\",\"score\":" +
-                              std::to_string(r() % (MAX_SCORE + 1)) + ",\"player_level\":10}");
+                      // As the game sends it: the player's own name and level with each score.
+                      int player = 1 + int(r() % board);
+                      return operation("SubmitScore",
+                                       "{\"lb_id\":1,\"player_id\":" + std::to_string(player) +
+                                           ",\"player_name\":\"P" + std::to_string(player - 1) +
+                                           "\",\"score\":" + std::to_string(r() % (MAX_SCORE + 1)) +
+                                           ",\"player_level\":10}");
                   },
                   true));
     auto pageQuery = [board](std::mt19937& r) {
