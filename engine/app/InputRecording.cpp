@@ -25,6 +25,10 @@ constexpr std::array<std::pair<Kind, const char*>, 11> kKindNames{{
     {Kind::EnterForeground, "foreground"},
 }};
 
+// Typed text that is one line break, as the keyboard sends Enter while a field takes text.
+const char* const LINE_BREAK = "\n";
+const char* const LINE_BREAK_KIND = "text_break";
+
 const char* nameOf(Kind kind) {
     for (const auto& [k, name] : kKindNames) {
         if (k == kind) {
@@ -80,6 +84,10 @@ std::string InputRecording::formatLine(const RecordedEvent& recorded) {
         line += " " + std::to_string(e.keyCode);
     } else if (e.kind == Kind::StickMoved) {
         line += " " + formatFloat(e.stick.x) + " " + formatFloat(e.stick.y);
+    } else if (e.kind == Kind::TextInput && e.text == LINE_BREAK) {
+        // Enter while typing ends the line of a text field: a kind of its own, since a line
+        // break cannot stand in a line.
+        line = std::to_string(recorded.frame) + " " + LINE_BREAK_KIND;
     } else if (e.kind == Kind::TextInput) {
         // The text is the rest of the line; a line break in it would end the record early.
         std::string text = e.text;
@@ -115,11 +123,16 @@ std::optional<RecordedEvent> InputRecording::parseLine(const std::string& line) 
     if (!(in >> frameText >> kindName) || !parseFrame(frameText, recorded.frame)) {
         return std::nullopt;
     }
+    InputEvent& e = recorded.event;
+    if (kindName == LINE_BREAK_KIND) {
+        e.kind = Kind::TextInput;
+        e.text = LINE_BREAK;
+        return recorded;
+    }
     std::optional<Kind> kind = kindNamed(kindName);
     if (!kind) {
         return std::nullopt;
     }
-    InputEvent& e = recorded.event;
     e.kind = *kind;
     if (isTouch(e.kind)) {
         if (!(in >> e.touchId >> e.windowPoint.x >> e.windowPoint.y)) {

@@ -49,6 +49,26 @@ TEST(InputRecording, AStickLineReadsBackTheSamePush) {
     EXPECT_EQ(back->event.stick, recorded.event.stick) << "exactly, as touch points";
 }
 
+// Enter while typing arrives as a line break, which ends the name the player typed; recorded
+// as a space it would leave the field open in the replay and swallow the keys after it.
+TEST(InputRecording, ALineBreakTypedComesBackAsALineBreak) {
+    lark::RecordedEvent recorded;
+    recorded.frame = 40;
+    recorded.event.kind = Kind::TextInput;
+    recorded.event.text = "\n";
+    const std::string line = InputRecording::formatLine(recorded);
+    EXPECT_EQ(line, "40 text_break");
+    auto back = InputRecording::parseLine(line);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->frame, 40u);
+    EXPECT_EQ(back->event.kind, Kind::TextInput);
+    EXPECT_EQ(back->event.text, "\n");
+    // Text around a line break still reads as text with a space.
+    recorded.event.text = "Robin\nHood";
+    EXPECT_EQ(InputRecording::parseLine(InputRecording::formatLine(recorded))->event.text,
+              "Robin Hood");
+}
+
 TEST(InputRecording, WhatIsRecordedComesBackInTheSameFrames) {
     namespace fs = std::filesystem;
     TempFolder temp;
