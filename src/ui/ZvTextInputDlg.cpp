@@ -93,7 +93,9 @@ bool ZvTextInputDlg::initTextInputerDlg(Callback onOk, lark::EventListenerKeyboa
     // A player on a keyboard frames the box with the arrows and opens it with Enter (a tap at
     // its centre), as a finger would; without that only a mouse could type a name.
     box->setKeyFocusable(true);
-    panelLayer->addChild(box);
+    // Drawn after the buttons, so that a walk's first step (the first in drawing order) frames
+    // OK: a name typed with the mouse's help is confirmed by an arrow and Enter, not reopened.
+    panelLayer->addChild(box, 1);
     inputBox = box;
     titleLabel = ZvGameFonts::createInkLabel("");
     titleLabel->setAnchorPoint(lark::Vec2(0.5f, 0.5f));

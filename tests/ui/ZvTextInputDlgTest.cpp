@@ -64,7 +64,10 @@ TEST_F(ZvTextInputDlgTest, TheKeysAloneOpenTheBoxTypeAndConfirm) {
         }
         return focus->getFocused() == target;
     };
-    ASSERT_TRUE(walkTo(dlg->getInputBox()));
+    focus->keyPressed(lark::KEY_CODE_RIGHT);
+    EXPECT_EQ(focus->getFocused(), dlg->getOkButton()) << "the first step frames OK";
+    focus->keyPressed(lark::KEY_CODE_UP);
+    ASSERT_EQ(focus->getFocused(), dlg->getInputBox()) << "the box is above the buttons";
     focus->keyPressed(lark::KEY_CODE_ENTER);
     ASSERT_TRUE(dlg->getTextField()->isAttachedWithIME());
     type("Tuck");
