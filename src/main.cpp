@@ -210,7 +210,10 @@ int main(int argc, char** argv) {
     }
 
     if (options.headless && !config.screenshots.empty()) {
-        lark::log("--screenshot needs a window: no pictures are written with --headless");
+        std::fprintf(stderr,
+                     "--screenshot needs a window, and --headless has none "
+                     "(SDL_VIDEODRIVER=offscreen draws without a display)\n");
+        return USAGE_ERROR;
     }
 
     lark::logDetail("assets: %s", options.assetsDir.c_str());

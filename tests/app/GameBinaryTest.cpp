@@ -226,6 +226,8 @@ TEST_F(GameBinaryTest, UnwritablePlacesAndImpossibleInputStopTheRunWithAReason) 
         {offscreen, "--frames 10 --screenshot 2:/proc/shot.png", "cannot write /proc/shot.png"},
         {offscreen, "--frames 10 --screenshot 2:" + path("none/shot.png").string(), "cannot write"},
         // A picture that cannot come is not a quiet success: past --frames, or past a quit.
+        {"", "--headless --frames 10 --screenshot 2:" + path("unseen.png").string(),
+         "--screenshot needs a window, and --headless has none"},
         {offscreen, "--frames 10 --screenshot 10:" + path("late.png").string(),
          "frame 10 is past the run's last (--frames 10)"},
         {offscreen,
