@@ -11,6 +11,10 @@ namespace lark {
 namespace {
 // Enough workers to decode a stage's sheets side by side without crowding the main thread.
 constexpr unsigned kMaxWorkers = 4;
+// What the shared pool may hold decoded and not yet handed to the device: the largest raider
+// sheet and a smaller one. The device takes a couple of megabytes a frame, far slower than the
+// workers decode, so more ahead would only sit in memory beside its copy on the device.
+constexpr size_t kSharedBytesAhead = size_t(16) << 20;
 
 bool decodePng(const std::string& path, PictureDecoder::Picture& picture) {
     png_image image{};
@@ -86,24 +90,101 @@ void PictureDecoder::premultiply(std::vector<uint8_t>& rgba) {
     }
 }
 
-PictureDecoder& PictureDecoder::getInstance() {
-    static PictureDecoder decoder;
-    return decoder;
+PictureDecoder::Decoded::Decoded(PictureDecoder* pool, size_t counted, std::vector<uint8_t> rgba)
+    : pool_(pool), counted_(counted), rgba_(std::move(rgba)) {}
+
+PictureDecoder::Decoded::Decoded(Decoded&& other) noexcept
+    : pool_(std::exchange(other.pool_, nullptr)),
+      counted_(std::exchange(other.counted_, 0)),
+      rgba_(std::move(other.rgba_)) {}
+
+PictureDecoder::Decoded& PictureDecoder::Decoded::operator=(Decoded&& other) noexcept {
+    if (this != &other) {
+        release();
+        pool_ = std::exchange(other.pool_, nullptr);
+        counted_ = std::exchange(other.counted_, 0);
+        rgba_ = std::move(other.rgba_);
+    }
+    return *this;
 }
 
-std::future<std::vector<uint8_t>> PictureDecoder::decodeInBackground(const std::string& path) {
-    std::packaged_task<std::vector<uint8_t>()> task([path] {
-        Picture picture;
-        return decode(path, picture) ? std::move(picture.rgba) : std::vector<uint8_t>();
-    });
-    std::future<std::vector<uint8_t>> result = task.get_future();
+PictureDecoder::Decoded::~Decoded() {
+    release();
+}
+
+std::vector<uint8_t> PictureDecoder::Decoded::take() {
+    release();
+    return std::move(rgba_);
+}
+
+void PictureDecoder::Decoded::release() {
+    if (pool_) {
+        pool_->release(counted_);
+        pool_ = nullptr;
+        counted_ = 0;
+    }
+}
+
+PictureDecoder& PictureDecoder::getInstance() {
+    // Never destroyed: a texture let go of at exit may still hold pixels counted by the pool.
+    static PictureDecoder* shared = new PictureDecoder(kSharedBytesAhead);
+    return *shared;
+}
+
+PictureDecoder::PictureDecoder(size_t maxBytesAhead) : maxBytesAhead_(maxBytesAhead) {}
+
+PictureDecoder::Pending PictureDecoder::decodeInBackground(const std::string& path, size_t bytes) {
+    Task task{std::packaged_task<Decoded()>([this, path, bytes] {
+                  Picture picture;
+                  const bool read = decode(path, picture);
+                  return Decoded(this, bytes,
+                                 read ? std::move(picture.rgba) : std::vector<uint8_t>());
+              }),
+              bytes, 0};
+    Pending pending{task.decode.get_future(), 0};
     {
         std::lock_guard lock(mutex_);
         startWorkers();
+        task.id = pending.id = ++lastId_;
         queue_.push_back(std::move(task));
     }
     wake_.notify_one();
-    return result;
+    return pending;
+}
+
+std::vector<uint8_t> PictureDecoder::wait(Pending& pending) {
+    Task own;
+    {
+        std::lock_guard lock(mutex_);
+        auto queued = std::find_if(queue_.begin(), queue_.end(),
+                                   [&pending](const Task& task) { return task.id == pending.id; });
+        if (queued != queue_.end()) {
+            own = std::move(*queued);
+            queue_.erase(queued);
+            bytesAhead_ += own.bytes;
+        }
+    }
+    if (own.decode.valid()) {
+        own.decode();
+    }
+    return pending.result.get().take();
+}
+
+size_t PictureDecoder::bytesAhead() {
+    std::lock_guard lock(mutex_);
+    return bytesAhead_;
+}
+
+void PictureDecoder::release(size_t bytes) {
+    {
+        std::lock_guard lock(mutex_);
+        bytesAhead_ -= std::min(bytes, bytesAhead_);
+    }
+    wake_.notify_all();
+}
+
+bool PictureDecoder::mayStart(const Task& task) const {
+    return bytesAhead_ == 0 || bytesAhead_ + task.bytes <= maxBytesAhead_;
 }
 
 void PictureDecoder::startWorkers() {
@@ -118,17 +199,21 @@ void PictureDecoder::startWorkers() {
 
 void PictureDecoder::work() {
     for (;;) {
-        std::packaged_task<std::vector<uint8_t>()> task;
+        Task task;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            wake_.wait(lock, [this] {
+                return stopping_ || (!queue_.empty() && mayStart(queue_.front()));
+            });
             if (stopping_) {
                 return;
             }
             task = std::move(queue_.front());
             queue_.pop_front();
+            // counted from the start, so that workers starting together stay within the limit
+            bytesAhead_ += task.bytes;
         }
-        task();
+        task.decode();
     }
 }
 

@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -30,22 +29,71 @@ class PictureDecoder {
     /// Premultiplies straight-alpha RGBA in place (sprites blend with one, 1 - source alpha).
     static void premultiply(std::vector<uint8_t>& rgba);
 
+    /// Pixels decoded on a worker. Until they are taken (or dropped) they count as decoded
+    /// ahead: the workers start no further picture while that would hold more than the pool's
+    /// limit, so a stage asking for all its sheets at once does not keep them all in memory
+    /// twice, decoded here and again on the device, while they go to the device a band a frame.
+    class Decoded {
+      public:
+        Decoded() = default;
+        Decoded(PictureDecoder* pool, size_t counted, std::vector<uint8_t> rgba);
+        Decoded(Decoded&& other) noexcept;
+        Decoded& operator=(Decoded&& other) noexcept;
+        Decoded(const Decoded&) = delete;
+        Decoded& operator=(const Decoded&) = delete;
+        ~Decoded();
+        /// The pixels (empty when the file is unreadable); from here they no longer count.
+        std::vector<uint8_t> take();
+
+      private:
+        void release();
+
+        PictureDecoder* pool_ = nullptr;
+        size_t counted_ = 0;
+        std::vector<uint8_t> rgba_;
+    };
+
+    /// A background decode asked for.
+    struct Pending {
+        std::future<Decoded> result;
+        uint64_t id = 0;
+        bool valid() const { return result.valid(); }
+    };
+
     /// The shared pool.
     static PictureDecoder& getInstance();
-    /// Decodes on a worker; the future holds the pixels (empty when the file is unreadable).
-    std::future<std::vector<uint8_t>> decodeInBackground(const std::string& path);
+    /// A pool of its own that keeps at most about `maxBytesAhead` bytes decoded and untaken
+    /// (a picture larger than that still goes when nothing else is held).
+    explicit PictureDecoder(size_t maxBytesAhead);
+    /// Decodes on a worker; `bytes` is what the pixels will take (from the header).
+    Pending decodeInBackground(const std::string& path, size_t bytes);
+    /// The pixels of a background decode, waiting for it if needed; one no worker has started
+    /// yet (it may wait for room behind others) is decoded on the calling thread.
+    std::vector<uint8_t> wait(Pending& pending);
+    /// Bytes decoded or being decoded and not yet taken.
+    size_t bytesAhead();
 
     ~PictureDecoder();
 
   private:
-    PictureDecoder() = default;
+    struct Task {
+        std::packaged_task<Decoded()> decode;
+        size_t bytes = 0;
+        uint64_t id = 0;
+    };
+
     void startWorkers();
     void work();
+    bool mayStart(const Task& task) const;
+    void release(size_t bytes);
 
+    const size_t maxBytesAhead_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::packaged_task<std::vector<uint8_t>()>> queue_;
+    std::deque<Task> queue_;
     std::vector<std::thread> workers_;
+    size_t bytesAhead_ = 0;
+    uint64_t lastId_ = 0;
     bool stopping_ = false;
 };
 

@@ -59,7 +59,7 @@ const std::vector<uint8_t>& Texture2D::getPixels() {
         return pixels_;
     }
     if (pending_.valid()) {
-        pixels_ = pending_.get();
+        pixels_ = PictureDecoder::getInstance().wait(pending_);
     } else {
         PictureDecoder::Picture picture;
         if (PictureDecoder::decode(path_, picture)) {
@@ -76,13 +76,15 @@ const std::vector<uint8_t>& Texture2D::getPixels() {
 }
 
 bool Texture2D::arePixelsReady() const {
-    return !pixels_.empty() || (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) ==
-                                                        std::future_status::ready);
+    return !pixels_.empty() ||
+           (pending_.valid() &&
+            pending_.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
 }
 
 void Texture2D::decodeInBackground() {
     if (pixels_.empty() && !pending_.valid() && isReloadable() && !decodeFailed_) {
-        pending_ = PictureDecoder::getInstance().decodeInBackground(path_);
+        pending_ = PictureDecoder::getInstance().decodeInBackground(
+            path_, size_t(width_) * size_t(height_) * 4);
     }
 }
 

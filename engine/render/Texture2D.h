@@ -12,6 +12,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/render/PictureDecoder.h"
 
 namespace lark {
 
@@ -74,7 +75,7 @@ class Texture2D : public Ref {
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
-    std::future<std::vector<uint8_t>> pending_;
+    PictureDecoder::Pending pending_;
     std::string path_;
     uint32_t backendHandle_ = 0;
     uint32_t revision_ = 0;

@@ -82,6 +82,35 @@ TEST(PictureDecoder, NonPicturesAndTruncatedPicturesAreRefused) {
     EXPECT_EQ(Texture2D::createWithFile(folder.file("text.png")), nullptr);
 }
 
+// A pool that holds one picture ahead: what it decoded waits to be taken before the next
+// starts, unless that next one is waited for.
+TEST(PictureDecoder, DecodesAheadNoFurtherThanItsLimitUntilThePixelsAreTaken) {
+    const std::vector<uint8_t> reference = decodedBySdlImage(kPicture);
+    const size_t bytes = reference.size();
+    ASSERT_GT(bytes, 0u);
+    lark::PictureDecoder pool(bytes);
+    lark::PictureDecoder::Pending first = pool.decodeInBackground(kPicture, bytes);
+    lark::PictureDecoder::Pending second = pool.decodeInBackground(kPicture, bytes);
+    first.result.wait();
+    EXPECT_EQ(pool.bytesAhead(), bytes) << "the first is held, the second not started";
+    EXPECT_NE(second.result.wait_for(std::chrono::milliseconds(50)), std::future_status::ready);
+    EXPECT_TRUE(pool.wait(first) == reference);
+    EXPECT_TRUE(pool.wait(second) == reference) << "room made by taking the first";
+    EXPECT_EQ(pool.bytesAhead(), 0u);
+
+    lark::PictureDecoder::Pending held = pool.decodeInBackground(kPicture, bytes);
+    lark::PictureDecoder::Pending wanted = pool.decodeInBackground(kPicture, bytes);
+    held.result.wait();
+    EXPECT_TRUE(pool.wait(wanted) == reference)
+        << "a picture waited for is decoded though the limit holds it back";
+    held = {};
+    // The worker lets go of its end of the result just after handing it over.
+    for (int tries = 0; pool.bytesAhead() != 0 && tries < 500; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(pool.bytesAhead(), 0u) << "pixels nobody took count no more once dropped";
+}
+
 TEST(Texture2D, AFileGivesItsSizeAtOnceAndItsPixelsWhenAskedOrFromAWorker) {
     const std::vector<uint8_t> reference = decodedBySdlImage(kPicture);
     Texture2D* lazy = Texture2D::createWithFile(kPicture);
