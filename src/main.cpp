@@ -40,7 +40,12 @@ constexpr int USAGE_ERROR = 2;
 bool parseWindowSize(const std::string& text, lark::Size& size) {
     int w = 0, h = 0;
     char end = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &end) != 2 || w <= 0 || h <= 0) {
+    // The sides a remembered window may have: a smaller one cannot be used, a larger one has
+    // no screen, and the system's refusal would come only when the window opens.
+    auto usable = [](int side) {
+        return side >= ZvWindowState::MIN_SIDE && side <= ZvWindowState::MAX_SIDE;
+    };
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &end) != 2 || !usable(w) || !usable(h)) {
         return false;
     }
     size = lark::Size(float(w), float(h));
@@ -177,7 +182,8 @@ int main(int argc, char** argv) {
         config.y = placement.y;
     }
     if (!options.window.empty() && !parseWindowSize(options.window, config.size)) {
-        std::fprintf(stderr, "--window: expected WxH, got \"%s\"\n", options.window.c_str());
+        std::fprintf(stderr, "--window: expected WxH, each from %d to %d pixels, got \"%s\"\n",
+                     ZvWindowState::MIN_SIDE, ZvWindowState::MAX_SIDE, options.window.c_str());
         return USAGE_ERROR;
     }
     config.fullscreen = options.fullscreen;

@@ -11,9 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A window smaller than this cannot be used; larger than this no screen shows.
-constexpr int MIN_SIDE = 160;
-constexpr int MAX_SIDE = 16384;
+// A window further off than this is on no screen.
 constexpr int MAX_OFFSET = 65536;
 
 bool readNumber(const std::map<std::string, std::string>& values, const char* key, int low,

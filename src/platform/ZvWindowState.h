@@ -9,6 +9,9 @@
 class ZvWindowState {
   public:
     static constexpr const char* FILE_NAME = "window.ini";
+    /// A window side smaller than this cannot be used; larger than this no screen shows.
+    static constexpr int MIN_SIDE = 160;
+    static constexpr int MAX_SIDE = 16384;
 
     /// Reads `path`; false (and `placement` untouched) when it is missing or does not hold
     /// all four numbers within sensible bounds.

@@ -181,6 +181,8 @@ TEST_F(GameBinaryTest, BadArgumentsAreRefusedAsUsageErrorsWithAReason) {
     };
     const Case cases[] = {
         {"--window 12by7", "expected WxH"},
+        {"--window 100x100", "each from 160 to 16384 pixels, got \"100x100\""},
+        {"--window 100000x960", "got \"100000x960\""},
         {"--screenshot nope", "expected FRAME:PATH"},
         {"--replay '" + path("missing.txt").string() + "'", "File does not exist"},
         {"--start stage:x", "expected free or stage:N, got stage:x"},
