@@ -1,8 +1,12 @@
 // Entry point of Meadow Archer on the desktop: reads the command line, opens the device (a
 // window, or none with --headless), and hands over to the application delegate.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +40,8 @@ namespace {
 
 // The exit status of a command line that cannot be followed, as for other command-line tools.
 constexpr int USAGE_ERROR = 2;
+// In the save folder, locked while a game plays with it.
+const char* const SAVE_LOCK_FILE = ".meadow-lock";
 
 bool parseWindowSize(const std::string& text, lark::Size& size) {
     int w = 0, h = 0;
@@ -96,6 +102,22 @@ int checkScreenshots(const std::vector<lark::ScreenshotRequest>& requests, unsig
         }
     }
     return status;
+}
+
+// One game per save folder: each keeps the progress in memory and writes all of it at every
+// checkpoint, so of two games over one folder the later save would wipe the other's. A lock
+// the system drops when the process ends, however it ends. False only when another game holds
+// it; a folder that takes no lock file plays as before.
+bool holdSaveFolder(const std::string& folder) {
+    const int lock = ::open((folder + SAVE_LOCK_FILE).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0) {
+        return true;
+    }
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(lock);
+        return false;
+    }
+    return true;  // kept open, and so held, until the process ends
 }
 
 std::unique_ptr<lark::Backend> openDevice(const GameOptions& options,
@@ -232,6 +254,13 @@ int main(int argc, char** argv) {
     }
     if (!canWrite(files->getWritablePath() + ".meadow-write-test")) {
         std::fprintf(stderr, "cannot write in the save folder %s\n", options.saveDir.c_str());
+        return 1;
+    }
+    if (!holdSaveFolder(files->getWritablePath())) {
+        std::fprintf(stderr,
+                     "Meadow Archer is already playing with the save folder %s: a second game "
+                     "would overwrite its progress when either one saves\n",
+                     options.saveDir.c_str());
         return 1;
     }
 

@@ -1,5 +1,8 @@
 // Runs the game binary twice over one save folder and reads what it left behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -41,6 +44,26 @@ TEST_F(SaveRunTest, EveryRunCountsItsLaunchInAStandardArchive) {
     EXPECT_LT(first, text.find("<player_name>"));
     EXPECT_LT(text.find("<static_total_exp>"), text.find("<stage_datas>"));
     EXPECT_LT(text.find("<ivt_items>"), last);
+}
+
+// Two games over one save folder would each write their own progress over the other's.
+TEST_F(SaveRunTest, ASecondGameOverTheSameSaveFolderIsRefused) {
+    ASSERT_EQ(runGame(), 0);
+    const int held = open(folder.file(".meadow-lock").c_str(), O_RDWR);
+    ASSERT_GE(held, 0) << "the first game left its lock file";
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0) << "and let the lock go when it ended";
+    const std::string before = folder.read("gdt.xml");
+    const std::string log = folder.file("second.txt");
+    EXPECT_NE(std::system(("'" MEADOW_GAME_BINARY "' --headless --fast --frames 120 --save-dir '" +
+                           folder.path() + "' 2>'" + log + "'")
+                              .c_str()),
+              0);
+    EXPECT_NE(folder.read("second.txt").find("already playing with the save folder"),
+              std::string::npos)
+        << folder.read("second.txt");
+    EXPECT_EQ(folder.read("gdt.xml"), before) << "the refused game saved nothing";
+    close(held);
+    EXPECT_EQ(runGame(), 0);
 }
 
 TEST_F(SaveRunTest, ADamagedSaveStartsFromTheBackupAndStaysOnDisk) {
