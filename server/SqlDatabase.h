@@ -30,6 +30,9 @@ class SqlDatabase {
     /// The column type of identifiers that number themselves ("INTEGER PRIMARY KEY" and the
     /// like differ between databases; everything else is plain SQL).
     virtual std::string serialIdType() const = 0;
+    /// What follows the definition of a table that is always found by its primary key (SQLite
+    /// keeps such a table in the key's order: one tree instead of a table and its key's index).
+    virtual std::string keyedTableOptions() const { return ""; }
     /// How this database opens a transaction that will write.
     virtual std::string beginWrite() const = 0;
     virtual const std::string& lastError() const = 0;

@@ -1,6 +1,8 @@
 #include "server/SqlLeaderboardStore.h"
 
+#include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "server/PostgresDatabase.h"
@@ -48,16 +50,33 @@ std::string sumAboveSql() {
            " AS BIGINT)";
 }
 
-const char* const DAY_BOARD =
-    "SELECT s.player_id, s.score, MIN(s.seq) AS first_seq, p.player_name, p.player_level"
-    " FROM submissions s"
-    " JOIN (SELECT player_id, MAX(score) AS best FROM submissions"
-    "       WHERE board = ? AND at_ms > ? GROUP BY player_id) b"
-    "   ON b.player_id = s.player_id AND b.best = s.score"
-    " JOIN players p ON p.player_id = s.player_id"
-    " WHERE s.board = ? AND s.at_ms > ?"
-    " GROUP BY s.player_id, s.score, p.player_name, p.player_level"
-    " ORDER BY s.score DESC, first_seq";
+struct DayStanding {
+    int64_t player, score, seq;
+};
+
+bool ranksBefore(const DayStanding& a, const DayStanding& b) {
+    return a.score != b.score ? a.score > b.score : a.seq < b.seq;
+}
+
+// Each player's best submission of the day in rank order: the highest score, and of equal
+// scores the one reached first (the lowest seq).
+std::vector<DayStanding> dayStandings(const std::vector<SqlRow>& submissions) {
+    std::unordered_map<int64_t, DayStanding> best;
+    for (const SqlRow& row : submissions) {
+        DayStanding candidate{sqlInt(row[0]), sqlInt(row[1]), sqlInt(row[2])};
+        auto [found, fresh] = best.try_emplace(candidate.player, candidate);
+        if (!fresh && ranksBefore(candidate, found->second)) {
+            found->second = candidate;
+        }
+    }
+    std::vector<DayStanding> ranked;
+    ranked.reserve(best.size());
+    for (const auto& [player, standing] : best) {
+        ranked.push_back(standing);
+    }
+    std::sort(ranked.begin(), ranked.end(), ranksBefore);
+    return ranked;
+}
 
 bool keepsNew(int board, int64_t oldScore, int64_t newScore) {
     // Free mode: a player's best stands. Experience: the latest value, but an unchanged value
@@ -166,7 +185,7 @@ std::unique_ptr<SqlLeaderboardStore> SqlLeaderboardStore::openUrl(const std::str
 }
 
 bool SqlLeaderboardStore::createSchema(SqlDatabase& db, std::string& error) {
-    const std::string id = db.serialIdType();
+    const std::string id = db.serialIdType(), keyed = db.keyedTableOptions();
     const std::string statements[] = {
         "CREATE TABLE IF NOT EXISTS players (player_id " + id +
             ", player_name TEXT NOT NULL, player_level INTEGER NOT NULL,"
@@ -179,10 +198,12 @@ bool SqlLeaderboardStore::createSchema(SqlDatabase& db, std::string& error) {
         " ON submissions (board, at_ms, player_id, score)",
         "CREATE TABLE IF NOT EXISTS standings (board INTEGER NOT NULL,"
         " player_id BIGINT NOT NULL REFERENCES players (player_id), score INTEGER NOT NULL,"
-        " seq BIGINT NOT NULL, PRIMARY KEY (board, player_id))",
+        " seq BIGINT NOT NULL, PRIMARY KEY (board, player_id))" +
+            keyed,
         "CREATE INDEX IF NOT EXISTS standings_rank ON standings (board, score DESC, seq)",
         "CREATE TABLE IF NOT EXISTS rank_counts (board INTEGER NOT NULL, level INTEGER NOT NULL,"
-        " bucket BIGINT NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (board, level, bucket))",
+        " bucket BIGINT NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (board, level, bucket))" +
+            keyed,
     };
     for (const std::string& sql : statements) {
         if (!db.execute(sql, {})) {
@@ -262,12 +283,13 @@ StoreResult SqlLeaderboardStore::submitScore(const ScoreSubmission& submission) 
     if (batchConnection) {  // already inside inOneTransaction on this thread
         return submitIn(*batchConnection, submission);
     }
-    Pending mine{&submission};
+    Pending mine;
+    mine.submission = &submission;
     std::unique_lock lock(batchMutex_);
     waiting_.push_back(&mine);
     while (!mine.done) {
         if (committing_) {
-            batchDone_.wait(lock);
+            mine.wake.wait(lock);
             continue;
         }
         // Nobody is committing: this caller commits everything waiting, its own included.
@@ -275,16 +297,29 @@ StoreResult SqlLeaderboardStore::submitScore(const ScoreSubmission& submission) 
         std::vector<Pending*> batch;
         batch.swap(waiting_);
         lock.unlock();
-        commitBatch(batch);
+        StoreResult outcome = commitBatch(batch);
         lock.lock();
         committing_ = false;
-        batchDone_.notify_all();
+        // Only the callers of this batch are woken, and the first of those that came meanwhile
+        // to commit theirs: waking every waiter would make most of them sleep again at once.
+        for (Pending* pending : batch) {
+            if (outcome != StoreResult::Ok) {
+                pending->result = StoreResult::Failed;  // nothing of the batch was committed
+            }
+            pending->done = true;
+            if (pending != &mine) {
+                pending->wake.notify_one();
+            }
+        }
+        if (!waiting_.empty()) {
+            waiting_.front()->wake.notify_one();
+        }
     }
     return mine.result;
 }
 
-void SqlLeaderboardStore::commitBatch(const std::vector<Pending*>& batch) {
-    StoreResult outcome = inTransaction(
+StoreResult SqlLeaderboardStore::commitBatch(const std::vector<Pending*>& batch) {
+    return inTransaction(
         [&](SqlDatabase& db) {
             for (Pending* pending : batch) {
                 // A savepoint each: one that fails leaves the others in the transaction.
@@ -303,12 +338,6 @@ void SqlLeaderboardStore::commitBatch(const std::vector<Pending*>& batch) {
             return StoreResult::Ok;
         },
         true);
-    for (Pending* pending : batch) {
-        if (outcome != StoreResult::Ok) {
-            pending->result = StoreResult::Failed;  // nothing of the batch was committed
-        }
-        pending->done = true;
-    }
 }
 
 StoreResult SqlLeaderboardStore::updatePlayer(SqlDatabase& db, const ScoreSubmission& s) {
@@ -501,21 +530,32 @@ StoreResult SqlLeaderboardStore::allTimePage(SqlDatabase& db, const PageQuery& q
 StoreResult SqlLeaderboardStore::dayPage(SqlDatabase& db, const PageQuery& query, RankPage& page) {
     const int64_t board = query.board, since = query.nowMs - DAY_MS;
     std::vector<SqlRow> rows;
-    if (!db.execute(DAY_BOARD, {board, since, board, since}, &rows)) {
+    // The window's submissions as its index holds them; each player's best of them is picked
+    // here, and only the page's players are read from their table.
+    if (!db.execute("SELECT player_id, score, seq FROM submissions WHERE board = ? AND at_ms > ?",
+                    {board, since}, &rows)) {
         return fail(db);
     }
-    page.total = static_cast<int>(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const SqlRow& row = rows[i];
+    std::vector<DayStanding> standings = dayStandings(rows);
+    page.total = static_cast<int>(standings.size());
+    for (size_t i = 0; i < standings.size(); ++i) {
         int rank = static_cast<int>(i) + 1;
-        int player = static_cast<int>(sqlInt(row[0]));
-        if (player == query.playerId) {
+        const DayStanding& standing = standings[i];
+        if (standing.player == query.playerId) {
             page.yourRank = rank;
         }
-        if (rank >= query.startRank && rank <= query.endRank) {
-            page.rows.push_back({rank, static_cast<int>(sqlInt(row[1])), player,
-                                 static_cast<int>(sqlInt(row[4])), sqlText(row[3])});
+        if (rank < query.startRank || rank > query.endRank) {
+            continue;
         }
+        rows.clear();
+        if (!db.execute("SELECT player_name, player_level FROM players WHERE player_id = ?",
+                        {standing.player}, &rows) ||
+            rows.empty()) {
+            return fail(db);
+        }
+        page.rows.push_back({rank, static_cast<int>(standing.score),
+                             static_cast<int>(standing.player),
+                             static_cast<int>(sqlInt(rows[0][1])), sqlText(rows[0][0])});
     }
     return StoreResult::Ok;
 }

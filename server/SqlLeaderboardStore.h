@@ -50,9 +50,10 @@ class SqlLeaderboardStore : public LeaderboardStore {
     class Lease;
     using Work = std::function<StoreResult(SqlDatabase&)>;
     struct Pending {
-        const ScoreSubmission* submission;
+        const ScoreSubmission* submission = nullptr;
         StoreResult result = StoreResult::Failed;
         bool done = false;
+        std::condition_variable wake;  // under batchMutex_: done, or this caller's turn to commit
     };
 
     SqlLeaderboardStore() = default;
@@ -64,8 +65,9 @@ class SqlLeaderboardStore : public LeaderboardStore {
     /// Sets the player's name and level as the submission says; UnknownPlayer when no player
     /// has its id.
     StoreResult updatePlayer(SqlDatabase& db, const ScoreSubmission& submission);
-    /// Commits the batch in one transaction and sets each submission's result.
-    void commitBatch(const std::vector<Pending*>& batch);
+    /// Runs the batch in one transaction and sets each submission's result; Ok when it
+    /// committed.
+    StoreResult commitBatch(const std::vector<Pending*>& batch);
     StoreResult allTimePage(SqlDatabase& db, const PageQuery& query, RankPage& page);
     StoreResult dayPage(SqlDatabase& db, const PageQuery& query, RankPage& page);
     /// Players ahead of the standing (score, seq): higher scores, then equal scores reached
@@ -82,7 +84,6 @@ class SqlLeaderboardStore : public LeaderboardStore {
     std::unique_ptr<SqlDatabase> writer_;
 
     std::mutex batchMutex_;
-    std::condition_variable batchDone_;
     std::vector<Pending*> waiting_;
     bool committing_ = false;
 };

@@ -6,7 +6,7 @@
 #include <mutex>
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error,
-                                                     bool checkpoints) {
+                                                     bool writer) {
     std::error_code ignored;
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) {
@@ -25,23 +25,27 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
     }
     // WAL keeps readers off the writer's back; NORMAL syncing keeps every committed
     // transaction through a crash of the process (a power cut may lose the last few).
-    const char* setup =
+    const std::string setup =
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA busy_timeout=5000;"
         "PRAGMA foreign_keys=ON;"
-        // A large board's indexes stay in memory: 32 MiB of cache, reads through mmap.
-        "PRAGMA cache_size=-32768; PRAGMA mmap_size=1073741824;"
+        // Reads go through mmap; the cache holds the pages a connection changed or finds newer
+        // in the log: 32 MiB each, 256 MiB for the writer, which changes random pages of a large
+        // board with every submission and would otherwise copy them in again and again.
+        "PRAGMA mmap_size=1073741824;"
         // Commits leave checkpoints (each syncs the file) to the store's checkpointer thread.
         // The log starts over only at a write that finds it all copied, which never happens
         // while writes follow each other; so a commit that finds it past 64 MiB copies the
         // rest itself: little, the checkpointer being close behind.
         "PRAGMA wal_autocheckpoint=16384;";
+    const std::string cache = writer ? "PRAGMA cache_size=-262144;" : "PRAGMA cache_size=-32768;";
     char* message = nullptr;
-    if (sqlite3_exec(database->db_, setup, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (sqlite3_exec(database->db_, (setup + cache).c_str(), nullptr, nullptr, &message) !=
+        SQLITE_OK) {
         error = "cannot set up " + path + ": " + (message ? message : "");
         sqlite3_free(message);
         return nullptr;
     }
-    if (checkpoints) {
+    if (writer) {
         database->checkpointer_ = std::make_unique<SqliteCheckpointer>(path, 50);
     }
     return database;

@@ -14,15 +14,16 @@ struct sqlite3_stmt;
 class SqliteDatabase : public SqlDatabase {
   public:
     /// Opens (creating when needed) the file at `path`; null with `error` set on failure.
-    /// With `checkpoints`, this connection also keeps a checkpointer running for the file (set
-    /// it on the first of a store's connections).
+    /// Set `writer` on the one connection of a store that writes: it also keeps a checkpointer
+    /// running for the file, and a larger cache.
     static std::unique_ptr<SqliteDatabase> open(const std::string& path, std::string& error,
-                                                bool checkpoints = false);
+                                                bool writer = false);
     ~SqliteDatabase() override;
 
     bool execute(const std::string& sql, const std::vector<SqlValue>& params,
                  std::vector<SqlRow>* rows) override;
     std::string serialIdType() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
+    std::string keyedTableOptions() const override { return " WITHOUT ROWID"; }
     std::string beginWrite() const override { return "BEGIN IMMEDIATE"; }
     const std::string& lastError() const override { return error_; }
 

@@ -193,6 +193,36 @@ TEST_P(LeaderboardFlowTest, TheDayBoardRanksEachPlayersBestOfTheLast24Hours) {
     EXPECT_EQ(client->query(ann.id, 2, 0, 1, 30).total, 1);
 }
 
+TEST_P(LeaderboardFlowTest, DayTiesGoToTheFirstSubmissionInsideTheWindow) {
+    Player ann = join("Ann"), bob = join("Bob"), cat = join("Cat");
+    const int64_t start = 1'800'000'000'000;
+    server->setNow(start);
+    ASSERT_EQ(submit(ann, 1, 500), 0);
+    server->setNow(start + HOUR_MS);
+    ASSERT_EQ(submit(bob, 1, 500), 0);
+    ASSERT_EQ(submit(cat, 1, 200), 0);
+    server->setNow(start + 2 * HOUR_MS);
+    ASSERT_EQ(submit(ann, 1, 500), 0);  // the same score again: Ann keeps her first time
+    ASSERT_EQ(submit(cat, 1, 100), 0);
+
+    server->setNow(start + 24 * HOUR_MS - 1);
+    EXPECT_EQ(rows(client->query(cat.id, 1, 1, 1, 30)),
+              (std::vector<std::string>{row(1, ann, 500), row(2, bob, 500), row(3, cat, 200)}));
+    // Ann's first 500 leaves the window: her second came after Bob's, so Bob leads the day
+    // while all time keeps Ann first.
+    server->setNow(start + 24 * HOUR_MS);
+    QueryResult day = client->query(ann.id, 1, 1, 2, 3);
+    EXPECT_EQ(rows(day), (std::vector<std::string>{row(2, ann, 500), row(3, cat, 200)}));
+    EXPECT_EQ(day.yourRank, 2);
+    EXPECT_EQ(day.total, 3);
+    EXPECT_EQ(rows(client->query(cat.id, 1, 0, 1, 1)),
+              (std::vector<std::string>{row(1, ann, 500)}));
+    // Cat's 200 leaves too: her best of the day is the lower score she sent later.
+    server->setNow(start + 25 * HOUR_MS);
+    EXPECT_EQ(rows(client->query(cat.id, 1, 1, 1, 30)),
+              (std::vector<std::string>{row(1, ann, 500), row(2, cat, 100)}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardFlowTest,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres), backendTestName);
 
