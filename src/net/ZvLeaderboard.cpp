@@ -238,7 +238,10 @@ void ZvLeaderboard::submitDefScore() {
         guarded([this](int code) { onSubmitDefScoreCallback(code); }));
 }
 
-void ZvLeaderboard::onSubmitDefScoreCallback(int) {
+void ZvLeaderboard::onSubmitDefScoreCallback(int code) {
+    if (code == 0 && onScoreAccepted) {
+        onScoreAccepted();
+    }
     queryLeaderBoard();
 }
 

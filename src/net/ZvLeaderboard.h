@@ -3,6 +3,7 @@
 // (and a new free-mode score) first; every request waits behind a waiting box.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,11 @@ class ZvLeaderboard : public ZvOverlayPage, public ZvCtlComboBoxDelegate {
     void onExit() override;
 
     void showScene(int submitFlag, int boardId, int score, lark::EventListenerKeyboard* opener);
+    /// Told once the service has taken the score of a submitting showScene; not when the
+    /// submission failed, so that the opener can offer it again.
+    void setScoreAcceptedCallback(std::function<void()> callback) {
+        onScoreAccepted = std::move(callback);
+    }
     void hideScene();
     void menuBtnCloseCallback(lark::Ref* sender);
     void backKeyPressed() override;
@@ -118,6 +124,7 @@ class ZvLeaderboard : public ZvOverlayPage, public ZvCtlComboBoxDelegate {
     int submitFlag = 0;
     int boardToSubmit = 0;
     int scoreToSubmit = 0;
+    std::function<void()> onScoreAccepted;
     ZvCtlScrollCursor* scrollCursor = nullptr;
     lark::MenuItemSprite* dayTab = nullptr;
     lark::MenuItemSprite* historyTab = nullptr;

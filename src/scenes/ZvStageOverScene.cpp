@@ -351,16 +351,18 @@ void ZvStageOverScene::menuSubmitCallback(Ref*) {
                          CallFunc::create([this] { onSubmitBtnClicked(); }), nullptr));
 }
 
-// The first press sends the score; later presses only show the board again.
+// A press sends the score until the service has taken it; later presses only show the board
+// again. A submission that failed (no network) is sent again by the next press, or the score
+// would never reach the board.
 void ZvStageOverScene::onSubmitBtnClicked() {
     ZvLeaderboard* board = ZvLeaderboard::createSceneLayer(nullptr);
     if (!board) {
         return;
     }
     addChild(board, 999);
+    board->setScoreAcceptedCallback([this] { submitted_ = true; });
     board->showScene(submitted_ ? 0 : 1, ZvLeaderboard::BOARD_FREE_MODE, submitScore_,
                      getOwnKeyListener());
-    submitted_ = true;
 }
 
 Vec2 ZvStageOverScene::getButtonPosition(int which) const {

@@ -73,12 +73,22 @@ TEST_F(ZvStageOverSubmitTest, OnlyFreeShootingOffersToSubmit) {
     EXPECT_FLOAT_EQ(result->getSubmitButton()->getScale(), 1.0f);
 }
 
-TEST_F(ZvStageOverSubmitTest, TheFirstPressSendsTheScoreLaterOnesOnlyShowTheBoard) {
+TEST_F(ZvStageOverSubmitTest, PressesSendTheScoreUntilTheServiceTookItThenOnlyShowTheBoard) {
     show(GAME_MODE_FREE);
     result->menuSubmitCallback(nullptr);
     runSeconds(0.3f);
     ASSERT_EQ(boards().size(), 1u);
     EXPECT_EQ(boards()[0]->getSubmitFlag(), 1);
+    EXPECT_FALSE(result->isSubmitted()) << "the service (none here) has not taken it";
+    boards()[0]->removeFromParent();
+
+    result->menuSubmitCallback(nullptr);  // no answer came: the next press sends it again
+    runSeconds(0.3f);
+    ASSERT_EQ(boards().size(), 1u);
+    EXPECT_EQ(boards()[0]->getSubmitFlag(), 1);
+    boards()[0]->onSubmitDefScoreCallback(GameNetHelper::RESULT_NO_ANSWER);
+    EXPECT_FALSE(result->isSubmitted());
+    boards()[0]->onSubmitDefScoreCallback(0);  // as when the service answers that it took it
     EXPECT_TRUE(result->isSubmitted());
     boards()[0]->removeFromParent();
 
