@@ -14,6 +14,16 @@ bool breaksAnywhere(uint32_t c) {
     return c >= 0x2E80;
 }
 
+// Chinese and Japanese punctuation that closes what comes before it never begins a line: it
+// goes down with the character it follows ("敌人。", not "。" alone on the next line).
+bool closesAPhrase(uint32_t c) {
+    static constexpr uint32_t closing[] = {0x3001, 0x3002, 0x3009, 0x300B, 0x300D, 0x300F, 0x3011,
+                                           0x3015, 0x3017, 0x301F, 0x30FC, 0x2026, 0x201D, 0x2019,
+                                           0xFF01, 0xFF09, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F,
+                                           0xFF3D, 0xFF5D, 0xFF60, 0xFF63};
+    return std::find(std::begin(closing), std::end(closing), c) != std::end(closing);
+}
+
 float advanceOf(const BMFontConfiguration& font, uint32_t c, uint32_t next) {
     const BMFontGlyph* glyph = font.findGlyph(c);
     float advance = glyph ? glyph->xAdvance : 0.0f;
@@ -33,7 +43,11 @@ std::vector<Line> splitWords(const Line& paragraph) {
     std::vector<Line> words;
     Line current;
     for (uint32_t c : paragraph) {
-        if (c == ' ' || breaksAnywhere(c)) {
+        if (closesAPhrase(c) && current.empty() && !words.empty() && words.back() != Line{' '}) {
+            words.back().push_back(c);
+        } else if (closesAPhrase(c) && !current.empty()) {
+            current.push_back(c);
+        } else if (c == ' ' || breaksAnywhere(c)) {
             if (!current.empty()) {
                 words.push_back(current);
                 current.clear();

@@ -18,6 +18,7 @@ char id=66 x=0 y=0 width=8 height=8 xoffset=0 yoffset=2 xadvance=10 page=1
 char id=67 x=8 y=0 width=8 height=8 xoffset=0 yoffset=2 xadvance=10 page=0
 char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0
 char id=20013 x=8 y=0 width=8 height=8 xoffset=0 yoffset=2 xadvance=10 page=0
+char id=12290 x=8 y=0 width=8 height=8 xoffset=0 yoffset=2 xadvance=10 page=0
 kerning first=65 second=66 amount=-2
 )";
 
@@ -108,6 +109,9 @@ TEST(TextLayoutTest, WrapsAtWordsAndAlignsEachLine) {
         {"CCCCC C", 30, TextHAlignment::Left, 2, 0, 0},
         // Chinese characters break anywhere.
         {"\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD", 25, TextHAlignment::Left, 2, 0, 0},
+        // ... but a full stop goes down with the character before it, never alone.
+        {"\xE4\xB8\xAD\xE4\xB8\xAD\xE3\x80\x82", 25, TextHAlignment::Left, 2, 0, 10},
+        {"\xE4\xB8\xAD\xE3\x80\x82\xE4\xB8\xAD", 25, TextHAlignment::Left, 2, 0, 0},
     };
     for (const Case& c : cases) {
         const auto result = TextLayout::layout(font(), c.text, c.width, c.alignment);
