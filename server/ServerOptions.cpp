@@ -57,7 +57,7 @@ void ServerOptions::registerOptions(CLI::App& cli, ServerOptions& o) {
 
 std::string ServerOptions::defaultDatabase() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && *dataHome) {
+    if (dataHome && *dataHome == '/') {  // a relative one is invalid, as an unset one
         return std::string(dataHome) + "/meadow-leaderboard/leaderboard.db";
     }
     const char* home = std::getenv("HOME");

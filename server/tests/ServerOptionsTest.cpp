@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tests/support/ScopedEnv.h"
+
 namespace {
 
 TEST(ServerOptions, TheBasePathGetsTheSlashesTheGamesAddressesHave) {
@@ -22,6 +24,17 @@ TEST(ServerOptions, TheBasePathGetsTheSlashesTheGamesAddressesHave) {
         ASSERT_NO_THROW(cli.parse(args)) << given;
         EXPECT_EQ(options.http.basePath, served) << given;
     }
+}
+
+TEST(ServerOptions, TheDefaultDatabaseFollowsAnAbsoluteDataHomeOnly) {
+    ScopedEnv home("HOME", "/home/keeper");
+    {
+        ScopedEnv data("XDG_DATA_HOME", "/srv/data");
+        EXPECT_EQ(ServerOptions::defaultDatabase(), "/srv/data/meadow-leaderboard/leaderboard.db");
+    }
+    ScopedEnv data("XDG_DATA_HOME", "data");  // relative: invalid, as if unset
+    EXPECT_EQ(ServerOptions::defaultDatabase(),
+              "/home/keeper/.local/share/meadow-leaderboard/leaderboard.db");
 }
 
 }  // namespace

@@ -78,7 +78,9 @@ GameOptions& GameOptions::current() {
 
 std::string GameOptions::defaultSaveDir() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && *dataHome) {
+    // Relative values are invalid in the XDG rules: the save would move with the working
+    // folder, and a start from elsewhere would find none. They fall back like an unset one.
+    if (dataHome && *dataHome == '/') {
         return std::string(dataHome) + "/meadow-archer/";
     }
     const char* home = std::getenv("HOME");

@@ -17,9 +17,10 @@ TEST(GameOptions, SaveFolderFollowsTheDataHomeThenTheHomeFolder) {
         ScopedEnv data("XDG_DATA_HOME", "/data");
         EXPECT_EQ(GameOptions::defaultSaveDir(), "/data/meadow-archer/");
     }
-    {
-        ScopedEnv data("XDG_DATA_HOME", "");
-        EXPECT_EQ(GameOptions::defaultSaveDir(), "/home/archer/.local/share/meadow-archer/");
+    for (const char* unusable : {"", "data", "./data"}) {
+        ScopedEnv data("XDG_DATA_HOME", unusable);
+        EXPECT_EQ(GameOptions::defaultSaveDir(), "/home/archer/.local/share/meadow-archer/")
+            << "XDG_DATA_HOME=" << unusable;
     }
     ScopedEnv data("XDG_DATA_HOME", std::nullopt);
     EXPECT_EQ(GameOptions::defaultSaveDir(), "/home/archer/.local/share/meadow-archer/");
