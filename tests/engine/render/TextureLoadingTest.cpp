@@ -288,9 +288,9 @@ TEST_F(BandedUploadTest, ALargePictureGoesOverInBandsOfRowsWithinTheBudget) {
     expectEveryRowDrawn(picture);
 
     // A budget smaller than a row still moves one row a call.
+    // Held by the frame's pool only, which lets it go.
     Texture2D* slow = stripedPicture();
     EXPECT_EQ(renderer().prepareTexture(slow, 1).bytes, kRowBytes);
-    slow->release();
     picture->release();
 }
 
