@@ -50,6 +50,11 @@ void ServerOptions::registerOptions(CLI::App& cli, ServerOptions& o) {
                    "PostgreSQL connections of this process (SQLite uses 8)")
         ->capture_default_str()
         ->check(CLI::Range(1, 256));
+    cli.add_option("--sqlite-sync", o.sqliteSync,
+                   "SQLite: normal keeps every answered submission through a crash of the"
+                   " service, full also through a power cut (a disk sync per commit)")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"normal", "full"}));
     cli.add_option("--log-level", o.logLevel, "error, warn, info (one line per request) or debug")
         ->capture_default_str()
         ->check(CLI::IsMember({"error", "warn", "info", "debug"}));

@@ -14,7 +14,8 @@ struct ServerOptions {
     std::string db;  ///< empty: the default SQLite file
     std::string prefix = MEADOW_LEADERBOARD_PREFIX;
     std::string logLevel = "info";
-    int dbConnections = 8;  ///< PostgreSQL connections per process
+    int dbConnections = 8;              ///< PostgreSQL connections per process
+    std::string sqliteSync = "normal";  ///< "normal" or "full"
     HttpSettings http;
 
     /// Declares every option on `cli`, bound to the fields of `options`.

@@ -164,15 +164,16 @@ std::string SqlLeaderboardStore::describedUrl(const std::string& url) {
 
 std::unique_ptr<SqlLeaderboardStore> SqlLeaderboardStore::openUrl(const std::string& url,
                                                                   int postgresConnections,
-                                                                  std::string& error) {
+                                                                  std::string& error,
+                                                                  SqliteSync sqliteSync) {
     const std::string sqlite = "sqlite:";
     if (url.rfind(sqlite, 0) == 0 && url.size() > sqlite.size()) {
         // Readers work beside the one writer (write-ahead log); writers take turns.
         std::string path = url.substr(sqlite.size());
         auto first = std::make_shared<bool>(true);
         return open(
-            [path, first](std::string& e) {
-                return SqliteDatabase::open(path, e, std::exchange(*first, false));
+            [path, first, sqliteSync](std::string& e) {
+                return SqliteDatabase::open(path, e, std::exchange(*first, false), sqliteSync);
             },
             SQLITE_CONNECTIONS, error, true);
     }

@@ -15,6 +15,7 @@
 
 #include "server/LeaderboardStore.h"
 #include "server/SqlDatabase.h"
+#include "server/SqliteDatabase.h"
 
 class SqlLeaderboardStore : public LeaderboardStore {
   public:
@@ -26,10 +27,11 @@ class SqlLeaderboardStore : public LeaderboardStore {
     static std::unique_ptr<SqlLeaderboardStore> open(const Connect& connect, int connections,
                                                      std::string& error, bool oneWriter = false);
     /// The store a `--db` setting names: "sqlite:PATH" or "postgresql://..." (also
-    /// "postgres://..."). SQLite gets a few connections: readers beside one writer.
+    /// "postgres://..."). SQLite gets a few connections: readers beside one writer, all
+    /// syncing as `sqliteSync` says.
     static std::unique_ptr<SqlLeaderboardStore> openUrl(const std::string& url,
-                                                        int postgresConnections,
-                                                        std::string& error);
+                                                        int postgresConnections, std::string& error,
+                                                        SqliteSync sqliteSync = SqliteSync::Normal);
     /// A `--db` setting as a refusal may show it: no more than its scheme, or a bare name.
     static std::string describedUrl(const std::string& url);
 

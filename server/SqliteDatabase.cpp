@@ -6,7 +6,7 @@
 #include <mutex>
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error,
-                                                     bool writer) {
+                                                     bool writer, SqliteSync sync) {
     std::error_code ignored;
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) {
@@ -23,10 +23,12 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
                 (database->db_ ? sqlite3_errmsg(database->db_) : "out of memory");
         return nullptr;
     }
-    // WAL keeps readers off the writer's back; NORMAL syncing keeps every committed
-    // transaction through a crash of the process (a power cut may lose the last few).
+    // WAL keeps readers off the writer's back. Either syncing keeps every committed
+    // transaction through a crash of the process; NORMAL syncs only at checkpoints.
     const std::string setup =
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA busy_timeout=5000;"
+        std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
+        (sync == SqliteSync::Full ? "FULL" : "NORMAL") +
+        "; PRAGMA busy_timeout=5000;"
         "PRAGMA foreign_keys=ON;"
         // Reads go through mmap; the cache holds the pages a connection changed or finds newer
         // in the log: 32 MiB each, 256 MiB for the writer, which changes random pages of a large

@@ -9,6 +9,11 @@
 #include "server/SqliteCheckpointer.h"
 
 struct sqlite3;
+
+/// When an SQLite commit is on disk. Both keep every committed transaction through a crash of
+/// the process; Normal may lose the last commits to a power cut (never the file), Full syncs
+/// the log at each commit.
+enum class SqliteSync { Normal, Full };
 struct sqlite3_stmt;
 
 class SqliteDatabase : public SqlDatabase {
@@ -17,7 +22,8 @@ class SqliteDatabase : public SqlDatabase {
     /// Set `writer` on the one connection of a store that writes: it also keeps a checkpointer
     /// running for the file, and a larger cache.
     static std::unique_ptr<SqliteDatabase> open(const std::string& path, std::string& error,
-                                                bool writer = false);
+                                                bool writer = false,
+                                                SqliteSync sync = SqliteSync::Normal);
     ~SqliteDatabase() override;
 
     bool execute(const std::string& sql, const std::vector<SqlValue>& params,

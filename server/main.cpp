@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     std::string error;
-    auto store = SqlLeaderboardStore::openUrl(options.db, options.dbConnections, error);
+    auto store = SqlLeaderboardStore::openUrl(
+        options.db, options.dbConnections, error,
+        options.sqliteSync == "full" ? SqliteSync::Full : SqliteSync::Normal);
     if (!store) {
         ServerLog::write(LogLevel::Error, error);
         return 1;

@@ -1,7 +1,7 @@
 // Load benchmark of the leaderboard service on SQLite: a board of a million players, 64
 // clients over loopback HTTP with keep-alive connections.
 //
-//   build/bin/leaderboard_load [--players N] [--clients N] [--seconds S]
+//   build/bin/leaderboard_load [--players N] [--clients N] [--seconds S] [--sqlite-sync full]
 //
 // Measured in one run, against the same server and board:
 //   floor        requests the service refuses at once (a wrong checksum): HTTP, routing,
@@ -187,6 +187,10 @@ int main(int argc, char** argv) {
     cli.add_option("--players", players, "Players on the board")->capture_default_str();
     cli.add_option("--clients", clients, "Concurrent clients")->capture_default_str();
     cli.add_option("--seconds", seconds, "Length of each load phase")->capture_default_str();
+    std::string sync = "normal";
+    cli.add_option("--sqlite-sync", sync, "As the service's option: normal or full")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"normal", "full"}));
     CLI11_PARSE(cli, argc, argv);
     ServerLog::setLevel(LogLevel::Warn);
 
@@ -196,7 +200,8 @@ int main(int argc, char** argv) {
     }
     const std::string path = std::string(folder) + "/board.db";
     std::string error;
-    auto store = SqlLeaderboardStore::openUrl("sqlite:" + path, 1, error);
+    auto store = SqlLeaderboardStore::openUrl(
+        "sqlite:" + path, 1, error, sync == "full" ? SqliteSync::Full : SqliteSync::Normal);
     auto plain = SqliteDatabase::open(path, error);
     if (!store || !plain) {
         std::fprintf(stderr, "%s\n", error.c_str());

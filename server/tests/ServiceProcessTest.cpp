@@ -51,9 +51,10 @@ TEST(ServiceProcess, HelpListsEveryOption) {
         help.append(chunk, n);
     }
     EXPECT_EQ(pclose(pipe), 0);
-    for (const char* option : {"--listen", "--db", "--prefix", "--base-path", "--rate-limit",
-                               "--rate-burst", "--threads", "--timeout", "--keep-alive",
-                               "--max-body", "--db-connections", "--log-level", "--help"}) {
+    for (const char* option :
+         {"--listen", "--db", "--prefix", "--base-path", "--rate-limit", "--rate-burst",
+          "--threads", "--timeout", "--keep-alive", "--max-body", "--db-connections",
+          "--sqlite-sync", "--log-level", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
@@ -125,10 +126,15 @@ TEST(ServiceProcess, AnotherPrefixRefusesTheGamesChecksums) {
     EXPECT_FALSE(tooLong.ok());  // refused at start: the prefix is at most 8 bytes
 }
 
-TEST(ServiceProcess, EveryAnsweredSubmissionSurvivesAKill) {
+// Under either --sqlite-sync setting.
+class ServiceProcessKill : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ServiceProcessKill, EveryAnsweredSubmissionSurvivesAKill) {
     TempFolder folder;
-    const std::vector<std::string> args = {
-        "--db", "sqlite:" + folder.file("board.db"), "--rate-limit", "0", "--log-level", "warn"};
+    const std::vector<std::string> args = {"--db",          "sqlite:" + folder.file("board.db"),
+                                           "--rate-limit",  "0",
+                                           "--log-level",   "warn",
+                                           "--sqlite-sync", GetParam()};
     auto service = std::make_unique<ServiceProcess>(args, folder.file("log"));
     ASSERT_TRUE(service->ok()) << service->log();
     const int port = service->port();
@@ -181,5 +187,10 @@ TEST(ServiceProcess, EveryAnsweredSubmissionSurvivesAKill) {
         EXPECT_GE(stored[players[i]], confirmed[i].load()) << "player " << players[i];
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SqliteSync, ServiceProcessKill, ::testing::Values("normal", "full"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 }  // namespace
