@@ -24,8 +24,10 @@ void ZvBattleWaves::startStage(bool freeMode, int stageId) {
     maxRolesOnField_ = ZvBattleRules::maxRolesOnField(freeMode, stageId);
     freeLevel_ = 0;
     if (freeMode) {
-        // The first wave is drawn later, so its raiders' sheets load with the battle.
-        loadFreeLevelSheets(1);
+        // The waves are drawn later, level by level; every raider they may bring has its sheet
+        // loaded with the battle. The first level already brings five of the six sheets and the
+        // third the last, half a minute in: making its room then took a frame of its own.
+        loadFreeModeSheets();
     }
 }
 
@@ -91,19 +93,9 @@ void ZvBattleWaves::fillPendingSpawns(const std::string& enemyList) {
     }
 }
 
-std::vector<ZvEnemyDirectGroup*> ZvBattleWaves::freeLevelGroups(int level) {
-    std::vector<ZvEnemyDirectGroup*> groups;
+void ZvBattleWaves::loadFreeModeSheets() {
+    // Read from the lists, not drawn: the random sequence stays the same.
     for (ZvEnemyDirectGroup* group : ZvGameShared::getInstance()->getFreeModeGroupList()) {
-        if (group->level == level) {
-            groups.push_back(group);
-        }
-    }
-    return groups;
-}
-
-void ZvBattleWaves::loadFreeLevelSheets(int level) {
-    // Every wave the level may draw, without drawing: the random sequence stays the same.
-    for (ZvEnemyDirectGroup* group : freeLevelGroups(level)) {
         ZvRefList<ZvEnemyDirectInfo> entries;
         ZvGameShared::getEnemyInfoListByStr(entries, group->enemyList);
         for (ZvEnemyDirectInfo* entry : entries) {
@@ -113,15 +105,17 @@ void ZvBattleWaves::loadFreeLevelSheets(int level) {
 }
 
 bool ZvBattleWaves::fillFreeLevelWave() {
-    const std::vector<ZvEnemyDirectGroup*> groups = freeLevelGroups(freeLevel_);
+    std::vector<ZvEnemyDirectGroup*> groups;
+    for (ZvEnemyDirectGroup* group : ZvGameShared::getInstance()->getFreeModeGroupList()) {
+        if (group->level == freeLevel_) {
+            groups.push_back(group);
+        }
+    }
     if (groups.empty()) {
         return false;
     }
     const size_t pick = static_cast<size_t>(lrand48()) % groups.size();
     fillPendingSpawns(groups[pick]->enemyList);
-    // A level's waves last half a minute or more: the next level's new raiders have their
-    // sheets on the device long before they come.
-    loadFreeLevelSheets(freeLevel_ + 1);
     return true;
 }
 

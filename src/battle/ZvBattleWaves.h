@@ -6,14 +6,12 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "data/ZvEnemyDirectInfo.h"
 #include "data/ZvRefList.h"
 #include "engine/base/Types.h"
 
 class ZvBattleField;
-class ZvEnemyDirectGroup;
 class ZvBattleMap;
 class ZvRoleObj;
 class ZvRoleObjDelegate;
@@ -52,8 +50,7 @@ class ZvBattleWaves {
     void fillPendingSpawns(const std::string& enemyList);
     void chooseStageWave();
     bool fillFreeLevelWave();
-    static std::vector<ZvEnemyDirectGroup*> freeLevelGroups(int level);
-    static void loadFreeLevelSheets(int level);
+    static void loadFreeModeSheets();
     void spawnEntry(ZvEnemyDirectInfo* entry);
     void stageCleared();
 
