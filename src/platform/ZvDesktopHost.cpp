@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "data/ZvCatalogParser.h"
+#include "data/ZvStoreItemInfo.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -89,7 +90,7 @@ void ZvDesktopHost::addPurchaseMethods() {
         std::string prices;
         for (const std::string& pid : ZvCatalogParser::split(textArg(args, 0), ';')) {
             if (!pid.empty()) {
-                prices += (prices.empty() ? "" : ";") + pid + "|" + SANDBOX_PRICE;
+                prices += (prices.empty() ? "" : ";") + pid + "|" + sandboxPrice(pid);
             }
         }
         answerLater([prices] {
@@ -106,6 +107,13 @@ void ZvDesktopHost::addPurchaseMethods() {
         });
         return lark::HostValue{};
     });
+}
+
+// The pretend store prices each pack as the catalog does (asked on the main thread, where the
+// game calls its host): one price for every pack would show the largest at the smallest's.
+std::string ZvDesktopHost::sandboxPrice(const std::string& pid) {
+    const ZvStoreItemInfo* offer = ZvPlatforms::getInstance()->getStoreInfoByPid(pid);
+    return offer && !offer->price_str.empty() ? offer->price_str : SANDBOX_PRICE;
 }
 
 void ZvDesktopHost::answer(const ZvPlatforms::HostMethod& method, Method reply) {

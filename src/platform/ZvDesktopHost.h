@@ -19,8 +19,10 @@ class ZvDesktopHost : public lark::RegisteredHost {
   public:
     /// How long the sandbox store takes to answer, as a real store would.
     static constexpr int SANDBOX_DELAY_MS = 1000;
-    /// The price every sandbox product shows.
+    /// The price a sandbox product without one in the catalog shows.
     static constexpr const char* SANDBOX_PRICE = "$0.99";
+    /// What the sandbox store asks for the product `pid`: the catalog's price of its pack.
+    static std::string sandboxPrice(const std::string& pid);
 
     /// Makes a desktop host the host of the engine's bridge.
     static void install(bool sandboxStore);

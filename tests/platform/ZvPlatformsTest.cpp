@@ -120,14 +120,13 @@ TEST_F(PlatformsTest, TheSandboxStoreGrantsAPurchaseFromAnotherThread) {
     EXPECT_NE(folder.read("analytics.log").find("store_buy"), std::string::npos);
     EXPECT_NE(folder.read("analytics.log").find("product_id=0"), std::string::npos);
 
+    // Each pack at its own price, as the catalog has it, not one price for all.
+    ZvStoreItemInfo* pack = ZvGameShared::getInstance()->getStoreItemInfo(5);
+    pack->price_str = "$3.33";
     platforms->getGoogleIabList();
-    ZvGameShared::getInstance()->getStoreItemInfo(5)->price_str.clear();
-    EXPECT_TRUE(stepUntil(
-        [] {
-            return ZvGameShared::getInstance()->getStoreItemInfo(5)->price_str ==
-                   ZvDesktopHost::SANDBOX_PRICE;
-        },
-        30.0));
+    pack->price_str.clear();
+    EXPECT_TRUE(stepUntil([pack] { return pack->price_str == "$3.33"; }, 30.0));
+    EXPECT_EQ(ZvDesktopHost::sandboxPrice("no.such.pack"), ZvDesktopHost::SANDBOX_PRICE);
 }
 
 // The threads of this process, as the system counts them.
