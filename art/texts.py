@@ -26,6 +26,7 @@ RC = [
     ("rs_txt_lb_pageinfo", "Page %d/%d  (rank %d-%d)", "第 %d/%d 页（第 %d-%d 名）"),
     ("rs_txt_neterror", "Cannot reach the leaderboard. Please try again later.", "网络连接失败，请稍后再试。"),
     ("rs_txt_waitting", "Please wait...", "请稍候……"),
+    ("rs_txt_lb_empty", "No scores yet", "暂无成绩"),
     ("rs_txt_battle_unavailable", "This battle is not available", "这场战斗暂时无法开始"),
     ("rs_txt_headshot", "Head shot!", "爆头！"),
     ("rs_txt_live_score", "Score %d", "得分 %d"),

@@ -152,6 +152,15 @@ void ZvLeaderboard::buildListArea() {
         pageNode->addChild(caption, 3);
     }
 
+    // An empty board says so; otherwise it looks the same as one that failed to load.
+    emptyNote = ZvGameFonts::createLabel(text("rs_txt_lb_empty"), 0, lark::TextHAlignment::Center);
+    emptyNote->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
+    emptyNote->setPosition(clipping->getPosition() +
+                           lark::Vec2(listSize.width * 0.5f, listSize.height * 0.5f));
+    emptyNote->shrinkToFit(listSize.width, ROW_SIZE.height);
+    emptyNote->setVisible(false);
+    pageNode->addChild(emptyNote, 3);
+
     scrollCursor = ZvCtlScrollCursor::create(listSize.height, listSize.height, listSize.height);
     scrollCursor->setPosition(
         lark::Vec2(listSize.width * 0.5f + 7, clipping->getPositionY() + listSize.height * 0.5f));
@@ -247,6 +256,7 @@ void ZvLeaderboard::onSubmitDefScoreCallback(int code) {
 
 void ZvLeaderboard::queryLeaderBoard() {
     rankItems.clear();
+    emptyNote->setVisible(false);
     showWaiting();
     ZvGameShared::getInstance()->queryScore(currentBoard, page * RANKS_PER_PAGE + 1,
                                             page * RANKS_PER_PAGE + RANKS_PER_PAGE, period,
@@ -284,6 +294,7 @@ void ZvLeaderboard::onQueryLeaderBoardCallback(int code, const RankListInfo& inf
         return;
     }
     updateLeaderBoardList();
+    emptyNote->setVisible(rankItems.empty());
 }
 
 // ---- the list -----------------------------------------------------------------------------

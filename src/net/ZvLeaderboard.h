@@ -94,6 +94,8 @@ class ZvLeaderboard : public ZvOverlayPage, public ZvCtlComboBoxDelegate {
     int getLastRankShown() const { return lastRank; }
     const std::vector<RankListItem>& getRankItems() const { return rankItems; }
     lark::ListView* getListView() const { return listView; }
+    /// "No scores yet" in the list area, shown when the service answered with no rows.
+    lark::LabelBMFont* getEmptyNote() const { return emptyNote; }
     lark::Node* getFooter() const { return footer; }
     lark::LabelAtlas* getYourRankLabel() const { return yourRankLabel; }
     lark::LabelBMFont* getPageTextLabel() const { return pageTextLabel; }
@@ -135,6 +137,7 @@ class ZvLeaderboard : public ZvOverlayPage, public ZvCtlComboBoxDelegate {
     int currentBoard = BOARD_FREE_MODE;
     int period = PERIOD_ALL;
     lark::ListView* listView = nullptr;
+    lark::LabelBMFont* emptyNote = nullptr;
     float contentHeight = 0;
     std::vector<RankListItem> rankItems;
     float rankLabelGap = 12;

@@ -350,7 +350,7 @@ TEST(AssetManifestTest, ResourceStringsHoldEveryKeyWithItsConversions) {
         {"rs_txt_confirm_sell", 1}, {"rs_txt_inventory_full", 0}, {"rs_txt_no_money", 0},
         {"rs_txt_input_alert", 0},  {"rs_txt_quit_confirm", 0},   {"rs_txt_lb_exp", 0},
         {"rs_txt_lb_freemode", 0},  {"rs_txt_lb_pageinfo", 4},    {"rs_txt_neterror", 0},
-        {"rs_txt_waitting", 0},
+        {"rs_txt_waitting", 0},     {"rs_txt_lb_empty", 0},
     };
     for (const std::string file : {"Rc.plist", "Rc_cn.plist"}) {
         const ValueMap table = stringTable(file);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <thread>
 
+#include "data/StringTable.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Sprite.h"
@@ -289,6 +290,7 @@ TEST_F(ZvLeaderboardTest, ANetworkErrorLeavesAnEmptyListAndTheWayOut) {
     ZvLeaderboard* board = openBoard();
     EXPECT_TRUE(board->getListView()->getItems().empty());
     EXPECT_FALSE(board->getFooter()->isVisible());
+    EXPECT_FALSE(board->getEmptyNote()->isVisible()) << "a failed load is no empty board";
     EXPECT_EQ(ZvAlertDlg::getWaittingDlg(), nullptr);
     configure([](FakeService& s) { s.broken = false; });
     datas()->setNetPlayerID(77);
@@ -298,6 +300,26 @@ TEST_F(ZvLeaderboardTest, ANetworkErrorLeavesAnEmptyListAndTheWayOut) {
     pressBack();
     runSeconds(0.3f);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ZvLeaderboardTest, AnEmptyBoardSaysSoUntilABoardWithScoresComes) {
+    configure([](FakeService& s) { s.ranked = 0; });
+    datas()->setNetPlayerID(77);
+    ZvLeaderboard* board = openBoard();
+    EXPECT_TRUE(board->getListView()->getItems().empty());
+    EXPECT_FALSE(board->getFooter()->isVisible());
+    ASSERT_TRUE(board->getEmptyNote()->isVisible());
+    EXPECT_EQ(board->getEmptyNote()->getString(),
+              StringTable::getInstance()->getRC("rs_txt_lb_empty"));
+    configure([](FakeService& s) { s.ranked = 3; });
+    tap(centreOf(board->getDayTab()));
+    waitForAnswers();
+    EXPECT_EQ(board->getListView()->getItems().size(), 3u);
+    EXPECT_FALSE(board->getEmptyNote()->isVisible());
+    configure([](FakeService& s) { s.broken = true; });
+    tap(centreOf(board->getHistoryTab()));
+    waitForAnswers();
+    EXPECT_FALSE(board->getEmptyNote()->isVisible()) << "a failed load is no empty board";
 }
 
 TEST_F(ZvLeaderboardTest, APageOpensAtItsFirstRowWhateverTheMomentTheAnswerCame) {

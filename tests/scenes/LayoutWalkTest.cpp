@@ -12,6 +12,7 @@
 #include "data/ZvLanguage.h"
 #include "data/ZvPropsItemInfo.h"
 #include "engine/base/MissingAssets.h"
+#include "engine/text/LabelBMFont.h"
 #include "net/GameNetHelper.h"
 #include "net/ZvLeaderboard.h"
 #include "net/ZvNetwork.h"
@@ -162,6 +163,22 @@ TEST_P(LayoutWalkTest, TheLeaderboardFullOfTheWidestRows) {
     auto* board = childOf<ZvLeaderboard>(menu);
     ASSERT_FALSE(board->getRankItems().empty());
     check("leaderboard rows", board);
+    ZvNetwork::cancelRequestByTag(GameNetHelper::REQUEST_TAG);
+}
+
+TEST_P(LayoutWalkTest, TheLeaderboardWithNoScores) {
+    meadow::testing::FakeHttpServer server;
+    server.setReply({200,
+                     "{\"err_code\":0,\"data\":{\"player_id\":77,\"your_rank\":0,"
+                     "\"total_num\":0,\"score_items\":[]}}",
+                     0, false});
+    shared()->getNetHelper().setServiceUrl(server.baseUrl() + "Game/");
+    ZvMainScene* menu = openMenuAfresh();
+    menu->btnLeaderBoardClick(nullptr);
+    settle();
+    auto* board = childOf<ZvLeaderboard>(menu);
+    ASSERT_TRUE(board->getEmptyNote()->isVisible());
+    check("leaderboard without scores", board);
     ZvNetwork::cancelRequestByTag(GameNetHelper::REQUEST_TAG);
 }
 
