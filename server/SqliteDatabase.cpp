@@ -5,6 +5,13 @@
 #include <filesystem>
 #include <mutex>
 
+namespace {
+
+// How long a statement waits for a lock another connection holds.
+constexpr int BUSY_TIMEOUT_MS = 5000;
+
+}  // namespace
+
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, std::string& error,
                                                      bool writer, SqliteSync sync) {
     std::error_code ignored;
@@ -25,21 +32,18 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
     }
     // WAL keeps readers off the writer's back. Either syncing keeps every committed
     // transaction through a crash of the process; NORMAL syncs only at checkpoints.
-    const std::string setup =
-        std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
-        (sync == SqliteSync::Full ? "FULL" : "NORMAL") +
-        "; PRAGMA busy_timeout=5000;"
-        "PRAGMA foreign_keys=ON;"
-        // Reads go through mmap; the cache holds the pages a connection changed or finds newer
-        // in the log: 32 MiB each, 256 MiB for the writer, which changes random pages of a large
-        // board with every submission and would otherwise copy them in again and again.
-        "PRAGMA mmap_size=1073741824;"
-        // Commits leave checkpoints (each syncs the file) to the store's checkpointer thread.
-        // The log starts over only at a write that finds it all copied, which never happens
-        // while writes follow each other; so a commit that finds it past 64 MiB copies the
-        // rest itself: little, the checkpointer being close behind.
-        "PRAGMA wal_autocheckpoint=16384;";
-    const std::string cache = writer ? "PRAGMA cache_size=-262144;" : "PRAGMA cache_size=-32768;";
+    const std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
+                              (sync == SqliteSync::Full ? "FULL" : "NORMAL") +
+                              "; PRAGMA busy_timeout=" + std::to_string(BUSY_TIMEOUT_MS) +
+                              ";"
+                              "PRAGMA foreign_keys=ON;";
+    // The writer reads through a memory map of the file and keeps 256 MiB of cache: it
+    // changes random pages of a large board with every submission and would otherwise copy
+    // them in again and again. A reader drops its cache and its map at the start of every
+    // query that follows a commit; unmapping a large map at each would stall every thread of
+    // the process, so readers read with plain system calls into 32 MiB of cache each.
+    const std::string cache = writer ? "PRAGMA cache_size=-262144; PRAGMA mmap_size=1073741824;"
+                                     : "PRAGMA cache_size=-32768; PRAGMA mmap_size=0;";
     char* message = nullptr;
     if (sqlite3_exec(database->db_, (setup + cache).c_str(), nullptr, nullptr, &message) !=
         SQLITE_OK) {
@@ -49,8 +53,28 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
     }
     if (writer) {
         database->checkpointer_ = std::make_unique<SqliteCheckpointer>(path, 50);
+        sqlite3_wal_hook(database->db_, restartLongLog, nullptr);
     }
     return database;
+}
+
+int SqliteDatabase::restartLongLog(void*, sqlite3* db, const char* name, int frames) {
+    // Commits leave checkpoints (each syncs the file) to the checkpointer thread. But the log
+    // starts over only at a write that finds it all copied while no reader still reads from
+    // it, which under steady writes and reads never happens by itself. So a commit that
+    // leaves it past 64 MiB waits for the readers of older snapshots (each a query of a
+    // millisecond or so; at most 50 ms here, else the next commit tries again) and copies the
+    // rest, little since the checkpointer is close behind; the next write starts the log
+    // over. (A plain passive copy at each commit instead, as SQLite's own, leaves the log long
+    // under readers and makes every commit sync the file until it starts over.)
+    constexpr int LOG_LIMIT_FRAMES = 16384;
+    constexpr int READER_WAIT_MS = 50;
+    if (frames >= LOG_LIMIT_FRAMES) {
+        sqlite3_busy_timeout(db, READER_WAIT_MS);
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    }
+    return SQLITE_OK;
 }
 
 SqliteDatabase::~SqliteDatabase() {

@@ -37,6 +37,8 @@ class SqliteDatabase : public SqlDatabase {
     SqliteDatabase() = default;
     sqlite3_stmt* prepared(const std::string& sql);
     bool fail(const std::string& what);
+    /// The writer's hook after each commit, with the frames now in the log.
+    static int restartLongLog(void*, sqlite3* db, const char* name, int frames);
 
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> statements_;

@@ -9,6 +9,7 @@
 //   submissions  SubmitScore of a random player with a random score: one transaction each.
 //   page+rank    QueryScore of a random player on the all-time board for the page of 30
 //                ranks around its own rank (so your_rank is counted every time).
+//   mixed        half submissions, half page+rank queries, and the largest size of the log.
 // Then how one rank lookup's cost grows with the board: the store's counted lookup against a
 // plain COUNT over the score index, at 10 000, 100 000 and 1 000 000 players.
 #include <httplib.h>
@@ -244,19 +245,15 @@ int main(int argc, char** argv) {
                                return request;
                            },
                            false));
-    printLoad("submissions",
-              runLoad(
-                  front.port(), clients, seconds,
-                  [board](std::mt19937& r) {
-                      // As the game sends it: the player's own name and level with each score.
-                      int player = 1 + int(r() % board);
-                      return operation("SubmitScore",
-                                       "{\"lb_id\":1,\"player_id\":" + std::to_string(player) +
-                                           ",\"player_name\":\"P" + std::to_string(player - 1) +
-                                           "\",\"score\":" + std::to_string(r() % (MAX_SCORE + 1)) +
-                                           ",\"player_level\":10}");
-                  },
-                  true));
+    auto submission = [board](std::mt19937& r) {
+        // As the game sends it: the player's own name and level with each score.
+        int player = 1 + int(r() % board);
+        return operation("SubmitScore",
+                         "{\"lb_id\":1,\"player_id\":" + std::to_string(player) +
+                             ",\"player_name\":\"P" + std::to_string(player - 1) + "\",\"score\":" +
+                             std::to_string(r() % (MAX_SCORE + 1)) + ",\"player_level\":10}");
+    };
+    printLoad("submissions", runLoad(front.port(), clients, seconds, submission, true));
     auto pageQuery = [board](std::mt19937& r) {
         int player = 1 + int(r() % board);
         // The page of the player's rank is unknown to the client, so it asks for a page
@@ -268,6 +265,26 @@ int main(int argc, char** argv) {
                              ",\"end_rank\":" + std::to_string(start + 29) + "}");
     };
     printLoad("page+rank", runLoad(front.port(), clients, seconds, pageQuery, true));
+    {
+        // Both at once, as a live service gets them; and how long the log grows meanwhile.
+        std::atomic<bool> done{false};
+        uintmax_t longestLog = 0;
+        std::thread watch([&] {
+            for (; !done; std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+                std::error_code missing;
+                longestLog =
+                    std::max(longestLog, std::filesystem::file_size(path + "-wal", missing));
+            }
+        });
+        printLoad(
+            "mixed",
+            runLoad(
+                front.port(), clients, seconds,
+                [&](std::mt19937& r) { return r() % 2 ? pageQuery(r) : submission(r); }, true));
+        done = true;
+        watch.join();
+        std::printf("%-12s %9.1f MiB at most\n", "log", longestLog / 1048576.0);
+    }
     printLoad("page+rank/1", runLoad(front.port(), 1, seconds, pageQuery, true));
     printLoad("day page/1", runLoad(
                                 front.port(), 1, seconds,
