@@ -52,6 +52,18 @@ void logRequest(const httplib::Request& request, const httplib::Response& respon
     trace = RequestTrace();
 }
 
+bool isOperation(const std::string& name) {
+    namespace wire = leaderboard_wire;
+    return name == wire::REG_PLAYER || name == wire::SUBMIT_SCORE || name == wire::QUERY_SCORE;
+}
+
+// A request without Content-Length or Transfer-Encoding has no body; the library would wait
+// for one until the time-out, holding a worker.
+bool saysNothingOfItsBody(const httplib::Request& request) {
+    return request.method == "POST" && !request.has_header("Content-Length") &&
+           !request.has_header("Transfer-Encoding");
+}
+
 }  // namespace
 
 /// The library's server, with a way to lengthen its accept queue (listen() again on a
@@ -97,24 +109,50 @@ void HttpFrontEnd::route() {
                 response.set_header("Retry-After", "1");
                 return httplib::Server::HandlerResponse::Handled;
             }
+            std::smatch operation;
+            if (saysNothingOfItsBody(request)) {
+                // Answered at once, as the empty body it is.
+                if (std::regex_match(request.path, operation, operationPath_)) {
+                    answer(operation[1].str(), "", request, response);
+                } else {
+                    response.status = 404;
+                }
+                return httplib::Server::HandlerResponse::Handled;
+            }
             return httplib::Server::HandlerResponse::Unhandled;
         });
     const std::string operations = regexEscaped(settings_.basePath) + "([A-Za-z]+)";
+    operationPath_ = std::regex(operations);
     server_->Post(operations, [this](const httplib::Request& request, httplib::Response& response) {
-        LeaderboardService::Reply reply =
-            service_.handle(request.matches[1].str(), request.body,
-                            request.get_param_value(leaderboard_wire::CHECKSUM_PARAM));
-        trace.errCode = reply.errCode;
-        // Refusals of bad input are answers of the service (the game reads their code);
-        // only an operation that does not exist is no page at all.
-        response.status = reply.errCode == ERR_UNKNOWN_OPERATION ? 404 : 200;
-        response.set_content(reply.body, JSON_TYPE);
+        answer(request.matches[1].str(), request.body, request, response);
     });
+    // The operations are POSTs; a browser or script that GETs one learns so.
+    auto notAllowed = [](const httplib::Request& request, httplib::Response& response) {
+        response.status = isOperation(request.matches[1].str()) ? 405 : 404;
+        if (response.status == 405) {
+            response.set_header("Allow", "POST");
+        }
+    };
+    server_->Get(operations, notAllowed);
+    server_->Put(operations, notAllowed);
+    server_->Delete(operations, notAllowed);
+    server_->Patch(operations, notAllowed);
     // For load balancers and scripts that wait for the service to come up.
     server_->Get("/health", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("ok\n", "text/plain");
     });
     server_->set_logger(logRequest);
+}
+
+void HttpFrontEnd::answer(const std::string& operation, const std::string& body,
+                          const httplib::Request& request, httplib::Response& response) {
+    LeaderboardService::Reply reply =
+        service_.handle(operation, body, request.get_param_value(leaderboard_wire::CHECKSUM_PARAM));
+    trace.errCode = reply.errCode;
+    // Refusals of bad input are answers of the service (the game reads their code);
+    // only an operation that does not exist is no page at all.
+    response.status = reply.errCode == ERR_UNKNOWN_OPERATION ? 404 : 200;
+    response.set_content(reply.body, JSON_TYPE);
 }
 
 bool HttpFrontEnd::bind(std::string& error) {

@@ -4,10 +4,16 @@
 
 #include <atomic>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "server/LeaderboardService.h"
 #include "server/RateLimiter.h"
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
 
 struct HttpSettings {
     std::string host = "127.0.0.1";
@@ -38,11 +44,15 @@ class HttpFrontEnd {
   private:
     class Server;
     void route();
+    /// Hands one operation to the service and writes its reply.
+    void answer(const std::string& operation, const std::string& body,
+                const httplib::Request& request, httplib::Response& response);
 
     LeaderboardService& service_;
     HttpSettings settings_;
     RateLimiter limiter_;
     std::unique_ptr<Server> server_;
+    std::regex operationPath_;  ///< the base path and an operation name
     int port_ = 0;
     std::atomic<bool> running_{false};
     std::atomic<bool> stopRequested_{false};

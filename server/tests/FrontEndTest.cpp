@@ -5,6 +5,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <httplib.h>
+
+#include <functional>
+#include <string>
+
+#include "protocol/LeaderboardWire.h"
 #include "server/RateLimiter.h"
 #include "server/tests/GameClient.h"
 #include "server/tests/ServerHarness.h"
@@ -39,6 +45,41 @@ TEST(RateLimiter, AllowsBurstsThenTheSteadyRatePerAddress) {
 class FrontEndTest : public ::testing::Test {
   protected:
     void TearDown() override { forgetPendingRequests(); }
+    // A plain connection to the service, for requests no HTTP client library would send.
+    static int connectTo(int port) {
+        int sock = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        return sock;
+    }
+    // Sends `request` and reads what comes back until the service closes or has sent the
+    // header and `Content-Length` bytes; a reply that is not there in 20 s counts as none.
+    static std::string exchange(int port, const std::string& request) {
+        int sock = connectTo(port);
+        timeval patience{20, 0};
+        setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        EXPECT_EQ(write(sock, request.data(), request.size()), ssize_t(request.size()));
+        std::string reply;
+        char chunk[1024];
+        for (;;) {
+            size_t end = reply.find("\r\n\r\n");
+            size_t length = reply.find("Content-Length: ");
+            if (end != std::string::npos && length != std::string::npos &&
+                reply.size() >= end + 4 + std::stoul(reply.substr(length + 16))) {
+                break;
+            }
+            ssize_t n = read(sock, chunk, sizeof chunk);
+            if (n <= 0) {
+                break;
+            }
+            reply.append(chunk, size_t(n));
+        }
+        close(sock);
+        return reply;
+    }
 };
 
 TEST_F(FrontEndTest, AnAddressOverItsLimitIsTurnedAway) {
@@ -85,12 +126,7 @@ TEST_F(FrontEndTest, ASilentClientDoesNotHoldTheOnlyWorker) {
     ASSERT_TRUE(server.ok()) << server.error();
 
     // Half a request, then silence: without a read time-out this would keep the worker.
-    int silent = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(server.port()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    int silent = connectTo(server.port());
     const char partial[] = "POST /Game/RegPlayer HTTP/1.1\r\nHost: x\r\nContent-Length: 50\r\n";
     ASSERT_GT(write(silent, partial, sizeof partial - 1), 0);
 
@@ -99,6 +135,63 @@ TEST_F(FrontEndTest, ASilentClientDoesNotHoldTheOnlyWorker) {
     EXPECT_GT(client.registerPlayer("Patient", &code), 0);
     EXPECT_EQ(code, 0);
     close(silent);
+}
+
+// A POST that gives no length has no body: it is answered as an empty body at once, not read
+// until the time-out (a minute here, well past the 20 s the exchange waits).
+TEST_F(FrontEndTest, APostWithoutABodyIsAnsweredAtOnceAsAnEmptyOne) {
+    HttpSettings settings = ServerHarness::quietSettings();
+    settings.threads = 1;
+    settings.timeoutSeconds = 60;
+    ServerHarness server(Backend::Sqlite, settings);
+    ASSERT_TRUE(server.ok()) << server.error();
+    const std::string checksum = leaderboard_wire::checksum(MEADOW_LEADERBOARD_PREFIX, "", 0);
+    struct Case {
+        const char* what;
+        std::string request;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"no length", "POST /Game/RegPlayer?checksum=" + checksum + " HTTP/1.1\r\nHost: x\r\n\r\n",
+         R"({"err_code":1002)"},
+        {"length 0",
+         "POST /Game/RegPlayer?checksum=" + checksum +
+             " HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n",
+         R"({"err_code":1002)"},
+        {"no checksum", "POST /Game/QueryScore HTTP/1.1\r\nHost: x\r\n\r\n", R"({"err_code":1001)"},
+        {"HTTP/1.0", "POST /Game/SubmitScore HTTP/1.0\r\n\r\n", R"({"err_code":1001)"},
+        {"unknown operation", "POST /Game/Nothing HTTP/1.1\r\nHost: x\r\n\r\n", "404 Not Found"},
+        {"outside the base path", "POST /Other HTTP/1.1\r\nHost: x\r\n\r\n", "404 Not Found"},
+    };
+    for (const Case& c : cases) {
+        const std::string reply = exchange(server.port(), c.request);
+        EXPECT_NE(reply.find(c.answer), std::string::npos) << c.what << ":\n" << reply;
+    }
+}
+
+TEST_F(FrontEndTest, AnOperationAskedForWithAnotherMethodNamesTheOneItTakes) {
+    ServerHarness server(Backend::Sqlite);
+    ASSERT_TRUE(server.ok()) << server.error();
+    httplib::Client client("127.0.0.1", server.port());
+    for (const char* operation : {"RegPlayer", "SubmitScore", "QueryScore"}) {
+        const std::string path = std::string("/Game/") + operation;
+        const std::function<httplib::Result()> requests[] = {
+            [&] { return client.Get(path.c_str()); }, [&] { return client.Head(path.c_str()); },
+            [&] { return client.Put(path.c_str(), "{}", "application/json"); },
+            [&] { return client.Delete(path.c_str()); }};
+        for (const auto& send : requests) {
+            httplib::Result result = send();
+            ASSERT_TRUE(result) << path;
+            EXPECT_EQ(result->status, 405) << path;
+            EXPECT_EQ(result->get_header_value("Allow"), "POST") << path;
+        }
+    }
+    auto unknown = client.Get("/Game/Nothing");
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 404) << "no such operation, whatever the method";
+    auto health = client.Get("/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
 }
 
 }  // namespace
