@@ -15,13 +15,29 @@
 namespace {
 
 // SIGINT and SIGTERM are taken by a thread of their own (sigwait), so stopping needs no
-// signal handler: the front end stops taking connections and answers what it has.
-sigset_t shutdownSignals() {
+// signal handler: the front end stops taking connections and answers what it has. SIGHUP,
+// which log rotators and closing terminals send, is taken there too and only logged: the log
+// goes to standard error, so there is no file of ours to reopen, and it must not end the service.
+sigset_t awaitedSignals() {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
     return signals;
+}
+
+// Waits for a signal that stops the service, logging and ignoring every SIGHUP before it.
+int awaitStopSignal(const sigset_t& signals) {
+    for (;;) {
+        int received = 0;
+        sigwait(&signals, &received);
+        if (received != SIGHUP) {
+            return received;
+        }
+        ServerLog::write(LogLevel::Info,
+                         "SIGHUP ignored (nothing to reopen: the log is standard error)");
+    }
 }
 
 }  // namespace
@@ -46,7 +62,7 @@ int main(int argc, char** argv) {
     // A client that hangs up while its reply is written must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
     // Blocked before any thread starts, so every thread inherits the mask.
-    sigset_t signals = shutdownSignals();
+    sigset_t signals = awaitedSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     std::string error;
@@ -69,8 +85,7 @@ int main(int argc, char** argv) {
                                          " with " + options.db.substr(0, options.db.find(':')));
 
     std::thread stopper([&front, signals] {
-        int received = 0;
-        sigwait(&signals, &received);
+        const int received = awaitStopSignal(signals);
         ServerLog::write(LogLevel::Warn,
                          std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
         front.stop();

@@ -53,6 +53,12 @@ ServiceProcess::~ServiceProcess() {
     }
 }
 
+void ServiceProcess::signal(int signal) {
+    if (pid_ > 0) {
+        kill(pid_, signal);
+    }
+}
+
 int ServiceProcess::stop(int signal) {
     if (pid_ <= 0) {
         return -1;

@@ -16,6 +16,8 @@ class ServiceProcess {
 
     bool ok() const { return port_ > 0; }
     int port() const { return port_; }
+    /// Sends `signal` and goes on without waiting.
+    void signal(int signal);
     /// Sends `signal`; returns the exit status (or -signal when it died of a signal).
     int stop(int signal);
     std::string log() const;

@@ -90,6 +90,22 @@ TEST(ServiceProcess, StopsCleanlyOnSigtermAndLogsEachRequest) {
     EXPECT_NE(log.find("stopped"), std::string::npos) << log;
 }
 
+// Log rotators and closing terminals send SIGHUP: the service notes it and serves on.
+TEST(ServiceProcess, ShrugsOffSighupAndServesOn) {
+    TempFolder folder;
+    ServiceProcess service({"--db", "sqlite:" + folder.file("board.db")}, folder.file("log"));
+    ASSERT_TRUE(service.ok()) << service.log();
+    service.signal(SIGHUP);
+    for (int attempt = 0; attempt < 1000 && service.log().find("SIGHUP") == std::string::npos;
+         ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_NE(service.log().find("info SIGHUP ignored"), std::string::npos) << service.log();
+    EXPECT_GT(registerPlayer(service.port(), "Robin"), 0) << service.log();
+    EXPECT_EQ(service.stop(SIGTERM), 0) << service.log();
+    EXPECT_NE(service.log().find("stopping on SIGTERM"), std::string::npos) << service.log();
+}
+
 // A client chooses its request's path; decoded, a line break or an escape in it would write
 // a forged line into the log, or colour the operator's terminal.
 TEST(ServiceProcess, ARequestsPathCannotForgeLogLines) {
