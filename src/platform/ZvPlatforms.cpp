@@ -26,12 +26,17 @@ std::optional<lark::HostValue> callHost(const ZvPlatforms::HostMethod& method,
                                                       method.signature, args);
 }
 
-// Calls a host method that returns nothing; logs `missing` when the host lacks it.
-void callHostOrLog(const ZvPlatforms::HostMethod& method, const std::vector<lark::HostValue>& args,
+// Calls a host method that returns nothing; logs `missing` and gives false when the host lacks
+// it.
+bool callHostOrLog(const ZvPlatforms::HostMethod& method, const std::vector<lark::HostValue>& args,
                    const char* missing) {
-    if (!callHost(method, args) && missing) {
+    if (callHost(method, args)) {
+        return true;
+    }
+    if (missing) {
         lark::log("%s", missing);
     }
+    return false;
 }
 
 }  // namespace
@@ -86,20 +91,20 @@ void ZvPlatforms::requestPurchaseTagItem(int storeId) {
     }
 }
 
-void ZvPlatforms::getGoogleIabList() {
+bool ZvPlatforms::getGoogleIabList() {
     std::string pids;
     for (const ZvStoreItemInfo* offer : ZvGameShared::getInstance()->getStoreItemList()) {
         if (offer->category == REAL_MONEY_CATEGORY && !offer->google_pid.empty()) {
             pids += (pids.empty() ? "" : ";") + offer->google_pid;
         }
     }
-    callHostOrLog(GET_IAB_LIST, {pids}, "IAB error");
+    return callHostOrLog(GET_IAB_LIST, {pids}, "IAB error");
 }
 
+// A list the host did not take was never sent: the next opening of the coins page asks again.
 void ZvPlatforms::initStoreInfos() {
     if (!productListSent_) {
-        productListSent_ = true;
-        getGoogleIabList();
+        productListSent_ = getGoogleIabList();
     }
 }
 

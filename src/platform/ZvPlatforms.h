@@ -57,9 +57,14 @@ class ZvPlatforms : public lark::Ref {
     /// counts as supporting them).
     bool isSupportPurchase();
     void requestPurchaseTagItem(int storeId);
-    void getGoogleIabList();
-    /// Sends the product list to the host once per run.
+    /// Asks the host for the real-money products' prices; false when the host could not be
+    /// asked.
+    bool getGoogleIabList();
+    /// Sends the product list to the host once per run, once the host has taken it.
     void initStoreInfos();
+    bool isProductListSent() const { return productListSent_; }
+    /// For tests, which share one instance: the list counts as not sent yet.
+    void forgetProductListSent() { productListSent_ = false; }
     void openSendMail();
     void openURL(const std::string& url);
     void openRateUS();

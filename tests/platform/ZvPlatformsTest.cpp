@@ -109,6 +109,29 @@ TEST_F(PlatformsTest, PricesApplyToRealMoneyOffersOnTheMainThread) {
     EXPECT_EQ(shared->getStoreItemInfo(7)->price_str, "");  // not a real-money offer
 }
 
+// A product list the host could not take was never sent: the next opening of the coins page
+// asks again, and once the host has it, no opening asks again.
+TEST_F(PlatformsTest, TheProductListIsSentAgainUntilTheHostHasTakenIt) {
+    platforms->forgetProductListSent();
+    lark::HostBridge::getInstance().setHost(std::make_unique<lark::RegisteredHost>());
+    platforms->initStoreInfos();  // a host without the method
+    EXPECT_FALSE(platforms->isProductListSent());
+
+    auto host = std::make_unique<lark::RegisteredHost>();
+    std::vector<std::string> lists;
+    host->addStaticMethod(ZvPlatforms::HOST_CLASS, ZvPlatforms::GET_IAB_LIST.name,
+                          ZvPlatforms::GET_IAB_LIST.signature,
+                          [&lists](const std::vector<lark::HostValue>& args) {
+                              lists.push_back(std::get<std::string>(args.at(0)));
+                              return lark::HostValue{};
+                          });
+    lark::HostBridge::getInstance().setHost(std::move(host));
+    platforms->initStoreInfos();
+    platforms->initStoreInfos();
+    EXPECT_EQ(lists, std::vector<std::string>{"p1;p2"});
+    EXPECT_TRUE(platforms->isProductListSent());
+}
+
 TEST_F(PlatformsTest, TheSandboxStoreGrantsAPurchaseFromAnotherThread) {
     ZvDesktopHost::install(true);
     EXPECT_TRUE(platforms->isSupportPurchase());
