@@ -2,6 +2,7 @@
 // panel or off the screen, none lies under a button, and no picture is missing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,20 @@ class LayoutWalkTest : public meadow::testing::MenuWalkFixture,
         datas()->setBaseStr(MyInt(99));
         datas()->setBaseAccr(MyInt(99));
     }
+    // The leaderboard opened from the main menu, with `data` in the one answer a fake service
+    // gives the registration, the submission and the query; `look` checks the page meanwhile.
+    void openLeaderboardAnswering(const std::string& data,
+                                  const std::function<void(ZvLeaderboard*)>& look) {
+        meadow::testing::FakeHttpServer server;
+        server.setReply(
+            {200, "{\"err_code\":0,\"data\":{\"player_id\":77," + data + "}}", 0, false});
+        shared()->getNetHelper().setServiceUrl(server.baseUrl() + "Game/");
+        ZvMainScene* menu = openMenuAfresh();
+        menu->btnLeaderBoardClick(nullptr);
+        settle();
+        look(childOf<ZvLeaderboard>(menu));
+        ZvNetwork::cancelRequestByTag(GameNetHelper::REQUEST_TAG);
+    }
     static std::vector<std::string> longTexts() {
         std::vector<std::string> texts;
         for (const char* key : {"rs_txt_confirm_resetsp", "rs_txt_neterror", "rs_statval_max",
@@ -143,43 +158,26 @@ TEST_P(LayoutWalkTest, TheMainMenuAndItsPages) {
 // The widest rows the service can send: eight-letter names of the widest letter, huge scores and
 // ranks, the highest level.
 TEST_P(LayoutWalkTest, TheLeaderboardFullOfTheWidestRows) {
-    meadow::testing::FakeHttpServer server;
     std::string rows;
     for (int rank = 99999991; rank <= 99999999; ++rank) {
         rows += std::string(rows.empty() ? "" : ",") + "{\"rank_no\":" + std::to_string(rank) +
                 ",\"score\":99999999,\"player_id\":" + std::to_string(rank) +
                 ",\"player_name\":\"WWWWWWWW\",\"player_level\":90}";
     }
-    // One answer serves the registration, the submission and the query.
-    server.setReply({200,
-                     "{\"err_code\":0,\"data\":{\"player_id\":77,\"your_rank\":99999999,"
-                     "\"total_num\":99999999,\"score_items\":[" +
-                         rows + "]}}",
-                     0, false});
-    shared()->getNetHelper().setServiceUrl(server.baseUrl() + "Game/");
-    ZvMainScene* menu = openMenuAfresh();
-    menu->btnLeaderBoardClick(nullptr);
-    settle();
-    auto* board = childOf<ZvLeaderboard>(menu);
-    ASSERT_FALSE(board->getRankItems().empty());
-    check("leaderboard rows", board);
-    ZvNetwork::cancelRequestByTag(GameNetHelper::REQUEST_TAG);
+    openLeaderboardAnswering(
+        "\"your_rank\":99999999,\"total_num\":99999999,\"score_items\":[" + rows + "]",
+        [this](ZvLeaderboard* board) {
+            ASSERT_FALSE(board->getRankItems().empty());
+            check("leaderboard rows", board);
+        });
 }
 
 TEST_P(LayoutWalkTest, TheLeaderboardWithNoScores) {
-    meadow::testing::FakeHttpServer server;
-    server.setReply({200,
-                     "{\"err_code\":0,\"data\":{\"player_id\":77,\"your_rank\":0,"
-                     "\"total_num\":0,\"score_items\":[]}}",
-                     0, false});
-    shared()->getNetHelper().setServiceUrl(server.baseUrl() + "Game/");
-    ZvMainScene* menu = openMenuAfresh();
-    menu->btnLeaderBoardClick(nullptr);
-    settle();
-    auto* board = childOf<ZvLeaderboard>(menu);
-    ASSERT_TRUE(board->getEmptyNote()->isVisible());
-    check("leaderboard without scores", board);
-    ZvNetwork::cancelRequestByTag(GameNetHelper::REQUEST_TAG);
+    openLeaderboardAnswering("\"your_rank\":0,\"total_num\":0,\"score_items\":[]",
+                             [this](ZvLeaderboard* board) {
+                                 ASSERT_TRUE(board->getEmptyNote()->isVisible());
+                                 check("leaderboard without scores", board);
+                             });
 }
 
 TEST_P(LayoutWalkTest, ABattleAsItOpensAndPlays) {
