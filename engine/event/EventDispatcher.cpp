@@ -14,15 +14,6 @@
 namespace lark {
 
 namespace {
-bool isInSubtree(const Node* node, const Node* root) {
-    for (const Node* n = node; n; n = n->getParent()) {
-        if (n == root) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Listeners are retained for the whole dispatch so a handler may remove any of them.
 class RetainedList {
   public:
@@ -100,7 +91,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     std::vector<EventListener*> removing;
     for (EventListener* l : listeners_) {
-        if (l->node_ && (l->node_ == node || (recursive && isInSubtree(l->node_, node)))) {
+        if (l->node_ && (l->node_ == node || (recursive && l->node_->isInSubtreeOf(node)))) {
             removing.push_back(l);
         }
     }
@@ -123,7 +114,7 @@ void EventDispatcher::removeAllEventListeners() {
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
     for (EventListener* l : listeners_) {
-        if (l->node_ && (l->node_ == node || (recursive && isInSubtree(l->node_, node)))) {
+        if (l->node_ && (l->node_ == node || (recursive && l->node_->isInSubtreeOf(node)))) {
             l->paused_ = true;
         }
     }
@@ -131,7 +122,7 @@ void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
     for (EventListener* l : listeners_) {
-        if (l->node_ && (l->node_ == node || (recursive && isInSubtree(l->node_, node)))) {
+        if (l->node_ && (l->node_ == node || (recursive && l->node_->isInSubtreeOf(node)))) {
             l->paused_ = false;
         }
     }

@@ -447,6 +447,15 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
 
 void Node::draw(Renderer&, const AffineTransform&) {}
 
+bool Node::isInSubtreeOf(const Node* root) const {
+    for (const Node* n = this; n; n = n->getParent()) {
+        if (n == root) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Node::walkInDrawOrder(const std::function<void(Node*)>& visitor) {
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {

@@ -35,6 +35,8 @@ class Node : public Ref {
     const std::vector<Node*>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
+    /// True when this node is `root` or lies somewhere below it.
+    bool isInSubtreeOf(const Node* root) const;
 
     /// Removing with clean-up also stops the child's actions, timers and listeners.
     void removeFromParent() { removeFromParentAndCleanup(true); }

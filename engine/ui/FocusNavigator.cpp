@@ -73,15 +73,6 @@ Node* walkedRoot() {
     return root ? root : director->getRunningScene();
 }
 
-bool isInside(const Node* node, const Node* root) {
-    for (; node; node = node->getParent()) {
-        if (node == root) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 FocusNavigator::FocusNavigator() : frame_(DrawNode::create()) {
@@ -115,7 +106,7 @@ Node* FocusNavigator::getFocused() const {
     // Asked every frame while a button is framed: its own checks and its parents, not a walk of
     // the whole screen.
     const bool stillFocusable =
-        focused_ && isFocusable(focused_) && isInside(focused_, walkedRoot());
+        focused_ && isFocusable(focused_) && focused_->isInSubtreeOf(walkedRoot());
     return stillFocusable ? focused_ : nullptr;
 }
 
