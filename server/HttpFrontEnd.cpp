@@ -52,11 +52,6 @@ void logRequest(const httplib::Request& request, const httplib::Response& respon
     trace = RequestTrace();
 }
 
-bool isOperation(const std::string& name) {
-    namespace wire = leaderboard_wire;
-    return name == wire::REG_PLAYER || name == wire::SUBMIT_SCORE || name == wire::QUERY_SCORE;
-}
-
 // A request without Content-Length or Transfer-Encoding has no body; the library would wait
 // for one until the time-out, holding a worker.
 bool saysNothingOfItsBody(const httplib::Request& request) {
@@ -128,7 +123,7 @@ void HttpFrontEnd::route() {
     });
     // The operations are POSTs; a browser or script that GETs one learns so.
     auto notAllowed = [](const httplib::Request& request, httplib::Response& response) {
-        response.status = isOperation(request.matches[1].str()) ? 405 : 404;
+        response.status = LeaderboardService::isOperation(request.matches[1].str()) ? 405 : 404;
         if (response.status == 405) {
             response.set_header("Allow", "POST");
         }

@@ -183,6 +183,17 @@ LeaderboardService::Reply queryScore(LeaderboardStore& store, const rapidjson::V
     });
 }
 
+using Operation = LeaderboardService::Reply (*)(LeaderboardStore&, const rapidjson::Value&,
+                                                int64_t);
+
+// The operation the game names, or null when there is none of that name.
+Operation operationNamed(std::string_view name) {
+    return name == wire::REG_PLAYER     ? regPlayer
+           : name == wire::SUBMIT_SCORE ? submitScore
+           : name == wire::QUERY_SCORE  ? queryScore
+                                        : nullptr;
+}
+
 }  // namespace
 
 LeaderboardService::LeaderboardService(LeaderboardStore& store, std::string prefix, Clock clock)
@@ -207,13 +218,13 @@ bool LeaderboardService::isAcceptableName(std::string_view name) {
     return true;
 }
 
+bool LeaderboardService::isOperation(std::string_view name) {
+    return operationNamed(name) != nullptr;
+}
+
 LeaderboardService::Reply LeaderboardService::handle(std::string_view name, std::string_view body,
                                                      std::string_view checksum) {
-    using Operation = Reply (*)(LeaderboardStore&, const rapidjson::Value&, int64_t);
-    Operation operation = name == wire::REG_PLAYER     ? regPlayer
-                          : name == wire::SUBMIT_SCORE ? submitScore
-                          : name == wire::QUERY_SCORE  ? queryScore
-                                                       : nullptr;
+    Operation operation = operationNamed(name);
     if (!operation) {
         return failure(ERR_UNKNOWN_OPERATION);
     }

@@ -45,6 +45,8 @@ class LeaderboardService {
     };
     /// Handles operation `name` with the raw request body and its claimed checksum.
     Reply handle(std::string_view name, std::string_view body, std::string_view checksum);
+    /// True when `name` is one of the operations handle() answers.
+    static bool isOperation(std::string_view name);
 
     /// True when the name may be stored: 1..MAX_NAME_BYTES bytes of UTF-8 without control
     /// characters (the caller has checked that it is valid UTF-8).

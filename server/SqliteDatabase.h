@@ -9,12 +9,12 @@
 #include "server/SqliteCheckpointer.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 /// When an SQLite commit is on disk. Both keep every committed transaction through a crash of
 /// the process; Normal may lose the last commits to a power cut (never the file), Full syncs
 /// the log at each commit.
 enum class SqliteSync { Normal, Full };
-struct sqlite3_stmt;
 
 class SqliteDatabase : public SqlDatabase {
   public:
