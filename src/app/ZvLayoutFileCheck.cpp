@@ -1,9 +1,8 @@
 #include "app/ZvLayoutFileCheck.h"
 
-#include <algorithm>
 #include <climits>
-#include <filesystem>
 
+#include "app/ZvAssetFiles.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/LayoutNode.h"
 #include "engine/platform/FileUtils.h"
@@ -26,20 +25,10 @@ bool isUnreadInteger(const lark::LayoutNode& node, const std::string& key) {
 
 std::vector<std::string> ZvLayoutFileCheck::run(const std::string& assetsRoot,
                                                 const std::set<std::string>& frames) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> files;
-    std::error_code failed;
-    for (fs::recursive_directory_iterator it(assetsRoot, failed), end; !failed && it != end;
-         it.increment(failed)) {
-        if (it->path().extension() == ".csb") {
-            files.push_back(it->path().lexically_relative(assetsRoot).string());
-        }
-    }
-    std::sort(files.begin(), files.end());  // the report reads the same on every machine
     // The game's own classes are known to the loader once their screens have been opened.
     EditSceneReader::registerReader();
     std::vector<std::string> problems;
-    for (const std::string& file : files) {
+    for (const std::string& file : ZvAssetFiles::withExtension(assetsRoot, ".csb")) {
         lark::LayoutNode root;
         std::string error;
         const std::string xml = lark::FileUtils::getInstance()->getStringFromFile(file);

@@ -2,11 +2,11 @@
 
 #include <tinyxml2.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
 
+#include "app/ZvAssetFiles.h"
 #include "data/ZvLanguage.h"
 #include "scenes/ZvMainScene.h"
 
@@ -51,19 +51,8 @@ std::vector<SheetFrame> readSheetFrames(const std::string& path) {
     return frames;
 }
 
-// Every sheet under the root, in name order, so the report reads the same on every machine.
-std::vector<std::filesystem::path> sheetPaths(const std::string& assetsRoot) {
-    namespace fs = std::filesystem;
-    std::error_code failed;
-    std::vector<fs::path> sheets;
-    for (fs::recursive_directory_iterator it(assetsRoot, failed), end; !failed && it != end;
-         it.increment(failed)) {
-        if (it->path().extension() == ".plist") {
-            sheets.push_back(it->path());
-        }
-    }
-    std::sort(sheets.begin(), sheets.end());
-    return sheets;
+std::string sheetPath(const std::string& assetsRoot, const std::string& sheet) {
+    return (std::filesystem::path(assetsRoot) / sheet).string();
 }
 }  // namespace
 
@@ -72,15 +61,13 @@ std::vector<std::string> ZvSheetNameCheck::run(const std::string& assetsRoot) {
     auto problem = [&problems](const std::string& where, const std::string& what) {
         problems.push_back(where + ": " + what);
     };
-    namespace fs = std::filesystem;
     // The language sheets replace one another, so their names are meant to be the same.
     const std::set<std::string> alternatives = {ZvMainScene::languageSheet(LANGUAGE_ENGLISH),
                                                 ZvMainScene::languageSheet(LANGUAGE_CHINESE)};
     std::map<std::string, std::pair<std::string, std::string>> firstDefinition;
-    for (const fs::path& path : sheetPaths(assetsRoot)) {
-        const std::string sheet = path.lexically_relative(assetsRoot).string();
+    for (const std::string& sheet : ZvAssetFiles::withExtension(assetsRoot, ".plist")) {
         std::set<std::string> seen;
-        for (const SheetFrame& frame : readSheetFrames(path.string())) {
+        for (const SheetFrame& frame : readSheetFrames(sheetPath(assetsRoot, sheet))) {
             if (!seen.insert(frame.name).second) {
                 problem(sheet, "defines frame \"" + frame.name + "\" twice");
                 continue;
@@ -99,8 +86,8 @@ std::vector<std::string> ZvSheetNameCheck::run(const std::string& assetsRoot) {
 
 std::set<std::string> ZvSheetNameCheck::frameNames(const std::string& assetsRoot) {
     std::set<std::string> names;
-    for (const std::filesystem::path& path : sheetPaths(assetsRoot)) {
-        for (const SheetFrame& frame : readSheetFrames(path.string())) {
+    for (const std::string& sheet : ZvAssetFiles::withExtension(assetsRoot, ".plist")) {
+        for (const SheetFrame& frame : readSheetFrames(sheetPath(assetsRoot, sheet))) {
             names.insert(frame.name);
         }
     }
