@@ -119,6 +119,23 @@ std::string ZvGameUtils::firstCharacters(const std::string& text, size_t maxChar
     return text;
 }
 
+std::string ZvGameUtils::shownName(const std::string& name) {
+    std::string kept;
+    for (size_t i = 0; i < name.size(); ++i) {
+        auto c = static_cast<unsigned char>(name[i]);
+        // U+0080..U+009F are the two bytes C2 80..C2 9F in UTF-8.
+        bool c1 = c == 0xC2 && i + 1 < name.size() &&
+                  static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                  static_cast<unsigned char>(name[i + 1]) <= 0x9F;
+        if (c1) {
+            ++i;
+        } else if (c >= 0x20 && c != 0x7F) {
+            kept += name[i];
+        }
+    }
+    return firstCharacters(kept, MAX_NAME_LENGTH);
+}
+
 lark::Sprite* ZvGameUtils::createBtnText(lark::Node* button, const char* frameName) {
     lark::Sprite* text = lark::Sprite::createWithSpriteFrameName(frameName);
     const lark::Size& size = button->getContentSize();

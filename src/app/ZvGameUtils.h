@@ -36,6 +36,10 @@ class ZvGameUtils {
     static std::string checkPlayerName(const std::string& name);
     /// The first `maxChars` UTF-8 characters of a text.
     static std::string firstCharacters(const std::string& text, size_t maxChars);
+    /// A player name from the save or the leaderboard as it may be shown: without control
+    /// characters (C0, DEL, C1: a line break would spill over the rows beside it), then cut to
+    /// MAX_NAME_LENGTH characters.
+    static std::string shownName(const std::string& name);
 
     /// One picture centred on the button.
     static lark::Sprite* createBtnText(lark::Node* button, const char* frameName);

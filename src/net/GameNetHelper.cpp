@@ -63,11 +63,11 @@ int rankOr0(const rapidjson::Value& object, const char* key) {
     return std::clamp(intOr0(object, key), 0, RankListInfo::MAX_RANK);
 }
 
-// A player name as the game itself allows them: longer ones are cut to their first characters.
+// A player name as the game shows names: control characters dropped, cut to the first
+// characters. The service refuses such names, so only a forged reply holds them.
 std::string nameOrEmpty(const rapidjson::Value& object, const char* key) {
     if (object.IsObject() && object.HasMember(key) && object[key].IsString()) {
-        return ZvGameUtils::firstCharacters(
-            {object[key].GetString(), object[key].GetStringLength()}, ZvGameUtils::MAX_NAME_LENGTH);
+        return ZvGameUtils::shownName({object[key].GetString(), object[key].GetStringLength()});
     }
     return {};
 }

@@ -99,8 +99,7 @@ void ZvGameDatas::readSettings() {
     double bonusTime = s.getDoubleForKey("last_bonus_time", 0.0);
     setLastBonusTime(std::isfinite(bonusTime) ? static_cast<long>(std::clamp(bonusTime, 0.0, 1e11))
                                               : 0L);
-    setPlayerName(ZvGameUtils::firstCharacters(s.getStringForKey("player_name", "Player"),
-                                               ZvGameUtils::MAX_NAME_LENGTH));
+    setPlayerName(ZvGameUtils::shownName(s.getStringForKey("player_name", "Player")));
     setMoney(readInt("money", 0, 0, INT_MAX));  // every change of money is clamped too
     setGems(readInt("gems", 0, 0, MAX_AMOUNT));
     setExp(readInt("exp", 0, 0, MAX_AMOUNT));

@@ -169,6 +169,28 @@ TEST(ZvGameUtils, ButtonDecorationCentresTheRow) {
     cache->removeSpriteFrames();
 }
 
+// Names reach the screen from the save and from the leaderboard: a line break would spill a
+// name over the rows beside it, so control characters go before the name is cut.
+TEST(ZvGameUtilsText, ShownNamesLoseControlCharactersBeforeTheyAreCut) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"Robin", "Robin"},
+        {"A\nB\nC\nD", "ABCD"},
+        {"x\ty\rz\x7f", "xyz"},
+        {std::string("P\0Q", 3), "PQ"},
+        {"\xc2\x85next\xc2\x9f", "next"},                          // C1 controls
+        {"\xc2\xa0\xc2\xa9", "\xc2\xa0\xc2\xa9"},                  // printable Latin-1
+        {"\xe5\xbc\x93\xe6\x89\x8b", "\xe5\xbc\x93\xe6\x89\x8b"},  // Chinese
+        {"\n\n\n\n\n\n\n\nabcdefghij", "abcdefgh"},                // cut after dropping
+        {"\n\r\t", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ZvGameUtils::shownName(c.in), c.out) << c.in;
+    }
+}
+
 TEST(ZvGameUtilsText, FirstCharactersCutsWholeCharacters) {
     EXPECT_EQ(ZvGameUtils::firstCharacters("abcdefghij", 8), "abcdefgh");
     EXPECT_EQ(ZvGameUtils::firstCharacters("abc", 8), "abc");

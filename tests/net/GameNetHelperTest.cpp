@@ -290,6 +290,16 @@ TEST(GameNetHelperReplies, RowsAreReadLenientlyInArrayOrder) {
     EXPECT_EQ(second.player_name, "");
 }
 
+TEST(GameNetHelperReplies, NamesWithControlCharactersAreShownWithoutThem) {
+    // The service refuses such names, so a reply holding them is forged on the way.
+    QueryOutcome outcome = replyToQuery(
+        0, R"({"err_code":0,"data":{"score_items":[{"rank_no":1,"player_name":"A\nB\nC\nD"},)"
+           R"({"rank_no":2,"player_name":"\u0007bell\u0085\r\n\n\n\n\n\n\n\n\nlonger name"}]}})");
+    ASSERT_EQ(outcome.items.size(), 2u);
+    EXPECT_EQ(outcome.items[0].player_name, "ABCD");
+    EXPECT_EQ(outcome.items[1].player_name, "belllong");
+}
+
 TEST(GameNetHelperReplies, RegistrationAndSubmitReplies) {
     struct Case {
         const char* text;

@@ -225,6 +225,12 @@ TEST_F(PlayerDataTest, SavedAttributesAndPointsStopWherePlayCanTakeThem) {
     }
 }
 
+TEST_F(PlayerDataTest, AHandEditedNameIsReadWithoutControlCharacters) {
+    datas->getDataManager()->setStringForKey("player_name", "\nRo\tbin\n\n");
+    datas->UpdateGameData();
+    EXPECT_EQ(datas->getPlayerName(), "Robin");
+}
+
 TEST_F(PlayerDataTest, SavedNumbersBeyondTheirRangesAreClampedAsTheyAreRead) {
     ZvGameDataManager* store = datas->getDataManager();
     for (const char* key : {"level", "exp", "stat_pts", "base_str", "launch_count"}) {
