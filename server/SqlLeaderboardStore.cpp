@@ -539,24 +539,60 @@ StoreResult SqlLeaderboardStore::dayPage(SqlDatabase& db, const PageQuery& query
     }
     std::vector<DayStanding> standings = dayStandings(rows);
     page.total = static_cast<int>(standings.size());
+    std::vector<int64_t> shown;
     for (size_t i = 0; i < standings.size(); ++i) {
         int rank = static_cast<int>(i) + 1;
         const DayStanding& standing = standings[i];
         if (standing.player == query.playerId) {
             page.yourRank = rank;
         }
-        if (rank < query.startRank || rank > query.endRank) {
-            continue;
+        if (rank >= query.startRank && rank <= query.endRank) {
+            page.rows.push_back(
+                {rank, static_cast<int>(standing.score), static_cast<int>(standing.player), 0, {}});
+            shown.push_back(standing.player);
         }
-        rows.clear();
-        if (!db.execute("SELECT player_name, player_level FROM players WHERE player_id = ?",
-                        {standing.player}, &rows) ||
-            rows.empty()) {
-            return fail(db);
+    }
+    std::unordered_map<int64_t, SqlRow> named;
+    if (!readPlayers(db, shown, named)) {
+        return fail(db);
+    }
+    for (RankRow& row : page.rows) {
+        auto found = named.find(row.playerId);
+        if (found == named.end()) {
+            return fail(db);  // a standing whose player is gone: the store is damaged
         }
-        page.rows.push_back({rank, static_cast<int>(standing.score),
-                             static_cast<int>(standing.player),
-                             static_cast<int>(sqlInt(rows[0][1])), sqlText(rows[0][0])});
+        row.level = static_cast<int>(sqlInt(found->second[2]));
+        row.name = sqlText(found->second[1]);
     }
     return StoreResult::Ok;
+}
+
+bool SqlLeaderboardStore::readPlayers(SqlDatabase& db, const std::vector<int64_t>& ids,
+                                      std::unordered_map<int64_t, SqlRow>& found) {
+    if (ids.empty()) {
+        return true;
+    }
+    // One statement for the whole page. Its list of ids is padded to a power of two with 0,
+    // which no player has, so a connection prepares at most a few forms of it.
+    size_t slots = 1;
+    while (slots < ids.size()) {
+        slots *= 2;
+    }
+    std::string sql =
+        "SELECT player_id, player_name, player_level FROM players WHERE player_id IN (?";
+    for (size_t i = 1; i < slots; ++i) {
+        sql += ", ?";
+    }
+    sql += ")";
+    std::vector<SqlValue> params(ids.begin(), ids.end());
+    params.resize(slots, int64_t{0});
+    std::vector<SqlRow> rows;
+    if (!db.execute(sql, params, &rows)) {
+        return false;
+    }
+    for (SqlRow& row : rows) {
+        const int64_t id = sqlInt(row[0]);
+        found.emplace(id, std::move(row));
+    }
+    return true;
 }

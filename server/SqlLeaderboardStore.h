@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "server/LeaderboardStore.h"
@@ -72,6 +73,10 @@ class SqlLeaderboardStore : public LeaderboardStore {
     StoreResult commitBatch(const std::vector<Pending*>& batch);
     StoreResult allTimePage(SqlDatabase& db, const PageQuery& query, RankPage& page);
     StoreResult dayPage(SqlDatabase& db, const PageQuery& query, RankPage& page);
+    /// The rows (player_id, player_name, player_level) of the players `ids` names, by id, read
+    /// in one statement. False on failure.
+    static bool readPlayers(SqlDatabase& db, const std::vector<int64_t>& ids,
+                            std::unordered_map<int64_t, SqlRow>& found);
     /// Players ahead of the standing (score, seq): higher scores, then equal scores reached
     /// earlier. -1 on failure.
     int64_t playersAhead(SqlDatabase& db, int board, int64_t score, int64_t seq);

@@ -14,7 +14,8 @@ constexpr int BUSY_MS = 2;
 
 }  // namespace
 
-SqliteCheckpointer::SqliteCheckpointer(const std::string& path, int idleMs) {
+SqliteCheckpointer::SqliteCheckpointer(const std::string& path, int idleMs,
+                                       const std::string& journalSettings) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
         ServerLog::write(LogLevel::Warn, "no background checkpoints for " + path);
@@ -24,8 +25,7 @@ SqliteCheckpointer::SqliteCheckpointer(const std::string& path, int idleMs) {
     // A connection that has not read the file yet does not know it has a log, and its
     // checkpoints would copy nothing; this one reads the file's mode (and keeps it WAL).
     char* message = nullptr;
-    if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
-                     &message) != SQLITE_OK) {
+    if (sqlite3_exec(db_, journalSettings.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         ServerLog::write(LogLevel::Warn,
                          "no background checkpoints for " + path + ": " + (message ? message : ""));
         sqlite3_free(message);

@@ -13,8 +13,9 @@ class SqliteCheckpointer {
   public:
     /// Starts checkpointing `path`: pass after pass while the log grows, every `idleMs` when
     /// a pass found nothing new. It stops when destroyed. With `idleMs` 0 it passes only when
-    /// checkpoint() is called.
-    SqliteCheckpointer(const std::string& path, int idleMs);
+    /// checkpoint() is called. `journalSettings` are the statements the file's other
+    /// connections set its journal with (SqliteDatabase::journalSettings).
+    SqliteCheckpointer(const std::string& path, int idleMs, const std::string& journalSettings);
     ~SqliteCheckpointer();
     SqliteCheckpointer(const SqliteCheckpointer&) = delete;
     SqliteCheckpointer& operator=(const SqliteCheckpointer&) = delete;

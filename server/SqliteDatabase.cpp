@@ -30,13 +30,9 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
                 (database->db_ ? sqlite3_errmsg(database->db_) : "out of memory");
         return nullptr;
     }
-    // WAL keeps readers off the writer's back. Either syncing keeps every committed
-    // transaction through a crash of the process; NORMAL syncs only at checkpoints.
-    const std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
-                              (sync == SqliteSync::Full ? "FULL" : "NORMAL") +
-                              "; PRAGMA busy_timeout=" + std::to_string(BUSY_TIMEOUT_MS) +
-                              ";"
-                              "PRAGMA foreign_keys=ON;";
+    const std::string setup = journalSettings(sync) +
+                              " PRAGMA busy_timeout=" + std::to_string(BUSY_TIMEOUT_MS) +
+                              "; PRAGMA foreign_keys=ON;";
     // The writer reads through a memory map of the file and keeps 256 MiB of cache: it
     // changes random pages of a large board with every submission and would otherwise copy
     // them in again and again. A reader drops its cache and its map at the start of every
@@ -52,10 +48,18 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
         return nullptr;
     }
     if (writer) {
-        database->checkpointer_ = std::make_unique<SqliteCheckpointer>(path, 50);
+        database->checkpointer_ =
+            std::make_unique<SqliteCheckpointer>(path, 50, journalSettings(sync));
         sqlite3_wal_hook(database->db_, restartLongLog, nullptr);
     }
     return database;
+}
+
+std::string SqliteDatabase::journalSettings(SqliteSync sync) {
+    // WAL keeps readers off the writer's back. Either syncing keeps every committed
+    // transaction through a crash of the process; NORMAL syncs only at checkpoints.
+    return std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
+           (sync == SqliteSync::Full ? "FULL" : "NORMAL") + ";";
 }
 
 int SqliteDatabase::restartLongLog(void*, sqlite3* db, const char* name, int frames) {

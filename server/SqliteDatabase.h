@@ -25,6 +25,9 @@ class SqliteDatabase : public SqlDatabase {
                                                 bool writer = false,
                                                 SqliteSync sync = SqliteSync::Normal);
     ~SqliteDatabase() override;
+    /// The statements that set a connection's journal: the write-ahead log, synced as `sync`
+    /// says. Every connection to a file runs them, the checkpointer's too.
+    static std::string journalSettings(SqliteSync sync);
 
     bool execute(const std::string& sql, const std::vector<SqlValue>& params,
                  std::vector<SqlRow>* rows) override;

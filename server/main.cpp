@@ -14,6 +14,11 @@
 
 namespace {
 
+// Exit statuses besides 0 (stopped by a signal, or --help): the service could not start or
+// serve (storage, address), or a setting is wrong and retrying will not help.
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_BAD_SETTINGS = 2;
+
 // SIGINT and SIGTERM are taken by a thread of their own (sigwait), so stopping needs no
 // signal handler: the front end stops taking connections and answers what it has. SIGHUP,
 // which log rotators and closing terminals send, is taken there too and only logged: the log
@@ -46,14 +51,20 @@ int main(int argc, char** argv) {
     ServerOptions options;
     CLI::App cli{"meadow-leaderboard: the Meadow Archer leaderboard service."};
     ServerOptions::registerOptions(cli, options);
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& refusal) {
+        // --help is a ParseError too, answered with 0; every refused setting exits with 2, as
+        // a wrong --listen does, so a unit can tell settings to mend from a failure to retry.
+        return cli.exit(refusal) == 0 ? 0 : EXIT_BAD_SETTINGS;
+    }
 
     LogLevel level = LogLevel::Info;
     ServerLog::parseLevel(options.logLevel, level);
     ServerLog::setLevel(level);
     if (!ServerOptions::parseListen(options.listen, options.http.host, options.http.port)) {
         std::fprintf(stderr, "--listen: expected HOST:PORT, got \"%s\"\n", options.listen.c_str());
-        return 2;
+        return EXIT_BAD_SETTINGS;
     }
     if (options.db.empty()) {
         options.db = "sqlite:" + ServerOptions::defaultDatabase();
@@ -71,13 +82,13 @@ int main(int argc, char** argv) {
         options.sqliteSync == "full" ? SqliteSync::Full : SqliteSync::Normal);
     if (!store) {
         ServerLog::write(LogLevel::Error, error);
-        return 1;
+        return EXIT_FAILED;
     }
     LeaderboardService service(*store, options.prefix, LeaderboardService::systemClockMs);
     HttpFrontEnd front(service, options.http);
     if (!front.bind(error)) {
         ServerLog::write(LogLevel::Error, error);
-        return 1;
+        return EXIT_FAILED;
     }
     // The database's address may carry a password: only its kind is logged.
     ServerLog::write(LogLevel::Warn, "listening on " + options.http.host + ":" +
@@ -97,5 +108,5 @@ int main(int argc, char** argv) {
     }
     stopper.join();
     ServerLog::write(LogLevel::Warn, "stopped");
-    return served ? 0 : 1;
+    return served ? 0 : EXIT_FAILED;
 }

@@ -1,7 +1,9 @@
-// Load benchmark of the leaderboard service on SQLite: a board of a million players, 64
-// clients over loopback HTTP with keep-alive connections.
+// Load benchmark of the leaderboard service: a board of a million players, 64 clients over
+// loopback HTTP with keep-alive connections, on SQLite (a file in a temporary folder) or on an
+// empty PostgreSQL database that --db names.
 //
 //   build/bin/leaderboard_load [--players N] [--clients N] [--seconds S] [--sqlite-sync full]
+//                              [--db postgresql://... [--db-connections N]]
 //
 // Measured in one run, against the same server and board:
 //   floor        requests the service refuses at once (a wrong checksum): HTTP, routing,
@@ -28,6 +30,7 @@
 #include "protocol/LeaderboardWire.h"
 #include "server/HttpFrontEnd.h"
 #include "server/LeaderboardService.h"
+#include "server/PostgresDatabase.h"
 #include "server/ServerLog.h"
 #include "server/SqlLeaderboardStore.h"
 #include "server/SqliteDatabase.h"
@@ -125,28 +128,32 @@ int64_t nowMs() {
     return LeaderboardService::systemClockMs();
 }
 
-// Adds players until the board holds `target`, in one transaction. Their submissions are
-// spread over the last 30 days in time order, as they would have come, so that the store's
-// pruning keeps only the last day's in the submissions table.
-void seed(SqlLeaderboardStore& store, int& players, int target, int total, std::mt19937& random) {
+// Adds players until the board holds `target`, `perCommit` to a transaction. Their
+// submissions are spread over the last 30 days in time order, as they would have come, so that
+// the store's pruning keeps only the last day's in the submissions table.
+void seed(SqlLeaderboardStore& store, int& players, int target, int total, int perCommit,
+          std::mt19937& random) {
     auto start = Clock::now();
     int from = players;
     const int64_t now = nowMs(), first = now - DAY_SPREAD * DAY_MS;
-    store.inOneTransaction([&] {
-        for (; players < target; ++players) {
-            std::string name = "P" + std::to_string(players);
-            int64_t at = first + DAY_SPREAD * DAY_MS * players / total;
-            int id = store.registerPlayer({name, 1, 1, at});
-            store.submitScore({BOARD_FREE_MODE, id, name, 10, int(random() % (MAX_SCORE + 1)), at});
-        }
-    });
+    while (players < target) {
+        const int last = std::min(target, players + perCommit);
+        store.inOneTransaction([&] {
+            for (; players < last; ++players) {
+                std::string name = "P" + std::to_string(players);
+                int64_t at = first + DAY_SPREAD * DAY_MS * players / total;
+                int id = store.registerPlayer({name, 1, 1, at});
+                store.submitScore(
+                    {BOARD_FREE_MODE, id, name, 10, int(random() % (MAX_SCORE + 1)), at});
+            }
+        });
+    }
     std::printf("seeded %d players in %.1f s\n", players - from,
                 std::chrono::duration<double>(Clock::now() - start).count());
 }
 
 // Mean and 99th percentile of one rank lookup through the store, and of a plain COUNT.
-void rankCost(SqlLeaderboardStore& store, SqliteDatabase& plain, int players,
-              std::mt19937& random) {
+void rankCost(SqlLeaderboardStore& store, SqlDatabase& plain, int players, std::mt19937& random) {
     std::vector<double> counted, counting;
     for (int i = 0; i < 2000; ++i) {
         int player = 1 + int(random() % players);
@@ -184,7 +191,7 @@ void rankCost(SqlLeaderboardStore& store, SqliteDatabase& plain, int players,
 int main(int argc, char** argv) {
     int players = 1000000, clients = 64;
     double seconds = 5;
-    CLI::App cli{"Load benchmark of meadow-leaderboard on SQLite"};
+    CLI::App cli{"Load benchmark of meadow-leaderboard on SQLite or PostgreSQL"};
     cli.add_option("--players", players, "Players on the board")->capture_default_str();
     cli.add_option("--clients", clients, "Concurrent clients")->capture_default_str();
     cli.add_option("--seconds", seconds, "Length of each load phase")->capture_default_str();
@@ -192,6 +199,14 @@ int main(int argc, char** argv) {
     cli.add_option("--sqlite-sync", sync, "As the service's option: normal or full")
         ->capture_default_str()
         ->check(CLI::IsMember({"normal", "full"}));
+    std::string postgres;
+    int connections = 8;
+    cli.add_option("--db", postgres, "An empty PostgreSQL database (default: an SQLite file)")
+        ->check([](const std::string& url) {
+            return url.rfind("postgresql://", 0) == 0 ? "" : "expected postgresql://...";
+        });
+    cli.add_option("--db-connections", connections, "As the service's option")
+        ->capture_default_str();
     CLI11_PARSE(cli, argc, argv);
     ServerLog::setLevel(LogLevel::Warn);
 
@@ -201,24 +216,41 @@ int main(int argc, char** argv) {
     }
     const std::string path = std::string(folder) + "/board.db";
     std::string error;
-    auto store = SqlLeaderboardStore::openUrl(
-        "sqlite:" + path, 1, error, sync == "full" ? SqliteSync::Full : SqliteSync::Normal);
-    auto plain = SqliteDatabase::open(path, error);
+    std::unique_ptr<SqlLeaderboardStore> store;
+    std::unique_ptr<SqlDatabase> plain;
+    if (postgres.empty()) {
+        store = SqlLeaderboardStore::openUrl(
+            "sqlite:" + path, 1, error, sync == "full" ? SqliteSync::Full : SqliteSync::Normal);
+        plain = SqliteDatabase::open(path, error);
+    } else {
+        store = SqlLeaderboardStore::openUrl(postgres, connections, error);
+        plain = PostgresDatabase::open(postgres, error);
+    }
     if (!store || !plain) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    std::vector<SqlRow> existing;
+    if (!plain->execute("SELECT COUNT(*) FROM players", {}, &existing) ||
+        sqlInt(existing.at(0)[0]) != 0) {
+        std::fprintf(stderr, "the database is not empty: the board's player ids must be 1..N\n");
+        return 1;
+    }
+    // One transaction for the whole board on SQLite. PostgreSQL keeps every version of a row
+    // changed in a transaction until it ends, and the few top rank counts change with every
+    // player: in one transaction each change would walk all the versions before it.
+    const int perCommit = postgres.empty() ? players : 1000;
     std::mt19937 random(42);
     int seeded = 0;
     for (int size : {10000, 100000, 1000000}) {
         if (size > players) {
             break;
         }
-        seed(*store, seeded, size, players, random);
+        seed(*store, seeded, size, players, perCommit, random);
         rankCost(*store, *plain, seeded, random);
     }
     if (seeded < players) {
-        seed(*store, seeded, players, players, random);
+        seed(*store, seeded, players, players, perCommit, random);
     }
 
     LeaderboardService service(*store, MEADOW_LEADERBOARD_PREFIX, nowMs);
@@ -283,7 +315,9 @@ int main(int argc, char** argv) {
                 [&](std::mt19937& r) { return r() % 2 ? pageQuery(r) : submission(r); }, true));
         done = true;
         watch.join();
-        std::printf("%-12s %9.1f MiB at most\n", "log", longestLog / 1048576.0);
+        if (postgres.empty()) {
+            std::printf("%-12s %9.1f MiB at most\n", "log", longestLog / 1048576.0);
+        }
     }
     printLoad("page+rank/1", runLoad(front.port(), 1, seconds, pageQuery, true));
     printLoad("day page/1", runLoad(

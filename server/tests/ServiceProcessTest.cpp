@@ -2,6 +2,7 @@
 // answered submission lost when the process is killed outright.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <csignal>
@@ -41,21 +42,55 @@ std::string submitBody(int player, int score) {
            R"(,"player_name":"P","score":)" + std::to_string(score) + R"(,"player_level":1})";
 }
 
-TEST(ServiceProcess, HelpListsEveryOption) {
-    std::string command = std::string(MEADOW_LEADERBOARD_BINARY) + " --help";
+// Runs the program with `arguments` to the end; what it wrote to standard output, and its
+// wait status.
+std::string serviceOutput(const std::string& arguments, int& status) {
+    const std::string command = std::string(MEADOW_LEADERBOARD_BINARY) + " " + arguments;
+    std::string output;
     FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string help;
+    if (!pipe) {
+        return output;
+    }
     char chunk[256];
     while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-        help.append(chunk, n);
+        output.append(chunk, n);
     }
-    EXPECT_EQ(pclose(pipe), 0);
+    status = pclose(pipe);
+    return output;
+}
+
+TEST(ServiceProcess, HelpListsEveryOption) {
+    int status = -1;
+    const std::string help = serviceOutput("--help", status);
+    EXPECT_EQ(status, 0);
     for (const char* option :
          {"--listen", "--db", "--prefix", "--base-path", "--rate-limit", "--rate-burst",
           "--threads", "--timeout", "--keep-alive", "--max-body", "--db-connections",
           "--sqlite-sync", "--log-level", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+// A unit tells a setting to mend (2: starting again will not help) from a start that failed
+// (1); a refusal never repeats the secret it refused.
+TEST(ServiceProcess, ARefusedSettingExitsWithTwoAndAFailedStartWithOne) {
+    struct Case {
+        const char* arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"--threads 0", 2},        {"--no-such-option", 2},
+        {"--log-level loud", 2},   {"--listen nowhere", 2},
+        {"--prefix Secret123", 2}, {"--db sqlite:/proc/no-such-folder/board.db", 1},
+    };
+    for (const Case& c : cases) {
+        int status = -1;
+        const std::string said =
+            serviceOutput(std::string("--listen 127.0.0.1:0 ") + c.arguments + " 2>&1", status);
+        ASSERT_TRUE(WIFEXITED(status)) << c.arguments;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.arguments << "\n" << said;
+        EXPECT_FALSE(said.empty()) << c.arguments << ": refused without a word";
+        EXPECT_EQ(said.find("Secret123"), std::string::npos) << said;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "server/SqlLeaderboardStore.h"
 #include "server/SqliteCheckpointer.h"
+#include "server/SqliteDatabase.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -19,7 +20,7 @@ TEST(SqliteCheckpointerTest, CopiesTheLogOfAFileWrittenByOtherConnections) {
     auto store = SqlLeaderboardStore::openUrl("sqlite:" + path, 1, error);
     ASSERT_TRUE(store) << error;
     // Opened like the store's own: on a file other connections write, before it reads it.
-    SqliteCheckpointer checkpointer(path, 0);
+    SqliteCheckpointer checkpointer(path, 0, SqliteDatabase::journalSettings(SqliteSync::Normal));
     for (int i = 0; i < 20; ++i) {
         int id = store->registerPlayer({"P", 1, 1, 0});
         ASSERT_GT(id, 0);
