@@ -248,13 +248,18 @@ int main(int argc, char** argv) {
     lark::FileUtils* files = lark::FileUtils::getInstance();
     files->setAssetsRoot(options.assetsDir);
     files->setWritablePath(options.saveDir);
+    // As for --assets: a folder named on the command line that cannot be used is a usage error.
+    const bool saveDirGiven = cli.count("--save-dir") > 0;
+    const char* const saveOption = saveDirGiven ? "--save-dir: " : "";
     if (!files->isDirectoryExist(files->getWritablePath())) {
-        std::fprintf(stderr, "cannot create the save folder %s\n", options.saveDir.c_str());
-        return 1;
+        std::fprintf(stderr, "%scannot create the save folder %s\n", saveOption,
+                     options.saveDir.c_str());
+        return saveDirGiven ? USAGE_ERROR : 1;
     }
     if (!canWrite(files->getWritablePath() + ".meadow-write-test")) {
-        std::fprintf(stderr, "cannot write in the save folder %s\n", options.saveDir.c_str());
-        return 1;
+        std::fprintf(stderr, "%scannot write in the save folder %s\n", saveOption,
+                     options.saveDir.c_str());
+        return saveDirGiven ? USAGE_ERROR : 1;
     }
     if (!holdSaveFolder(files->getWritablePath())) {
         std::fprintf(stderr,
@@ -287,6 +292,9 @@ int main(int argc, char** argv) {
     // from older ones.
     const auto runStart = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
     int status = app.run({options.fast, options.frames});
+    if (app.refusedCommandLine()) {
+        status = USAGE_ERROR;
+    }
     if (!options.headless) {
         status = std::max(
             status, checkScreenshots(config.screenshots, director->getTotalFrames(), runStart));

@@ -63,6 +63,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     } else if (!ZvBattleLauncher::startBattle(options.start)) {
         // The format was checked with the command line; only the catalog knows the stages.
         std::fprintf(stderr, "--start: there is no %s\n", options.start.c_str());
+        refusedCommandLine_ = true;
         return false;
     }
     return true;

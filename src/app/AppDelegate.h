@@ -19,8 +19,13 @@ class AppDelegate : private lark::Application {
     /// The design height for a surface 640 design points wide: tall phones 1136, squat
     /// tablets 960, proportional in between.
     static float designHeightForFrame(const lark::Size& frameSize);
+    /// The launch failed on something the command line asked for (a `--start` battle the
+    /// catalog does not have): a usage error, not a broken game.
+    bool refusedCommandLine() const { return refusedCommandLine_; }
 
   private:
     /// The catalog, the save file and, on the first launch, the default progress.
     static void loadCatalogAndProgress();
+
+    bool refusedCommandLine_ = false;
 };

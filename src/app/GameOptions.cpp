@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <climits>
 #include <cstdlib>
 
 #include "battle/ZvBattleLauncher.h"
@@ -9,6 +11,8 @@
 #include "platform/ZvSettingsFile.h"
 
 void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
+    cli.set_version_flag("--version", std::string("Meadow Archer ") + MEADOW_VERSION,
+                         "Print the game's version and exit");
     cli.add_flag("--headless", o.headless, "No window, no GPU, no audio device");
     cli.add_flag("--fast", o.fast, "Fixed 1/60 s steps with no waiting");
     cli.add_option("--frames", o.frames, "Stop after N frames")
@@ -21,6 +25,19 @@ void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
             },
             "N"));
     cli.add_option("--seed", o.seed, "Seed of the random generator (reproducible runs)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                // The library would quietly clamp a seed past the range to its end: another
+                // run than the one asked for.
+                long seed = 0;
+                const char* end = text.data() + text.size();
+                const auto [stop, error] = std::from_chars(text.data(), end, seed);
+                return error == std::errc() && stop == end
+                           ? std::string()
+                           : "expected a whole number from " + std::to_string(LONG_MIN) + " to " +
+                                 std::to_string(LONG_MAX) + ", got " + text;
+            },
+            "S"))
         ->each([&o](const std::string&) { o.hasSeed = true; });
     cli.add_option("--assets", o.assetsDir, "Folder of the game's assets")->capture_default_str();
     cli.add_option("--save-dir", o.saveDir, "Writable folder for the save files")

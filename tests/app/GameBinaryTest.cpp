@@ -190,6 +190,10 @@ TEST_F(GameBinaryTest, BadArgumentsAreRefusedAsUsageErrorsWithAReason) {
         {"--frames -3", "got -3"},
         {"--frames 4294967296", "got 4294967296"},
         {"--seed many", "--seed"},
+        // Past the range the library would clamp it: another run than the one asked for.
+        {"--seed 99999999999999999999", "expected a whole number"},
+        // Well formed, but the catalog has no such stage: said so, and no battle plays.
+        {"--start stage:99", "--start: there is no stage:99"},
         {"--store real", "--store"},
         {"--leaderboard ftp://x/", "expected an http:// URL"},
         {"--no-such-option", "--no-such-option"},
@@ -204,9 +208,8 @@ TEST_F(GameBinaryTest, BadArgumentsAreRefusedAsUsageErrorsWithAReason) {
         EXPECT_NE(log().find(c.said), std::string::npos) << c.arguments << "\n" << log();
     }
     EXPECT_EQ(runGame("--help >/dev/null"), 0);
-    // Well formed, but the catalog has no such stage: said so, and no battle plays.
-    EXPECT_NE(runGame("--frames 10 --start stage:99"), 0);
-    EXPECT_NE(log().find("there is no stage:99"), std::string::npos) << log();
+    EXPECT_EQ(runGame("--version >'" + path("version.txt").string() + "'"), 0);
+    EXPECT_EQ(read(path("version.txt")), std::string("Meadow Archer ") + MEADOW_VERSION + "\n");
     EXPECT_EQ(runGame("--frames 10 --start stage:1"), 0) << log();
 }
 
@@ -250,8 +253,10 @@ TEST_F(GameBinaryTest, UnwritablePlacesAndImpossibleInputStopTheRunWithAReason) 
     const std::string readOnly = std::string("'") + MEADOW_GAME_BINARY +
                                  "' --headless --frames 10 --save-dir /proc/ 2>'" +
                                  path("log.txt").string() + "'";
-    EXPECT_NE(std::system(readOnly.c_str()), 0);
-    EXPECT_NE(log().find("cannot write in the save folder /proc/"), std::string::npos) << log();
+    const int refused = std::system(readOnly.c_str());
+    EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2) << refused;
+    EXPECT_NE(log().find("--save-dir: cannot write in the save folder /proc/"), std::string::npos)
+        << log();
     // Within reach, a picture is written and the run succeeds.
     EXPECT_EQ(runWith(offscreen, "--frames 10 --screenshot 2:" + path("b.png").string()), 0)
         << log();
