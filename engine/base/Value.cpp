@@ -1,5 +1,8 @@
 #include "engine/base/Value.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -10,6 +13,19 @@ const Value Value::Null;
 namespace {
 const ValueVector kEmptyVector;
 const ValueMap kEmptyMap;
+
+// A double converted directly beyond the range of the integer (or NaN) is undefined: it reads
+// as the nearest end instead, NaN as 0. 2^63 is exactly a double; INT64_MAX is not.
+int64_t saturatedInt64(double value) {
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= kTwoTo63) {
+        return INT64_MAX;
+    }
+    return value < -kTwoTo63 ? INT64_MIN : int64_t(value);
+}
 }  // namespace
 
 Value::Value(bool v) : type_(Type::BOOLEAN), bool_(v) {}
@@ -62,7 +78,8 @@ bool Value::asBool() const {
 }
 
 int Value::asInt() const {
-    return int(asInt64());
+    // Beyond the range of an int a number reads as the nearest int, as the save's do.
+    return int(std::clamp<int64_t>(asInt64(), INT_MIN, INT_MAX));
 }
 
 int64_t Value::asInt64() const {
@@ -72,7 +89,7 @@ int64_t Value::asInt64() const {
         case Type::INTEGER:
             return int_;
         case Type::DOUBLE:
-            return int64_t(double_);
+            return saturatedInt64(double_);
         case Type::STRING:
             return std::strtoll(string_.c_str(), nullptr, 10);
         default:

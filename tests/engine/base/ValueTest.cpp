@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using lark::Value;
@@ -33,6 +37,31 @@ TEST(Value, ConversionsBetweenKindsNeverFail) {
         EXPECT_EQ(c.value.asString(), c.asString);
     }
     EXPECT_TRUE(Value(3).asValueMap().empty());
+}
+
+TEST(Value, NumbersBeyondTheIntegersReadAsTheNearestEnd) {
+    // Read from property lists that anyone may edit: a direct conversion would be undefined.
+    struct Case {
+        Value value;
+        int asInt;
+        int64_t asInt64;
+    };
+    const Case cases[] = {
+        {Value(1e300), INT_MAX, INT64_MAX},
+        {Value(-1e300), INT_MIN, INT64_MIN},
+        {Value(9223372036854775808.0), INT_MAX, INT64_MAX},
+        {Value(std::nan("")), 0, 0},
+        {Value(std::numeric_limits<double>::infinity()), INT_MAX, INT64_MAX},
+        {Value(4294967297LL), INT_MAX, 4294967297LL},
+        {Value(-4294967297LL), INT_MIN, -4294967297LL},
+        {Value("99999999999999999999"), INT_MAX, INT64_MAX},
+        {Value(-2.5), -2, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.asString());
+        EXPECT_EQ(c.value.asInt(), c.asInt);
+        EXPECT_EQ(c.value.asInt64(), c.asInt64);
+    }
 }
 
 TEST(Value, CopiesAreDeep) {
