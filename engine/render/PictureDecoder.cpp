@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/base/Log.h"
+
 namespace lark {
 
 namespace {
@@ -16,11 +18,28 @@ constexpr unsigned kMaxWorkers = 4;
 // workers decode, so more ahead would only sit in memory beside its copy on the device.
 constexpr size_t kSharedBytesAhead = size_t(16) << 20;
 
-bool decodePng(const std::string& path, PictureDecoder::Picture& picture) {
+bool fitsTheLimit(png_uint_32 width, png_uint_32 height) {
+    const auto side = png_uint_32(PictureDecoder::MAX_SIDE);
+    return width <= side && height <= side;
+}
+
+bool refusedAsTooLarge(const std::string& path, unsigned long width, unsigned long height) {
+    log("picture %s is %lu x %lu pixels, past the %d a side allowed; not read", path.c_str(), width,
+        height, PictureDecoder::MAX_SIDE);
+    return false;
+}
+
+// False with `refused` set when the file is a PNG too large to read: nothing else may try it.
+bool decodePng(const std::string& path, PictureDecoder::Picture& picture, bool& refused) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
         return false;
+    }
+    if (!fitsTheLimit(image.width, image.height)) {
+        png_image_free(&image);
+        refused = true;
+        return refusedAsTooLarge(path, image.width, image.height);
     }
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
@@ -38,6 +57,10 @@ bool decodeWithSdlImage(const std::string& path, PictureDecoder::Picture& pictur
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         return false;
+    }
+    if (!fitsTheLimit(png_uint_32(loaded->w), png_uint_32(loaded->h))) {
+        SDL_FreeSurface(loaded);  // the other kinds have no cheap size: refused once decoded
+        return refusedAsTooLarge(path, unsigned(loaded->w), unsigned(loaded->h));
     }
     SDL_Surface* rgbaSurface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(loaded);
@@ -64,14 +87,18 @@ bool PictureDecoder::readPngSize(const std::string& path, int& width, int& heigh
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
         return false;
     }
+    png_image_free(&image);
+    if (!fitsTheLimit(image.width, image.height)) {
+        return false;
+    }
     width = int(image.width);
     height = int(image.height);
-    png_image_free(&image);
     return width > 0 && height > 0;
 }
 
 bool PictureDecoder::decode(const std::string& path, Picture& picture) {
-    if (!decodePng(path, picture) && !decodeWithSdlImage(path, picture)) {
+    bool refused = false;
+    if (!decodePng(path, picture, refused) && (refused || !decodeWithSdlImage(path, picture))) {
         return false;
     }
     premultiply(picture.rgba);

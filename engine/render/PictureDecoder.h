@@ -21,10 +21,16 @@ class PictureDecoder {
         std::vector<uint8_t> rgba;  ///< premultiplied; empty when only the size was read
     };
 
-    /// The size of a PNG from its header, without decoding it; false for other files.
+    /// The longest side a picture may have: four times the largest sheet's, and as much as
+    /// many devices take as one texture. A few kilobytes of PNG can claim gigabytes of pixels,
+    /// so a larger picture is refused before any pixel of it is decoded.
+    static constexpr int MAX_SIDE = 8192;
+
+    /// The size of a PNG from its header, without decoding it; false for other files and for
+    /// a picture with a side past MAX_SIDE.
     static bool readPngSize(const std::string& path, int& width, int& height);
     /// Decodes a picture file (PNG through libpng, other kinds through SDL_image); false when
-    /// it is missing or unreadable. Safe on any thread.
+    /// it is missing, unreadable or has a side past MAX_SIDE (logged). Safe on any thread.
     static bool decode(const std::string& path, Picture& picture);
     /// Premultiplies straight-alpha RGBA in place (sprites blend with one, 1 - source alpha).
     static void premultiply(std::vector<uint8_t>& rgba);

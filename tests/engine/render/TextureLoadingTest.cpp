@@ -2,6 +2,7 @@
 // once the device holds it and decoded again when a new device needs it.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -80,6 +81,51 @@ TEST(PictureDecoder, NonPicturesAndTruncatedPicturesAreRefused) {
     ASSERT_NE(cut, nullptr);
     EXPECT_TRUE(cut->getPixels().empty()) << "drawn empty rather than from garbage";
     EXPECT_EQ(Texture2D::createWithFile(folder.file("text.png")), nullptr);
+}
+
+// A PNG claiming these dimensions with the pixels of one row at most: a few dozen bytes that a
+// reader trusting the header answers with an allocation of width x height x 4.
+std::string pngClaiming(uint32_t width, uint32_t height) {
+    auto bigEndian = [](uint32_t n) {
+        return std::string{char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        std::string typed = type + data;
+        uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()));
+        return bigEndian(uint32_t(data.size())) + typed + bigEndian(uint32_t(crc));
+    };
+    // 8-bit RGBA, no interlacing.
+    const std::string header =
+        bigEndian(width) + bigEndian(height) + std::string("\x08\x06\0\0\0", 5);
+    const std::string row(16, '\0');
+    std::string packed(compressBound(uLong(row.size())), '\0');
+    uLongf packedSize = uLongf(packed.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+             reinterpret_cast<const Bytef*>(row.data()), uLong(row.size()));
+    packed.resize(packedSize);
+    return std::string("\x89PNG\r\n\x1a\n") + chunk("IHDR", header) + chunk("IDAT", packed) +
+           chunk("IEND", "");
+}
+
+TEST(PictureDecoder, PicturesWithASidePastTheLimitAreRefusedBeforeDecoding) {
+    TempFolder folder;
+    const int side = lark::PictureDecoder::MAX_SIDE;
+    folder.write("wide.png", pngClaiming(uint32_t(side) + 1, 1));
+    folder.write("bomb.png", pngClaiming(100000, 100000));
+    folder.write("edge.png", pngClaiming(uint32_t(side), 1));
+    int width = 0;
+    int height = 0;
+    for (const char* name : {"wide.png", "bomb.png"}) {
+        lark::PictureDecoder::Picture picture;
+        EXPECT_FALSE(lark::PictureDecoder::readPngSize(folder.file(name), width, height)) << name;
+        EXPECT_FALSE(lark::PictureDecoder::decode(folder.file(name), picture)) << name;
+        EXPECT_TRUE(picture.rgba.empty()) << name;
+        EXPECT_EQ(Texture2D::createWithFile(folder.file(name)), nullptr) << name;
+    }
+    // At the limit the header is believed; the missing rows then fail the decode.
+    ASSERT_TRUE(lark::PictureDecoder::readPngSize(folder.file("edge.png"), width, height));
+    EXPECT_EQ(width, side);
+    EXPECT_EQ(height, 1);
 }
 
 // A pool that holds one picture ahead: what it decoded waits to be taken before the next
