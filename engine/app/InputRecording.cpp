@@ -107,7 +107,10 @@ std::string InputRecording::formatFrameSizeLine(const Size& frameSize) {
 
 std::optional<Size> InputRecording::parseFrameSizeLine(const std::string& line) {
     float w = 0, h = 0;
-    if (std::sscanf(line.c_str(), "# frame_size %f %f", &w, &h) != 2 || w <= 0 || h <= 0) {
+    // No surface is smaller than a pixel; "nan" and "inf" read as numbers here, and touch
+    // points scaled by them would leave every number behind.
+    auto isSide = [](float side) { return std::isfinite(side) && side >= 1.0f; };
+    if (std::sscanf(line.c_str(), "# frame_size %f %f", &w, &h) != 2 || !isSide(w) || !isSide(h)) {
         return std::nullopt;
     }
     return Size(w, h);

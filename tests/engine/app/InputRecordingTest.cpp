@@ -145,6 +145,21 @@ TEST(InputRecording, PointsRecordedOnAnotherSurfaceKeepTheirPlaceOnScreen) {
     EXPECT_FLOAT_EQ(e.windowPoint.y, 568);
 }
 
+// A frame size that no surface has is no frame size: the record replays as it stands, as
+// without that line, instead of scaling every point to NaN or infinity.
+TEST(InputRecording, FrameSizesNoSurfaceHasAreUnreadable) {
+    for (const char* line :
+         {"# frame_size nan 960", "# frame_size 540 nan", "# frame_size inf 960",
+          "# frame_size 540 -inf", "# frame_size 1e-30 960", "# frame_size 0 960",
+          "# frame_size 540 -960", "# frame_size 540 1e39"}) {
+        EXPECT_FALSE(InputRecording::parseFrameSizeLine(line)) << line;
+    }
+    auto size = InputRecording::parseFrameSizeLine("# frame_size 540 960");
+    ASSERT_TRUE(size);
+    EXPECT_EQ(*size, lark::Size(540, 960));
+    EXPECT_TRUE(InputRecording::parseFrameSizeLine("# frame_size 1 1"));
+}
+
 // A record out of order, or one that leaves the game in the background (where no frame ever
 // passes), is refused whole rather than replayed, which would hang or skip input.
 TEST(InputRecording, RecordsThatCannotHaveHappenedAreRefusedWithTheReason) {
