@@ -31,6 +31,11 @@ bool ZvDurableFile::exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool ZvDurableFile::isTaken(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
 bool ZvDurableFile::flushToDisk(const std::string& path) {
     return syncDescriptorOf(path, O_RDONLY);
 }

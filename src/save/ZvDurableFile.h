@@ -6,7 +6,10 @@
 
 class ZvDurableFile {
   public:
+    /// A regular file (or a link to one) has this name.
     static bool exists(const std::string& path);
+    /// Anything has this name: a file, a folder, a link, even one that leads nowhere.
+    static bool isTaken(const std::string& path);
     /// Forces the file's bytes to the disk.
     static bool flushToDisk(const std::string& path);
     /// Renames `from` over `to` in one step and makes the rename itself durable.

@@ -180,9 +180,10 @@ bool ZvGameDataManager::safeOpenDataFile(const std::string& name) {
 }
 
 std::string ZvGameDataManager::freeDamagedName(const std::string& name) const {
-    // An earlier damaged file is never overwritten: the next gets a number of its own.
+    // An earlier damaged file is never overwritten: the next gets a number of its own. So
+    // does anything else that holds the name, or the rename would fail and lose the file.
     std::string candidate = name + DAMAGED_SUFFIX;
-    for (int n = 2; ZvDurableFile::exists(pathOf(candidate)); ++n) {
+    for (int n = 2; ZvDurableFile::isTaken(pathOf(candidate)); ++n) {
         candidate = name + DAMAGED_SUFFIX + "." + std::to_string(n);
     }
     return candidate;

@@ -178,6 +178,16 @@ TEST_F(SaveStoreTest, ASecondDamagedSaveKeepsTheFirstBesideIt) {
     EXPECT_EQ(folder.read("gdt.xml.damaged.2"), "second damage");
 }
 
+TEST_F(SaveStoreTest, ADamagedSaveIsKeptWhenItsRescueNameIsTakenByAFolder) {
+    std::filesystem::create_directory(folder.file("gdt.xml.damaged"));
+    std::filesystem::create_symlink("nowhere", folder.file("gdt.xml.damaged.2"));
+    folder.write("gdt.xml", "torn");
+    open()->release();
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("gdt.xml.damaged")));
+    EXPECT_EQ(std::filesystem::read_symlink(folder.file("gdt.xml.damaged.2")), "nowhere");
+    EXPECT_EQ(folder.read("gdt.xml.damaged.3"), "torn");
+}
+
 TEST_F(SaveStoreTest, AFailedBackupIsTriedAgainAtTheNextSave) {
     ZvGameDataManager* store = open();
     store->setIntegerForKey("v", 1);
