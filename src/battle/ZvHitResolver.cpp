@@ -133,7 +133,6 @@ void ZvHitResolver::roleAttack(ZvRoleObj* role) {
         return;
     }
     takeBlowFrom(role);
-    ZvSound::getInstance()->playGameSound("sounds/se_hitbody1");
 }
 
 void ZvHitResolver::takeBlowFrom(ZvRoleObj* role) {
@@ -145,6 +144,8 @@ void ZvHitResolver::takeBlowFrom(ZvRoleObj* role) {
         ZvBattleRules::enemyDamage(role->getRoleData()->att_val, ZvGameUtils::getRandomInt(0, 20)));
     info.attacker = role;
     playerUnderAttack(info);
+    // Heard alike whether a club or a missile struck: an arrow that hurts in silence is missed.
+    ZvSound::getInstance()->playGameSound("sounds/se_hitbody1");
 }
 
 void ZvHitResolver::roleShootAtt(ZvRoleObj* role, const Vec2& offset) {

@@ -49,7 +49,8 @@ class ZvHitResolver {
     void roleShootAtt(ZvRoleObj* role, const lark::Vec2& offset);
     void roleBulletHitted(ZvRoleObj* role);
     void playerUnderAttack(const ZvDamageInfo& info);
-    /// A role's blow or missile reaches the player for its attack value, spread ±10 %.
+    /// A role's blow or missile reaches the player for its attack value, spread ±10 %, with the
+    /// body-hit sound.
     void takeBlowFrom(ZvRoleObj* role);
 
   private:

@@ -59,9 +59,16 @@ void ZvSound::resumeSoundBackground() {
     musicPlaying_ = true;
 }
 
+unsigned ZvSound::playEffectFile(const std::string& file, bool loop) {
+    if (effectListener_) {
+        effectListener_(file);
+    }
+    return lark::AudioEngine::getInstance()->playEffect(file, loop);
+}
+
 void ZvSound::playEffectSound(const char* file) {
     if (soundOn() && file) {
-        lark::AudioEngine::getInstance()->playEffect(file, false);
+        playEffectFile(file, false);
     }
 }
 
@@ -73,7 +80,7 @@ unsigned int ZvSound::playGameSoundLoop(const char* name, bool loop) {
     if (!soundOn()) {
         return 0;
     }
-    return lark::AudioEngine::getInstance()->playEffect(wavOf(name), loop);
+    return playEffectFile(wavOf(name), loop);
 }
 
 void ZvSound::stopTagGameSound(unsigned int id) {

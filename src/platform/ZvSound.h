@@ -2,7 +2,9 @@
 // effects by name, honouring the player's music and sound settings.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/base/Ref.h"
 
@@ -36,11 +38,18 @@ class ZvSound : public lark::Ref {
     /// The track of a music type, without the extension.
     static const char* trackForType(int type);
 
+    /// Told the file of every effect played (the tests listen: a silent device hides it).
+    void setEffectListener(std::function<void(const std::string& file)> listener) {
+        effectListener_ = std::move(listener);
+    }
+
   private:
     ZvSound();
     static bool soundOn();
     static std::string wavOf(const char* name) { return std::string(name ? name : "") + ".wav"; }
+    unsigned playEffectFile(const std::string& file, bool loop);
 
     bool musicPlaying_ = false;
     int musicType_ = BGM_HOME;
+    std::function<void(const std::string& file)> effectListener_;
 };

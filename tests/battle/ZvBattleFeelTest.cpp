@@ -1,14 +1,23 @@
 // Shakes and freeze frames move only the picture, never the field (the end-to-end battle tests
-// compare whole runs with the motion on and off).
+// compare whole runs with the motion on and off); and what the player hears when hurt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "BattleTestWorld.h"
+#include "battle/ZvBattleField.h"
+#include "battle/ZvBattleTally.h"
 #include "battle/ZvFieldLayer.h"
+#include "battle/ZvHitResolver.h"
+#include "battle/ZvPlayScene.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "platform/ZvSound.h"
+#include "save/ZvGameDatas.h"
 #include "tests/support/RunningScene.h"
 
 namespace {
@@ -102,6 +111,49 @@ TEST_F(ZvFieldLayerTest, AWeakerShakeDoesNotCutAStrongerOneShort) {
         Director::getInstance()->stepFrame();
     }
     EXPECT_TRUE(layer_->isShaking());
+}
+
+// ---- the player hurt ---------------------------------------------------------------------
+
+class PlayerHurtTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ZvSound::getInstance()->setEffectListener(
+            [this](const std::string& file) { heard.push_back(file); });
+    }
+    void TearDown() override { ZvSound::getInstance()->setEffectListener(nullptr); }
+
+    long timesHeard(const std::string& file) const {
+        return std::count(heard.begin(), heard.end(), file);
+    }
+
+    BattleTestWorld world;
+    std::vector<std::string> heard;
+};
+
+TEST_F(PlayerHurtTest, EveryBlowThatReachesThePlayerIsHeard) {
+    ZvPlayScene* scene = world.startStage(0);
+    ZvGameDatas::getInstance()->setIsSound(true);
+    ZvRoleObj* raider = world.addRole(1, Vec2(320, 300));
+    ZvBattleField field;
+    ZvBattleTally tally;
+    tally.playerHp.setNum(10000);
+    ZvHitResolver hits(field, tally);
+    hits.attach(scene, 640.0f);
+    const struct {
+        const char* blow;
+        std::function<void()> strike;
+    } cases[] = {
+        {"a club's blow", [&] { hits.roleAttack(raider); }},
+        {"a missile's arrival", [&] { hits.roleBulletHitted(raider); }},
+    };
+    for (const auto& c : cases) {
+        heard.clear();
+        const int before = tally.playerHp.getNum();
+        c.strike();
+        EXPECT_LT(tally.playerHp.getNum(), before) << c.blow << " should hurt";
+        EXPECT_EQ(timesHeard("sounds/se_hitbody1.wav"), 1) << c.blow << " should be heard once";
+    }
 }
 
 }  // namespace
