@@ -28,6 +28,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/WindowBackend.h"
 #include "engine/scene/Director.h"
 #include "platform/ZvDesktopHost.h"
@@ -269,6 +270,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Ctrl+C, a logout or `kill` end the game as closing its window does: with a save.
+    lark::QuitSignals::install();
     AppDelegate app;
     app.initGLContextAttrs();
     config.contextAttrs = lark::Application::getGLContextAttrs();

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/GLDriverPin.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/scene/TextureCache.h"
 
@@ -266,6 +267,11 @@ Vec2 SdlBackend::remapToOriginalViewport(Vec2 pixel, const Rect& current, const 
 
 bool SdlBackend::pollEvent(InputEvent& event) {
     SDL_Event raw;
+    if (QuitSignals::takeRequest()) {
+        event = InputEvent{};
+        event.kind = InputEvent::Kind::Quit;  // as closing the window
+        return true;
+    }
     input_.setTyping(SDL_IsTextInputActive() == SDL_TRUE);
     while (pending_.empty() && SDL_PollEvent(&raw)) {
         if (raw.type == SDL_WINDOWEVENT && (raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
