@@ -10,6 +10,7 @@
 
 #include "engine/app/FrameTimes.h"
 #include "engine/app/RunReport.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -84,8 +85,16 @@ Application* Application::getInstance() {
 int Application::run(const RunOptions& options) {
     Director* director = Director::getInstance();
     director->setSceneSwitchObserver(noteSceneSwitch);
-    director->setLifecycleCallbacks([this] { applicationDidEnterBackground(); },
-                                    [this] { applicationWillEnterForeground(); });
+    // The sound holds while away, as the phone's system holds it; the game is told after.
+    director->setLifecycleCallbacks(
+        [this] {
+            AudioEngine::getInstance()->setSuspended(true);
+            applicationDidEnterBackground();
+        },
+        [this] {
+            AudioEngine::getInstance()->setSuspended(false);
+            applicationWillEnterForeground();
+        });
     if (!applicationDidFinishLaunching()) {
         return 1;
     }

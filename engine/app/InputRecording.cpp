@@ -11,7 +11,7 @@ namespace lark {
 namespace {
 using Kind = InputEvent::Kind;
 
-constexpr std::array<std::pair<Kind, const char*>, 11> kKindNames{{
+constexpr std::array<std::pair<Kind, const char*>, 12> kKindNames{{
     {Kind::TouchBegan, "touch_began"},
     {Kind::TouchMoved, "touch_moved"},
     {Kind::TouchEnded, "touch_ended"},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<Kind, const char*>, 11> kKindNames{{
     {Kind::TextInput, "text"},
     {Kind::StickMoved, "stick"},
     {Kind::Quit, "quit"},
+    {Kind::FocusLost, "focus_lost"},
     {Kind::EnterBackground, "background"},
     {Kind::EnterForeground, "foreground"},
 }};

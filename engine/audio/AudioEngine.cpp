@@ -76,6 +76,25 @@ bool AudioEngine::ensureDevice() {
     return true;
 }
 
+void AudioEngine::setSuspended(bool suspended) {
+    if (suspended == suspended_) {
+        return;
+    }
+    suspended_ = suspended;
+    if (!deviceOpen_) {
+        return;
+    }
+    if (suspended) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        if (!musicPaused_) {
+            Mix_ResumeMusic();
+        }
+    }
+}
+
 void AudioEngine::onChannelFinished(int channel) {
     if (!instance) {
         return;
@@ -130,6 +149,9 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         return;
     }
     Mix_PlayMusic(track, loop ? -1 : 1);
+    if (suspended_) {
+        Mix_PauseMusic();  // it starts when the application comes back
+    }
     currentMusic_ = file;
     musicPaused_ = false;
 }
@@ -151,13 +173,20 @@ void AudioEngine::pauseBackgroundMusic() {
 
 void AudioEngine::resumeBackgroundMusic() {
     if (deviceOpen_ && musicPaused_) {
-        Mix_ResumeMusic();
+        if (!suspended_) {
+            Mix_ResumeMusic();
+        }
         musicPaused_ = false;
     }
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
     return deviceOpen_ && Mix_PlayingMusic() != 0 && !musicPaused_;
+}
+
+bool AudioEngine::isHeard() const {
+    const bool music = Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    return deviceOpen_ && (music || Mix_Playing(-1) > Mix_Paused(-1));
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
@@ -179,6 +208,9 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
     const int channel = Mix_PlayChannel(-1, sound, loop ? -1 : 0);
     if (channel < 0) {
         return 0;  // every channel busy: the effect is dropped
+    }
+    if (suspended_) {
+        Mix_Pause(channel);
     }
     Mix_Volume(channel, mixerVolume(effectsVolume_));
     std::lock_guard lock(channelsMutex_);

@@ -22,6 +22,11 @@ class AudioEngine {
     void setDeviceAllowed(bool allowed) { deviceAllowed_ = allowed; }
     /// True once a device is open (false when silent).
     bool hasDevice() const { return deviceOpen_; }
+    /// While the application is in the background everything that plays holds where it is,
+    /// as a phone does with a program it sends away; back in front it all goes on. The
+    /// game's own pauses and volumes are kept apart from this.
+    void setSuspended(bool suspended);
+    bool isSuspended() const { return suspended_; }
 
     // ---- background music (one track at a time) ----------------------------------------------
     void preloadBackgroundMusic(const std::string& file);
@@ -30,6 +35,8 @@ class AudioEngine {
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     bool isBackgroundMusicPlaying() const;
+    /// Music or an effect sounds now (not paused, not suspended).
+    bool isHeard() const;
     /// 0 (silent) to 1 (full).
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const { return musicVolume_; }
@@ -65,6 +72,7 @@ class AudioEngine {
     std::map<std::string, Mix_Chunk*> chunks_;
     std::string currentMusic_;
     bool musicPaused_ = false;
+    bool suspended_ = false;
 
     // Which effect id plays on each channel; the mixer's thread clears finished channels.
     std::mutex channelsMutex_;

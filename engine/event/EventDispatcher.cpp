@@ -286,6 +286,14 @@ void EventDispatcher::dispatchStick(const Vec2& stick) {
     });
 }
 
+void EventDispatcher::dispatchFocusLost() {
+    dispatchToKeyboardListeners([](EventListenerKeyboard& listener, Event& event) {
+        if (listener.onFocusLost) {
+            listener.onFocusLost(&event);
+        }
+    });
+}
+
 Node* EventDispatcher::getKeyboardFocusTarget() const {
     for (EventListener* listener : listenersInOrder(int(EventListener::Type::KEYBOARD))) {
         if (listener->getAssociatedNode() && canHear(listener)) {

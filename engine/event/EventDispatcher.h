@@ -38,6 +38,7 @@ class EventDispatcher {
     bool dispatchKey(bool pressed, int keyCode);
     void dispatchText(const std::string& text);
     void dispatchStick(const Vec2& stick);
+    void dispatchFocusLost();
     /// The node of the top-most keyboard listener that hears now: the object the back key
     /// goes to (null when none does).
     Node* getKeyboardFocusTarget() const;

@@ -22,6 +22,8 @@ class EventListenerKeyboard : public EventListener {
     std::function<void(const std::string& text, Event*)> onTextInput;
     /// The left stick moved: x and y from −1 to 1, y up as in the scene, (0, 0) at rest.
     std::function<void(const Vec2& stick, Event*)> onStickMoved;
+    /// The window lost the keyboard to another one (its keys held are let go as usual).
+    std::function<void(Event*)> onFocusLost;
 
   private:
     EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}

@@ -24,6 +24,7 @@ struct InputEvent {
         StickMoved,   ///< a game controller's left stick; stick holds x and y, each −1 to 1
                       ///< (y down, (0, 0) at rest)
         Quit,         ///< the window was closed: the director ends
+        FocusLost,    ///< another window took the keyboard: a game in play pauses
         EnterBackground,
         EnterForeground,
     };

@@ -282,6 +282,12 @@ bool SdlBackend::pollEvent(InputEvent& event) {
                                             raw.window.event == SDL_WINDOWEVENT_MOVED)) {
             rememberPlacement();
         }
+        if (raw.type == SDL_WINDOWEVENT) {
+            for (const InputEvent& translated : input_.translateWindow(raw.window)) {
+                pending_.push_back(translated);
+            }
+            continue;
+        }
         if (raw.type == SDL_CONTROLLERDEVICEADDED || raw.type == SDL_CONTROLLERDEVICEREMOVED) {
             onControllerPlugged(raw.cdevice);
             continue;

@@ -95,6 +95,52 @@ std::optional<InputEvent> SdlInputMapper::lifecycle(InputEvent::Kind kind) {
     return out;
 }
 
+std::vector<InputEvent> SdlInputMapper::translateWindow(const SDL_WindowEvent& window) {
+    std::vector<InputEvent> events;
+    auto add = [&events](std::optional<InputEvent> event) {
+        if (event) {
+            events.push_back(*event);
+        }
+    };
+    switch (window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            add(cancelMouseTouch());
+            add(loseFocus());
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            // A window with the keyboard is on screen, also where the system never said it
+            // was restored.
+            add(lifecycle(InputEvent::Kind::EnterForeground));
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            // A minimised desktop window is the phone's background. It loses the keyboard
+            // first, so a battle pauses before it stops, whichever the system told first.
+            add(cancelMouseTouch());
+            add(loseFocus());
+            add(lifecycle(InputEvent::Kind::EnterBackground));
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            add(lifecycle(InputEvent::Kind::EnterForeground));
+            break;
+        default:
+            break;
+    }
+    return events;
+}
+
+std::optional<InputEvent> SdlInputMapper::loseFocus() {
+    // Told once however many ways the system says it, and never in the background, where
+    // nothing plays.
+    if (!focused_ || inBackground_) {
+        return std::nullopt;
+    }
+    focused_ = false;
+    InputEvent out;
+    out.kind = InputEvent::Kind::FocusLost;
+    return out;
+}
+
 std::optional<InputEvent> SdlInputMapper::cancelMouseTouch() {
     if (!mouseDown_) {
         return std::nullopt;
@@ -291,18 +337,6 @@ std::optional<InputEvent> SdlInputMapper::translate(const SDL_Event& event) {
             out.text = event.text.text;
             return out;
         }
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                return cancelMouseTouch();
-            }
-            // A minimised desktop window is the phone's background.
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                return lifecycle(InputEvent::Kind::EnterBackground);
-            }
-            if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                return lifecycle(InputEvent::Kind::EnterForeground);
-            }
-            return std::nullopt;
         case SDL_APP_WILLENTERBACKGROUND:
             return lifecycle(InputEvent::Kind::EnterBackground);
         case SDL_APP_DIDENTERFOREGROUND:

@@ -33,6 +33,9 @@ class SdlInputMapper {
 
     /// The engine event for `event`, or nothing when the engine does not care about it.
     std::optional<InputEvent> translate(const SDL_Event& event);
+    /// What a window event means to the game, in order: a touch cancelled, the keyboard lost,
+    /// the background left or entered (minimised and restored).
+    std::vector<InputEvent> translateWindow(const SDL_WindowEvent& window);
     /// Ends every touch in progress (the window lost the pointer).
     std::optional<InputEvent> cancelMouseTouch();
     /// A controller went away: whatever it held is let go and its stick is at rest.
@@ -52,11 +55,13 @@ class SdlInputMapper {
     std::optional<InputEvent> translateControllerAxis(const SDL_ControllerAxisEvent& axis);
     std::optional<InputEvent> padKey(bool pressed, int keyCode);
     std::optional<InputEvent> lifecycle(InputEvent::Kind kind);
+    std::optional<InputEvent> loseFocus();
 
     Size windowSize_{1, 1};
     std::function<Vec2(Vec2)> mapPoint_;
     bool typing_ = false;
     bool inBackground_ = false;
+    bool focused_ = true;  ///< a new window has the keyboard
     bool mouseDown_ = false;
     Vec2 lastMousePoint_;
     std::map<SDL_FingerID, int> fingerIds_;

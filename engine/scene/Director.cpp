@@ -201,6 +201,9 @@ void Director::handleEvent(const InputEvent& event) {
         case Kind::Quit:
             end();
             break;
+        case Kind::FocusLost:
+            eventDispatcher_->dispatchFocusLost();
+            break;
         case Kind::EnterBackground:
             if (onBackground_) {
                 onBackground_();

@@ -47,6 +47,11 @@ void ZvBattleInput::registerKeys(Node* scene) {
             syncWheelHeld();
         }
     };
+    keyListener_->onFocusLost = [this](Event*) {
+        if (isTakingKeys() && onAway) {
+            onAway();
+        }
+    };
     keyListener_->onStickMoved = [this](const Vec2& stick, Event* event) {
         keys_.stickMoved(isTakingKeys() ? stick : Vec2());
         event->stopPropagation();

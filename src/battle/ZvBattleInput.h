@@ -34,6 +34,8 @@ class ZvBattleInput {
     std::function<bool()> isCovered;
     /// The back key was let go.
     std::function<void()> onBack;
+    /// The player turned to another window (or minimised this one) while the stage is played.
+    std::function<void()> onAway;
 
     /// Registers the key and touch listeners on the battle scene.
     void attach(lark::Node* scene);

@@ -105,6 +105,8 @@ void ZvPlayScene::wireParts() {
     input_.isPlaying = [this] { return curState_ == PLAY_STATE_PLAYING; };
     input_.isCovered = [this] { return tutorials_.hasTechLayer() || isCurtainShown(); };
     input_.onBack = [this] { backKeyPressed(); };
+    // A player who turns to another window comes back to a paused battle, not a lost one.
+    input_.onAway = [this] { showPause(); };
     wireEffects();
 }
 
@@ -401,6 +403,10 @@ void ZvPlayScene::gameResume() {
 
 void ZvPlayScene::menuBtnPauseCallback(Ref*) {
     ZvSound::getInstance()->playGameSound("sounds/se_click");
+    showPause();
+}
+
+void ZvPlayScene::showPause() {
     if (!pauseScene_) {
         pauseScene_ = ZvPauseScene::create();
         pauseScene_->setDelegate(this);

@@ -79,6 +79,8 @@ class ZvPlayScene : public BaseScene,
     void gamePause();
     void gameResume();
     void menuBtnPauseCallback(lark::Ref* sender);
+    /// Opens the pause page over the battle and holds the battle.
+    void showPause();
     void backKeyPressed();
     void releaseAllRoleInScene() { field_.releaseAllRoles(); }
     void releaseAllArrowsInScene() { field_.arrows.clear(); }

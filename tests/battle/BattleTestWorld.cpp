@@ -132,6 +132,13 @@ void BattleTestWorld::touchCancel(const Vec2& at) {
     runFrames(1);
 }
 
+void BattleTestWorld::deviceEvent(InputEvent::Kind kind) {
+    InputEvent e;
+    e.kind = kind;
+    device()->pushEvent(e);
+    runFrames(1);
+}
+
 ZvRoleObj* BattleTestWorld::addRole(int roleId, const Vec2& at) {
     return scene_->putRoleOnField(roleId, at);
 }

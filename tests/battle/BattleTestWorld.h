@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
+#include "engine/platform/Backend.h"
 
 class ZvPlayScene;
 class ZvRoleObj;
@@ -38,6 +39,8 @@ class BattleTestWorld {
     void stick(const lark::Vec2& push);
     /// The system takes the touch away (a call, the window losing focus).
     void touchCancel(const lark::Vec2& at);
+    /// A device event with no point nor key (the window losing focus); one frame runs.
+    void deviceEvent(lark::InputEvent::Kind kind);
 
     /// Puts a role of the fixture's role data on the field at a ground point.
     ZvRoleObj* addRole(int roleId, const lark::Vec2& at);

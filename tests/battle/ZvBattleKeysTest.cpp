@@ -176,4 +176,23 @@ TEST_F(ZvBattleKeysTest, PAndStartPauseAndAPausedBattleHearsNoKeys) {
     }
 }
 
+TEST_F(ZvBattleKeysTest, TurningToAnotherWindowPausesThePlayedBattleOnly) {
+    ZvPlayScene* scene = ready();
+    world.key(lark::KEY_CODE_RIGHT, true);
+    world.deviceEvent(lark::InputEvent::Kind::FocusLost);
+    ASSERT_NE(scene->getPauseScene(), nullptr);
+    EXPECT_TRUE(scene->getPauseScene()->isVisible());
+    const Vec2 at = scene->getAimFocus();
+    world.runFrames(10);
+    EXPECT_EQ(scene->getAimFocus(), at) << "the held key was let go with the pause";
+    world.key(lark::KEY_CODE_RIGHT, false);
+    // Away again while the pause page shows: it stays, and closes with one back key.
+    world.deviceEvent(lark::InputEvent::Kind::FocusLost);
+    scene->getPauseScene()->backKeyPressed();
+    world.runFrames(60);
+    EXPECT_FALSE(scene->getPauseScene()->isVisible());
+    world.deviceEvent(lark::InputEvent::Kind::FocusLost);
+    EXPECT_TRUE(scene->getPauseScene()->isVisible()) << "each time the player turns away";
+}
+
 }  // namespace

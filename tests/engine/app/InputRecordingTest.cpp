@@ -35,6 +35,17 @@ TEST(InputRecording, UnreadableLinesAreSkipped) {
     EXPECT_EQ(quit->event.kind, Kind::Quit);
 }
 
+TEST(InputRecording, TheWindowLosingTheKeyboardReadsBack) {
+    lark::RecordedEvent recorded;
+    recorded.frame = 30;
+    recorded.event.kind = Kind::FocusLost;
+    const std::string line = InputRecording::formatLine(recorded);
+    EXPECT_EQ(line, "30 focus_lost");
+    auto back = InputRecording::parseLine(line);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->event.kind, Kind::FocusLost);
+}
+
 TEST(InputRecording, AStickLineReadsBackTheSamePush) {
     lark::RecordedEvent recorded;
     recorded.frame = 9;

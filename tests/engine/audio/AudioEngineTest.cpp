@@ -56,6 +56,33 @@ TEST_F(AudioEngineTest, MusicPausesResumesAndStops) {
     EXPECT_FALSE(audio->isBackgroundMusicPlaying()) << "stopped music does not resume";
 }
 
+// Minimised, the application holds every sound; back, only what the game had not paused
+// itself sounds again.
+TEST_F(AudioEngineTest, SuspendedEverythingHoldsAndTheGamesOwnPauseOutlastsIt) {
+    audio->playBackgroundMusic("sounds/beep.wav", true);
+    const unsigned loop = audio->playEffect("sounds/beep.wav", true);
+    ASSERT_TRUE(audio->isHeard());
+    audio->setSuspended(true);
+    EXPECT_FALSE(audio->isHeard());
+    EXPECT_TRUE(audio->isEffectPlaying(loop)) << "held, not stopped";
+    audio->playEffect("sounds/beep.wav", true);
+    audio->playBackgroundMusic("sounds/beep.wav", true);
+    EXPECT_FALSE(audio->isHeard()) << "what starts while away waits too";
+    audio->setSuspended(false);
+    EXPECT_TRUE(audio->isHeard());
+
+    audio->stopAllEffects();
+    audio->pauseBackgroundMusic();
+    audio->setSuspended(true);
+    audio->setSuspended(false);
+    EXPECT_FALSE(audio->isHeard()) << "the game paused the music; coming back keeps it paused";
+    audio->setSuspended(true);
+    audio->resumeBackgroundMusic();
+    EXPECT_FALSE(audio->isHeard()) << "resumed while away, it sounds only once back";
+    audio->setSuspended(false);
+    EXPECT_TRUE(audio->isHeard());
+}
+
 TEST_F(AudioEngineTest, MissingSoundsAndASilentDevicePlayNothingAndNeverFail) {
     EXPECT_EQ(audio->playEffect("sounds/none.wav"), 0u);
     audio->playBackgroundMusic("sounds/none.wav");

@@ -63,12 +63,13 @@ TEST(SdlInputMapperTest, OtherButtonsAndTouchScreenMiceAreNotTouches) {
 TEST(SdlInputMapperTest, LosingFocusCancelsTheTouchInProgress) {
     SdlInputMapper mapper;
     mapper.translate(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10));
-    SDL_Event focus{};
-    focus.window.type = SDL_WINDOWEVENT;
-    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    auto cancelled = mapper.translate(focus);
-    ASSERT_TRUE(cancelled);
-    EXPECT_EQ(cancelled->kind, Kind::TouchCancelled);
+    SDL_WindowEvent focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    const std::vector<InputEvent> events = mapper.translateWindow(focus);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, Kind::TouchCancelled);
+    EXPECT_EQ(events[1].kind, Kind::FocusLost) << "then the game hears the keyboard went";
     EXPECT_FALSE(mapper.translate(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 10)));
 }
 
@@ -171,23 +172,51 @@ TEST(SdlInputMapperTest, TypedTextArrivesAsText) {
     EXPECT_EQ(text->text, "h\xC3\xA9");
 }
 
-TEST(SdlInputMapperTest, MinimisingSendsTheGameToTheBackgroundOnce) {
-    SdlInputMapper mapper;
-    auto windowEvent = [](Uint8 what) {
-        SDL_Event event{};
-        event.window.type = SDL_WINDOWEVENT;
-        event.window.event = what;
-        return event;
+// What the game hears of each window event in turn, whatever order and repeats the system
+// sends them in.
+TEST(SdlInputMapperTest, TheWindowGoingAwayAndComingBackIsHeardOnceEach) {
+    using Steps = std::vector<std::pair<Uint8, std::vector<Kind>>>;
+    const Kind lost = Kind::FocusLost;
+    const Kind away = Kind::EnterBackground;
+    const Kind back = Kind::EnterForeground;
+    struct Case {
+        const char* what;
+        Steps steps;
     };
-    auto away = mapper.translate(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
-    ASSERT_TRUE(away);
-    EXPECT_EQ(away->kind, Kind::EnterBackground);
-    EXPECT_FALSE(mapper.translate(windowEvent(SDL_WINDOWEVENT_MINIMIZED)));
-    auto back = mapper.translate(windowEvent(SDL_WINDOWEVENT_RESTORED));
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->kind, Kind::EnterForeground);
-    EXPECT_FALSE(mapper.translate(windowEvent(SDL_WINDOWEVENT_RESTORED)))
-        << "restoring from a maximised size is no return from the background";
+    const Case cases[] = {
+        {"minimised, then restored",
+         {{SDL_WINDOWEVENT_MINIMIZED, {lost, away}},
+          {SDL_WINDOWEVENT_MINIMIZED, {}},
+          {SDL_WINDOWEVENT_RESTORED, {back}},
+          {SDL_WINDOWEVENT_RESTORED, {}}}},
+        {"focus lost before minimising, the focus back before the restore",
+         {{SDL_WINDOWEVENT_FOCUS_LOST, {lost}},
+          {SDL_WINDOWEVENT_MINIMIZED, {away}},
+          {SDL_WINDOWEVENT_FOCUS_LOST, {}},
+          {SDL_WINDOWEVENT_FOCUS_GAINED, {back}},
+          {SDL_WINDOWEVENT_RESTORED, {}}}},
+        {"another window in front and back again",
+         {{SDL_WINDOWEVENT_FOCUS_LOST, {lost}},
+          {SDL_WINDOWEVENT_FOCUS_LOST, {}},
+          {SDL_WINDOWEVENT_FOCUS_GAINED, {}},
+          {SDL_WINDOWEVENT_FOCUS_LOST, {lost}}}},
+        {"un-maximised", {{SDL_WINDOWEVENT_RESTORED, {}}, {SDL_WINDOWEVENT_EXPOSED, {}}}},
+    };
+    for (const Case& c : cases) {
+        SdlInputMapper mapper;
+        int step = 0;
+        for (const auto& [event, expected] : c.steps) {
+            SDL_WindowEvent window{};
+            window.type = SDL_WINDOWEVENT;
+            window.event = event;
+            std::vector<Kind> heard;
+            for (const InputEvent& e : mapper.translateWindow(window)) {
+                heard.push_back(e.kind);
+            }
+            EXPECT_EQ(heard, expected) << c.what << ", step " << step;
+            ++step;
+        }
+    }
 }
 
 TEST(SdlBackendTest, AfterAResizeTouchesLandOnTheSameDesignPoints) {
