@@ -504,9 +504,14 @@ void ZvSceneSelector::backKeyPressed() {
 
 void ZvSceneSelector::openInventory() {
     if (ZvInventoryScene* bag = ZvInventoryScene::createSceneLayer(nullptr)) {
+        bag->setDelegate(this);
         bag->showUpPage(keyListener);
         addChild(bag, 98);
     }
+}
+
+void ZvSceneSelector::inventorySceneDismissed() {
+    updateStatuInfo();
 }
 
 void ZvSceneSelector::menuStatusBtnCallback(lark::Ref*) {

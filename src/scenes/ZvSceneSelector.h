@@ -7,6 +7,7 @@
 
 #include "app/BaseScene.h"
 #include "engine/ui/Widget.h"
+#include "scenes/ZvInventorySceneDelegate.h"
 #include "scenes/ZvStoreSceneDelegate.h"
 
 namespace lark {
@@ -23,7 +24,9 @@ class Sprite;
 
 class ZvStageInfo;
 
-class ZvSceneSelector : public BaseScene, public ZvStoreSceneDelegate {
+class ZvSceneSelector : public BaseScene,
+                        public ZvStoreSceneDelegate,
+                        public ZvInventorySceneDelegate {
   public:
     static constexpr int STAGES_PER_PAGE = 20;
     static constexpr int COLUMNS = 5;
@@ -50,6 +53,8 @@ class ZvSceneSelector : public BaseScene, public ZvStoreSceneDelegate {
     void onEnter() override;
     void onExit() override;
     void StoreSceneDismissed() override {}
+    /// The bag may have spent status points or reset them: the corner shows what is left.
+    void inventorySceneDismissed() override;
 
     void updateStagePages();
     void updateStageSels();
@@ -86,6 +91,7 @@ class ZvSceneSelector : public BaseScene, public ZvStoreSceneDelegate {
     lark::LabelAtlas* getLevelLabel() const { return levelLabel; }
     lark::Sprite* getLevelSign() const { return levelStr; }
     lark::MenuItemSprite* getEditNameButton() const { return btnEditName; }
+    lark::MenuItemSprite* getInventoryButton() const { return btnInventory; }
     lark::LabelAtlas* getExpLabel() const { return expLabel; }
     lark::ProgressTimer* getExpBar() const { return expBar; }
     lark::Sprite* getPointsMark() const { return pointsMark; }

@@ -14,6 +14,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/PageView.h"
+#include "scenes/ZvInventoryScene.h"
 #include "scenes/ZvMainScene.h"
 #include "tests/scenes/MenuFixture.h"
 
@@ -144,6 +145,41 @@ TEST_F(ZvSceneSelectorTest, StatusShowsLevelExperienceAndPoints) {
     EXPECT_FLOAT_EQ(selector->getExpBar()->getPercentage(), 100);
     EXPECT_TRUE(selector->getPointsMark()->isVisible());
     EXPECT_EQ(selector->getNameLabel()->getString(), "Robin");
+}
+
+// The mark on the face tells of points to spend: after the bag has spent the last one it goes,
+// and after a reset in the bag has given points back it comes, without leaving the selector.
+TEST_F(ZvSceneSelectorTest, ThePointsMarkFollowsWhatTheBagLeft) {
+    datas()->setStatusPts(MyInt(1));
+    ZvSceneSelector* selector = openSelector();
+    ASSERT_TRUE(selector->getPointsMark()->isVisible());
+    auto openedBag = [selector] {
+        for (lark::Node* child : selector->getChildren()) {
+            if (auto* bag = dynamic_cast<ZvInventoryScene*>(child)) {
+                return bag;
+            }
+        }
+        return static_cast<ZvInventoryScene*>(nullptr);
+    };
+
+    tap(centreOf(selector->getInventoryButton()));
+    runSeconds(0.4f);
+    ZvInventoryScene* bag = openedBag();
+    ASSERT_NE(bag, nullptr);
+    tap(centreOf(bag->getAddButton(0)));
+    ASSERT_EQ(datas()->getStatusPts().getNum(), 0);
+    pressBack();
+    runSeconds(0.4f);
+    ASSERT_EQ(openedBag(), nullptr);
+    EXPECT_FALSE(selector->getPointsMark()->isVisible()) << "the last point was spent";
+
+    tap(centreOf(selector->getInventoryButton()));
+    runSeconds(0.4f);
+    ASSERT_NE(openedBag(), nullptr);
+    datas()->setStatusPts(MyInt(6));  // as the reset item does
+    pressBack();
+    runSeconds(0.4f);
+    EXPECT_TRUE(selector->getPointsMark()->isVisible()) << "points came back";
 }
 
 TEST_F(ZvSceneSelectorTest, AnEmptyNameKeepsTheOldOneAndOthersAreCleaned) {
