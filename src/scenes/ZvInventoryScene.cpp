@@ -78,7 +78,9 @@ void ZvInventoryScene::onCreate(void*) {
     buildEquipBox();
     moneyBox = ZvCtlMoneyBox::create();
     moneyBox->setPosition(lark::Vec2(160, 36));
-    moneyBox->setOpenCoinsPage(&ZvStoreScene::openCoinsPage);
+    moneyBox->setOpenCoinsPage([this](lark::EventListenerKeyboard* listener) {
+        ZvStoreScene::openCoinsPage(listener, this);
+    });
     addChild(moneyBox, 9);
     selectionFrame = lark::Sprite::createWithSpriteFrameName("it_item_sel_frame.png");
     selectionFrame->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
@@ -219,6 +221,11 @@ void ZvInventoryScene::fillSlot(lark::Sprite* slot, int itemId, int count, bool 
         selectedItemNode = icon;
     }
     slot->setTag(itemId);
+}
+
+void ZvInventoryScene::StoreSceneDismissed() {
+    updateSlotItemInfos();
+    moneyBox->StoreSceneDismissed();
 }
 
 void ZvInventoryScene::updateSlotItemInfos() {

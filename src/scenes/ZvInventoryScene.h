@@ -8,6 +8,7 @@
 #include "scenes/ZvInventorySceneDelegate.h"
 #include "scenes/ZvInventoryStatusPanel.h"
 #include "scenes/ZvOverlayPage.h"
+#include "scenes/ZvStoreSceneDelegate.h"
 
 namespace lark {
 class Event;
@@ -21,7 +22,7 @@ class Touch;
 
 class ZvCtlMoneyBox;
 
-class ZvInventoryScene : public ZvOverlayPage {
+class ZvInventoryScene : public ZvOverlayPage, public ZvStoreSceneDelegate {
   public:
     static constexpr int ICON_TAG = 86;
     static constexpr int PLACEHOLDER_TAG = 87;
@@ -49,6 +50,8 @@ class ZvInventoryScene : public ZvOverlayPage {
     void updateStatuInfo();
     void updateSlotItemInfos();
     void updateCurItemInfo();
+    /// The store opened by the coins' "+" sells items too: the bag shows what was bought.
+    void StoreSceneDismissed() override;
 
     void menuBtnAddStrCallback(lark::Ref* sender);
     void menuBtnAddAccrCallback(lark::Ref* sender);

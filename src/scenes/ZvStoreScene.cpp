@@ -76,16 +76,19 @@ ZvStoreScene* ZvStoreScene::createSceneLayer(void* param) {
     return createManaged<ZvStoreScene>(param);
 }
 
-void ZvStoreScene::openCoinsPage(lark::EventListenerKeyboard* opener) {
+ZvStoreScene* ZvStoreScene::openCoinsPage(lark::EventListenerKeyboard* opener,
+                                          ZvStoreSceneDelegate* delegate) {
     long page = PAGE_COINS;
     ZvStoreScene* store = createSceneLayer(&page);
     if (!store) {
-        return;
+        return nullptr;
     }
+    store->setDelegate(delegate);
     store->showStorePage(opener);
     if (lark::Scene* running = lark::Director::getInstance()->getRunningScene()) {
         running->addChild(store, 99);
     }
+    return store;
 }
 
 int ZvStoreScene::offerPrice(const ZvStoreItemInfo& offer) {

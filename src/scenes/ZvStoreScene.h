@@ -31,8 +31,10 @@ class ZvStoreScene : public ZvOverlayPage {
 
     /// A non-null `param` points at the page (a long) to open on.
     static ZvStoreScene* createSceneLayer(void* param);
-    /// Opens the coins page over the running scene; it takes over from `opener`.
-    static void openCoinsPage(lark::EventListenerKeyboard* opener);
+    /// Opens the coins page over the running scene; it takes over from `opener` and tells
+    /// `delegate` when it has closed. Null when the page could not be made.
+    static ZvStoreScene* openCoinsPage(lark::EventListenerKeyboard* opener,
+                                       ZvStoreSceneDelegate* delegate);
 
     /// Coins an offer costs: the item's own sell price when the offer says so.
     static int offerPrice(const ZvStoreItemInfo& offer);

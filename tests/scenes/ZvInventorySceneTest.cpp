@@ -13,7 +13,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/text/LabelBMFont.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "platform/ZvDesktopHost.h"
 #include "scenes/ZvStoreScene.h"
@@ -74,6 +76,40 @@ TEST_F(ZvInventorySceneTest, ThePlusOfTheCoinsOpensTheStoreOnItsCoinsPage) {
     }
     ASSERT_NE(store, nullptr) << "the store opens over the running scene";
     EXPECT_EQ(store->getCurrentPage(), ZvStoreScene::PAGE_COINS);
+    lark::HostBridge::getInstance().setHost(nullptr);
+}
+
+// The store the "+" opens sells items as well as coins: what was bought there is in the bag
+// when the store closes, and the coins it cost are gone from the box at once.
+TEST_F(ZvInventorySceneTest, WhatTheStoreOfThePlusSoldIsInTheBagOnReturn) {
+    ZvDesktopHost::install(true);
+    datas()->setMoney(MyInt(100000));
+    ZvInventoryScene* bag = openBag();
+    ASSERT_EQ(bag->getBagSlot(0)->getChildByTag(ZvInventoryScene::ICON_TAG), nullptr);
+    bag->getMoneyBox()->btnAddCallback(nullptr);
+    ZvStoreScene* store = nullptr;
+    for (lark::Node* child : scene->getChildren()) {
+        store = store ? store : dynamic_cast<ZvStoreScene*>(child);
+    }
+    ASSERT_NE(store, nullptr);
+    runSeconds(0.3f);
+    store->flipToPage(ZvStoreScene::PAGE_GROCERIES, 0);
+    lark::Widget* row = store->getList(ZvStoreScene::PAGE_GROCERIES)->getItems().at(0);
+    lark::Button* buy = nullptr;
+    for (lark::Node* child : row->getChildren()) {
+        buy = buy ? buy : dynamic_cast<lark::Button*>(child);
+    }
+    ASSERT_NE(buy, nullptr);
+    touchDown(centreOf(buy));
+    touchUp(centreOf(buy));
+    const int left = datas()->getMoney().getNum();
+    ASSERT_LT(left, 100000) << "the first grocery was bought";
+    pressBack();
+    runSeconds(0.4f);
+
+    EXPECT_NE(bag->getBagSlot(0)->getChildByTag(ZvInventoryScene::ICON_TAG), nullptr)
+        << "the bought item shows in the bag";
+    EXPECT_EQ(bag->getMoneyBox()->getShownMoney(), left);
     lark::HostBridge::getInstance().setHost(nullptr);
 }
 
