@@ -3,12 +3,15 @@
 #include <httplib.h>
 
 #include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <regex>
 #include <thread>
 
 #include "protocol/LeaderboardWire.h"
+#include "server/RequestStream.h"
 #include "server/ServerLog.h"
 
 namespace {
@@ -62,10 +65,34 @@ bool saysNothingOfItsBody(const httplib::Request& request) {
 }  // namespace
 
 /// The library's server, with a way to lengthen its accept queue (listen() again on a
-/// listening socket sets a new backlog).
+/// listening socket sets a new backlog), and its connections read through RequestStream, so
+/// that the read time-out bounds each whole request rather than each read.
 class HttpFrontEnd::Server : public httplib::Server {
   public:
     bool raiseBacklog(int backlog) { return ::listen(svr_sock_, backlog) == 0; }
+
+  private:
+    bool process_and_close_socket(socket_t sock) override {
+        RequestStream stream(sock, std::chrono::seconds(read_timeout_sec_),
+                             std::chrono::seconds(write_timeout_sec_));
+        auto stopping = [this] { return svr_sock_ == INVALID_SOCKET; };
+        bool served = false;
+        for (size_t left = keep_alive_max_count_; left > 0; --left) {
+            if (!stream.awaitRequest(std::chrono::seconds(keep_alive_timeout_sec_), stopping)) {
+                break;
+            }
+            // The last request a connection may send, or one that came as the service stops,
+            // is answered with "Connection: close".
+            bool closed = false;
+            served = process_request(stream, left == 1 || stopping(), closed, nullptr);
+            if (!served || closed || stream.timedOut()) {
+                break;
+            }
+        }
+        shutdown(sock, SHUT_RDWR);
+        close(sock);
+        return served;
+    }
 };
 
 HttpFrontEnd::HttpFrontEnd(LeaderboardService& service, const HttpSettings& settings)

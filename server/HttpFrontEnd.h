@@ -20,7 +20,8 @@ struct HttpSettings {
     int port = 8765;  ///< 0: any free port (see HttpFrontEnd::port)
     std::string basePath = "/Game/";
     int threads = 64;          ///< workers; a connection holds one while it is open
-    int timeoutSeconds = 5;    ///< longest wait for a client to send or take data
+    int timeoutSeconds = 5;    ///< longest a client may take to send one whole request,
+                               ///< or to take each write of the reply
     int keepAliveSeconds = 2;  ///< how long an idle connection may keep its worker
     size_t bodyLimit = 4096;   ///< largest request body in bytes
     double rate = 50;          ///< requests per second per address; 0 = no limit

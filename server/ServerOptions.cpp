@@ -37,7 +37,8 @@ void ServerOptions::registerOptions(CLI::App& cli, ServerOptions& o) {
         ->capture_default_str()
         ->check(CLI::Range(1, 1024));
     cli.add_option("--timeout", o.http.timeoutSeconds,
-                   "Seconds a client may take to send a request or read the reply")
+                   "Seconds a client may take to send a whole request, or to take each part of the"
+                   " reply")
         ->capture_default_str()
         ->check(CLI::Range(1, 300));
     cli.add_option("--keep-alive", o.http.keepAliveSeconds, "Seconds an idle connection stays open")

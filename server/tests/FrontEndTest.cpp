@@ -1,5 +1,5 @@
-// The HTTP front end's guards: the per-address rate limit and the time-out that keeps a silent
-// client from holding a worker.
+// The HTTP front end's guards: the per-address rate limit and the time-outs that keep a silent
+// or slow client from holding a worker.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -7,8 +7,10 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "protocol/LeaderboardWire.h"
 #include "server/RateLimiter.h"
@@ -45,6 +47,14 @@ TEST(RateLimiter, AllowsBurstsThenTheSteadyRatePerAddress) {
 class FrontEndTest : public ::testing::Test {
   protected:
     void TearDown() override { forgetPendingRequests(); }
+    // One worker that waits a second for a request, and a second between requests.
+    static HttpSettings oneImpatientWorker() {
+        HttpSettings settings = ServerHarness::quietSettings();
+        settings.threads = 1;
+        settings.timeoutSeconds = 1;
+        settings.keepAliveSeconds = 1;
+        return settings;
+    }
     // A plain connection to the service, for requests no HTTP client library would send.
     static int connectTo(int port) {
         int sock = socket(AF_INET, SOCK_STREAM, 0);
@@ -118,11 +128,7 @@ TEST_F(FrontEndTest, ASecondServiceOnABusyPortIsRefusedAndAStoppedOnesPortIsFree
 }
 
 TEST_F(FrontEndTest, ASilentClientDoesNotHoldTheOnlyWorker) {
-    HttpSettings settings = ServerHarness::quietSettings();
-    settings.threads = 1;
-    settings.timeoutSeconds = 1;
-    settings.keepAliveSeconds = 1;
-    ServerHarness server(Backend::Sqlite, settings);
+    ServerHarness server(Backend::Sqlite, oneImpatientWorker());
     ASSERT_TRUE(server.ok()) << server.error();
 
     // Half a request, then silence: without a read time-out this would keep the worker.
@@ -135,6 +141,37 @@ TEST_F(FrontEndTest, ASilentClientDoesNotHoldTheOnlyWorker) {
     EXPECT_GT(client.registerPlayer("Patient", &code), 0);
     EXPECT_EQ(code, 0);
     close(silent);
+}
+
+// A client that sends its request a line at a time, each well within the time-out, must not
+// keep the worker past the time-out for the whole request.
+TEST_F(FrontEndTest, AClientDrippingItsRequestDoesNotHoldTheOnlyWorker) {
+    ServerHarness server(Backend::Sqlite, oneImpatientWorker());
+    ASSERT_TRUE(server.ok()) << server.error();
+
+    int dripping = connectTo(server.port());
+    std::atomic<bool> cutOff{false};
+    std::thread drip([&] {
+        const std::string start = "POST /Game/RegPlayer HTTP/1.1\r\nHost: x\r\n";
+        send(dripping, start.data(), start.size(), MSG_NOSIGNAL);
+        // 30 s at most: past the 20 s the patient client waits.
+        for (int line = 0; line < 150; ++line) {
+            std::this_thread::sleep_for(200ms);
+            char byte;
+            if (send(dripping, "X-Drip: 1\r\n", 11, MSG_NOSIGNAL) < 0 ||
+                recv(dripping, &byte, 1, MSG_DONTWAIT) == 0) {
+                cutOff = true;
+                return;
+            }
+        }
+    });
+    GameClient client(server.baseUrl());
+    int code = -1;
+    EXPECT_GT(client.registerPlayer("Patient", &code), 0);
+    EXPECT_EQ(code, 0);
+    drip.join();
+    EXPECT_TRUE(cutOff) << "the service never closed the dripping connection";
+    close(dripping);
 }
 
 // A POST that gives no length has no body: it is answered as an empty body at once, not read

@@ -1,0 +1,50 @@
+// One client connection as the HTTP library reads requests from and writes replies to, with a
+// deadline for each whole request. The library's own socket stream times out each read alone:
+// a client that sends its request a byte at a time, each byte within the time-out, kept its
+// worker as long as it liked, and as many such clients as there are workers stopped the
+// service.
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <functional>
+
+class RequestStream : public httplib::Stream {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    /// `requestTime`: how long a client may take to send one whole request (headers and
+    /// body); `writeTime`: how long one write of the reply may wait for the client to take it.
+    RequestStream(int sock, Clock::duration requestTime, Clock::duration writeTime);
+
+    /// Waits up to `idle` for the next request to start arriving, giving up early once
+    /// `stopping` says so; then starts that request's time. False when none came or the
+    /// service stopped first.
+    bool awaitRequest(Clock::duration idle, const std::function<bool()>& stopping);
+
+    /// True once a request ran out of time: the connection is then out of step (the rest of
+    /// that request would be read as the next one) and must close.
+    bool timedOut() const { return timedOut_; }
+
+    bool is_readable() const override;
+    bool is_writable() const override;
+    ssize_t read(char* ptr, size_t size) override;
+    ssize_t write(const char* ptr, size_t size) override;
+    void get_remote_ip_and_port(std::string& ip, int& port) const override;
+    void get_local_ip_and_port(std::string& ip, int& port) const override;
+    socket_t socket() const override { return sock_; }
+
+  private:
+    /// Waits for `events` on the socket until `until`; true when they came.
+    bool waitFor(short events, Clock::time_point until) const;
+
+    int sock_;
+    Clock::duration requestTime_, writeTime_;
+    Clock::time_point deadline_;
+    bool timedOut_ = false;
+    // The library reads a request's lines a byte at a time: one system call per byte without
+    // this buffer.
+    char buffer_[4096];
+    size_t begin_ = 0, end_ = 0;
+};
