@@ -39,7 +39,7 @@ class ZvBattleEffects {
     static bool isWooden(const ZvBlendNode* node);
     /// The poison and frost an arrow left on a role.
     void hitBuffs(ZvRoleObj* role, bool poison, bool frost);
-    /// A role was hit down: its fall.
+    /// A role's life ran out and it starts to fall: the sound, and the dust where it lands.
     void roleFalls(ZvRoleObj* role);
     /// Coins that a fallen role dropped fly to `counter` (the money counter), an item (its
     /// icon picture) to `bagTab`; both in window points.

@@ -206,7 +206,15 @@ void ZvPlayScene::updateRoles(float dt) {
     // Copy: a role's update may call back into the scene.
     const std::vector<ZvRoleObj*> roles = field_.roles.items();
     for (ZvRoleObj* role : roles) {
+        const bool wasActive = role->getCurState() == ROLE_STATE_ACTIVE;
         role->update(dt);
+        if (wasActive && role->getDeadReason() == 1 &&
+            (role->getCurState() == ROLE_STATE_FALLING ||
+             role->getCurState() == ROLE_STATE_DYING)) {
+            // Its life ran out in this update: the fall is heard and raises its dust now, not
+            // when the body has lain still long enough to be hit down.
+            effects_.roleFalls(role);
+        }
         if (role->getCurState() == ROLE_STATE_DEAD) {
             field_.removeRole(role);
             updateEnemysNum();
@@ -309,7 +317,6 @@ bool ZvPlayScene::isCurtainShown() const {
 // ---- the delegates the arrows and roles call ------------------------------------------------
 
 void ZvPlayScene::roleHittedDown(Ref* sender) {
-    effects_.roleFalls(static_cast<ZvRoleObj*>(sender));
     rewards_.roleHittedDown(static_cast<ZvRoleObj*>(sender));
 }
 

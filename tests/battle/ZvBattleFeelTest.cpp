@@ -1,5 +1,5 @@
 // Shakes and freeze frames move only the picture, never the field (the end-to-end battle tests
-// compare whole runs with the motion on and off); and what the player hears when hurt.
+// compare whole runs with the motion on and off); and when the player hears a battle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "platform/ZvSound.h"
+#include "roles/ZvRoleObj.h"
 #include "save/ZvGameDatas.h"
 #include "tests/support/RunningScene.h"
 
@@ -115,7 +116,7 @@ TEST_F(ZvFieldLayerTest, AWeakerShakeDoesNotCutAStrongerOneShort) {
 
 // ---- the player hurt ---------------------------------------------------------------------
 
-class PlayerHurtTest : public ::testing::Test {
+class BattleSoundsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ZvSound::getInstance()->setEffectListener(
@@ -131,7 +132,7 @@ class PlayerHurtTest : public ::testing::Test {
     std::vector<std::string> heard;
 };
 
-TEST_F(PlayerHurtTest, EveryBlowThatReachesThePlayerIsHeard) {
+TEST_F(BattleSoundsTest, EveryBlowThatReachesThePlayerIsHeard) {
     ZvPlayScene* scene = world.startStage(0);
     ZvGameDatas::getInstance()->setIsSound(true);
     ZvRoleObj* raider = world.addRole(1, Vec2(320, 300));
@@ -154,6 +155,39 @@ TEST_F(PlayerHurtTest, EveryBlowThatReachesThePlayerIsHeard) {
         EXPECT_LT(tally.playerHp.getNum(), before) << c.blow << " should hurt";
         EXPECT_EQ(timesHeard("sounds/se_hitbody1.wav"), 1) << c.blow << " should be heard once";
     }
+}
+
+TEST_F(BattleSoundsTest, ARaiderIsHeardFallingWhenItsLifeRunsOutNotOnceItLiesStill) {
+    ZvPlayScene* scene = world.startStage(0);
+    ZvGameDatas::getInstance()->setIsSound(true);
+    world.runSeconds(1.5f);
+    ASSERT_EQ(scene->getRoles().size(), 1u);
+    ZvRoleObj* raider = scene->getRoles().front();
+    raider->retain();  // it leaves the field in the end
+    ZvDamageInfo blow{};
+    blow.damage = 1000;
+    scene->roleGetDamage(raider, blow, Vec2(0, 50), 0);
+    heard.clear();
+    int fellAt = -1;
+    int hitDownAt = -1;
+    int heardAt = -1;
+    for (int frame = 0; frame < 300 && hitDownAt < 0; ++frame) {
+        world.runFrames(1);
+        if (fellAt < 0 && raider->getCurState() != ROLE_STATE_ACTIVE) {
+            fellAt = frame;
+        }
+        if (raider->getCurState() >= ROLE_STATE_DYING) {
+            hitDownAt = frame;
+        }
+        if (heardAt < 0 && timesHeard("sounds/se_roledown.wav") > 0) {
+            heardAt = frame;
+        }
+    }
+    raider->release();
+    ASSERT_GE(fellAt, 0);
+    ASSERT_GT(hitDownAt, fellAt + 10) << "the fixture's raider takes its time to fall";
+    EXPECT_EQ(heardAt, fellAt);
+    EXPECT_EQ(timesHeard("sounds/se_roledown.wav"), 1);
 }
 
 }  // namespace
