@@ -43,9 +43,17 @@ size_t appendBody(char* data, size_t size, size_t count, void* userData) {
     return bytes;
 }
 
-// Lets a shutting-down client abort a transfer that is still waiting on the network.
-int abortWhenStopping(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(userData)->load() ? 1 : 0;
+// Who may end a transfer still waiting on the network: the client shutting down, or the caller
+// giving up on the answer (a hung host would otherwise hold the one worker, and every request
+// queued behind it, for the whole time-out).
+struct AbortCheck {
+    const std::atomic<bool>* stopping;
+    const HttpRequest* request;
+};
+
+int abortWhenUnwanted(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* check = static_cast<const AbortCheck*>(userData);
+    return check->stopping->load() || check->request->isCancelled() ? 1 : 0;
 }
 
 struct CurlGlobal {
@@ -122,6 +130,10 @@ void HttpClient::workerLoop() {
 
 HttpResponse* HttpClient::perform(HttpRequest* request) {
     auto* response = new HttpResponse(request);
+    if (request->isCancelled()) {
+        response->setErrorBuffer("cancelled before it was sent");
+        return response;
+    }
     CURL* curl = curl_easy_init();
     if (!curl) {
         response->setErrorBuffer("cannot start a transfer");
@@ -156,8 +168,9 @@ HttpResponse* HttpClient::perform(HttpRequest* request) {
     // A declared length beyond the cap is refused before any of the body is read.
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.limit));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
+    AbortCheck abortCheck{&stopping_, request};
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenUnwanted);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abortCheck);
     if (request->getRequestType() == HttpRequest::Type::POST) {
         const std::vector<char>& body = request->getRequestData();
         curl_easy_setopt(curl, CURLOPT_POST, 1L);

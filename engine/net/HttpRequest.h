@@ -2,7 +2,9 @@
 // receives the response on the main thread.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,11 @@ class HttpRequest : public Ref {
     /// of being held in memory.
     void setResponseFile(const std::string& path) { responseFile_ = path; }
     const std::string& getResponseFile() const { return responseFile_; }
+    /// Set once nobody waits for the answer any more: the client then does not send a request
+    /// still queued, and aborts one under way within a second; the callback still comes, with
+    /// a failed response. A caller keeps the flag rather than the request, which holds it.
+    std::shared_ptr<std::atomic<bool>> getCancelFlag() const { return cancelled_; }
+    bool isCancelled() const { return cancelled_->load(); }
 
   private:
     HttpRequest() = default;
@@ -56,6 +63,7 @@ class HttpRequest : public Ref {
     Callback callback_;
     size_t maxResponseBytes_ = DEFAULT_MAX_RESPONSE_BYTES;
     std::string responseFile_;
+    std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace lark

@@ -51,6 +51,7 @@ void ZvDownloader::startDownloadFile() {
     request->setTag("downloader");
     request->setResponseFile(partial_);
     request->setMaxResponseBytes(MAX_FILE_BYTES);
+    transferCancelled_ = request->getCancelFlag();
     retain();  // kept alive until the answer has been handled
     request->setResponseCallback([this](lark::HttpClient* client, lark::HttpResponse* response) {
         onDownloadRequestCompleted(client, response);
@@ -126,6 +127,12 @@ void ZvDownloader::finish(int code) {
     }
 }
 
+void ZvDownloader::abandonTransfer() {
+    if (transferCancelled_) {
+        *transferCancelled_ = true;  // its answer still comes, and clears the side file
+    }
+}
+
 void ZvDownloader::checkTimeOutList(float dt) {
     ZvDownloader* expired = nullptr;
     {
@@ -142,6 +149,7 @@ void ZvDownloader::checkTimeOutList(float dt) {
     }
     // The callback runs with the lock released, so it may start or cancel downloads.
     if (expired) {
+        expired->abandonTransfer();
         if (expired->callback_) {
             expired->callback_(RESULT_TIMEOUT, "");
         }
@@ -151,6 +159,7 @@ void ZvDownloader::checkTimeOutList(float dt) {
 
 void ZvDownloader::cancelDownload(ZvDownloader* downloader) {
     if (removePending(downloader)) {
+        downloader->abandonTransfer();
         downloader->release();
     }
 }
@@ -162,6 +171,7 @@ void ZvDownloader::cancelAllDownloader() {
         cancelled.swap(curDownloadList);
     }
     for (ZvDownloader* downloader : cancelled) {
+        downloader->abandonTransfer();
         downloader->release();
     }
 }

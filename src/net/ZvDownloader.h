@@ -2,8 +2,10 @@
 // shared one-second tick and one completion callback.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -52,6 +54,8 @@ class ZvDownloader : public lark::Ref {
     bool isPending() const;
     /// Tells the caller `code` and forgets the download, unless it was forgotten already.
     void finish(int code);
+    /// Tells the HTTP client that nobody waits for this body any more.
+    void abandonTransfer();
 
     std::string url_;
     std::string fileName_;
@@ -60,6 +64,7 @@ class ZvDownloader : public lark::Ref {
     float timeout_ = DEFAULT_TIMEOUT;
     float elapsed_ = 0.0f;
     Callback callback_;
+    std::shared_ptr<std::atomic<bool>> transferCancelled_;  // the engine request's flag
 
     static std::list<ZvDownloader*> curDownloadList;
     static std::mutex m1;

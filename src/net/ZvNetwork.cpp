@@ -79,6 +79,7 @@ void ZvNetwork::startHttpRequest() {
     });
     request->setTag("my network");
     request->setMaxResponseBytes(MAX_REPLY_BYTES);
+    transferCancelled_ = request->getCancelFlag();
     lark::HttpClient::getInstance()->send(request);
     request->release();
 }
@@ -106,6 +107,12 @@ void ZvNetwork::onHttpRequestCompleted(lark::HttpClient*, lark::HttpResponse* re
     release();
 }
 
+void ZvNetwork::abandonTransfer() {
+    if (transferCancelled_) {
+        *transferCancelled_ = true;
+    }
+}
+
 void ZvNetwork::checkTimeOutList(float dt) {
     ZvNetwork* expired = nullptr;
     {
@@ -121,6 +128,7 @@ void ZvNetwork::checkTimeOutList(float dt) {
         }
     }
     if (expired) {
+        expired->abandonTransfer();
         if (expired->callback_) {
             expired->callback_(RESULT_TIMEOUT, "");
         }
@@ -143,6 +151,7 @@ void ZvNetwork::cancelRequestByTag(int tag) {
     }
     // Released outside the lock: a released request may be the last reference.
     for (ZvNetwork* request : cancelled) {
+        request->abandonTransfer();
         request->release();
     }
 }

@@ -2,8 +2,10 @@
 // single callback with a result code and the response text.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -48,6 +50,8 @@ class ZvNetwork : public lark::Ref {
     static void addPending(ZvNetwork* request);
     /// Takes the request out of the pending list; false when it was no longer there.
     static bool removePending(ZvNetwork* request);
+    /// Tells the HTTP client that nobody waits for this answer any more.
+    void abandonTransfer();
 
     short method_ = 0;
     int tag_ = 0;
@@ -57,6 +61,7 @@ class ZvNetwork : public lark::Ref {
     float timeout_ = DEFAULT_TIMEOUT;
     float elapsed_ = 0.0f;
     Callback callback_;
+    std::shared_ptr<std::atomic<bool>> transferCancelled_;  // the engine request's flag
 
     static std::list<ZvNetwork*> curRequestsList;
     static std::mutex m1;

@@ -107,17 +107,43 @@ TEST_F(ZvNetworkTest, AnswerAfterTimeOutOrCancelIsDropped) {
     std::vector<Call> cancelled;
     ZvNetwork::httpRequest(server.baseUrl().c_str(), recorder(timedOut), 1, 5.0f);
     ZvNetwork::httpRequest(server.baseUrl().c_str(), recorder(cancelled), 2, 5.0f);
+    // Both sent before the game gives up on them (a request given up before its turn is not
+    // sent at all), so their answers come late.
+    server.waitForRequests(2);
 
     ZvNetwork::checkTimeOutList(3.0f);
     ZvNetwork::cancelRequestByTag(2);
     ZvNetwork::checkTimeOutList(3.0f);
-    server.waitForRequests(2);
     settle();
 
     ASSERT_EQ(timedOut.size(), 1u);
     EXPECT_EQ(timedOut[0].code, 103);
     EXPECT_TRUE(cancelled.empty());
     EXPECT_EQ(ZvNetwork::pendingCount(), 0u);
+}
+
+// A request the game gave up on gives its transfer up too. The client sends one request at a
+// time, so a host that never answers held the worker for the client's whole time-out (a
+// minute), and every request after it waited behind, failing in turn long after the game had
+// stopped waiting: a hung service looked down for minutes after it came back.
+TEST_F(ZvNetworkTest, ARequestGivenUpNoLongerHoldsTheOnesAfterIt) {
+    server.setReply({200, "", 0, true});  // takes the request, never answers
+    FakeHttpServer answering;
+    answering.setReply({200, "fresh", 0, false});
+    std::vector<Call> hung, timedOut, answered;
+    ZvNetwork::httpRequest(server.baseUrl().c_str(), recorder(hung), 2, 30.0f);
+    ZvNetwork::httpRequest(server.baseUrl().c_str(), recorder(timedOut), 1, 1.0f);
+    ASSERT_EQ(server.waitForRequests(1).size(), 1u);  // the first is under way
+    ZvNetwork::cancelRequestByTag(2);
+    ZvNetwork::checkTimeOutList(1.0f);  // the second times out while it waits its turn
+    ZvNetwork::httpRequest(answering.baseUrl().c_str(), recorder(answered), 1, 30.0f);
+
+    ASSERT_TRUE(mainThread().runUntil([&] { return !answered.empty(); }));
+    EXPECT_EQ(answered[0].text, "fresh");
+    EXPECT_TRUE(hung.empty());
+    ASSERT_EQ(timedOut.size(), 1u);
+    EXPECT_EQ(timedOut[0].code, ZvNetwork::RESULT_TIMEOUT);
+    EXPECT_EQ(server.waitForRequests(0).size(), 1u) << "the timed-out request was never sent";
 }
 
 TEST_F(ZvNetworkTest, RequestWithoutCallbackLeavesTheListNormally) {
