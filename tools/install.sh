@@ -1,16 +1,86 @@
 #!/usr/bin/env bash
-# Builds the game and installs it like a Linux application, into ~/.local unless a prefix is
-# given: tools/install.sh [PREFIX]. The game then starts from the desktop's launcher.
+# Installs the game like a Linux application, or takes it away again:
+#   tools/install.sh [PREFIX]              builds the game and installs it into PREFIX (~/.local)
+#   tools/install.sh --uninstall [PREFIX]  removes what an install put into PREFIX
+#   tools/install.sh --no-build [PREFIX]   installs the game as build/ ($BUILD_DIR) holds it
+# DESTDIR, as for `cmake --install`, stages the files under another root (a package's tree):
+# the installed game still looks for its assets in PREFIX.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-prefix=${1:-$HOME/.local}
-BUILD_TARGET=meadow-archer tools/build.sh
-cmake --install "${BUILD_DIR:-build}" --prefix "$prefix"
-# Launchers pick the new icon and entry up sooner when their caches are refreshed.
-if command -v gtk-update-icon-cache >/dev/null; then
-    gtk-update-icon-cache -q -t "$prefix/share/icons/hicolor" || true
+
+usage() {
+    echo "usage: tools/install.sh [--uninstall | --no-build] [PREFIX]" >&2
+    exit 2
+}
+
+uninstall=0
+build_first=1
+prefix=
+for argument in "$@"; do
+    case "$argument" in
+        --uninstall) uninstall=1 ;;
+        --no-build) build_first=0 ;;
+        -*) usage ;;
+        *) [ -z "$prefix" ] || usage; prefix=$argument ;;
+    esac
+done
+prefix=${prefix:-$HOME/.local}
+case "$prefix" in /*) ;; *) prefix="$PWD/$prefix" ;; esac
+root=${DESTDIR:-}
+# What an install put in place, one path under PREFIX a line: an uninstall removes exactly
+# those, whatever version of the game it is run from.
+record="$root$prefix/share/meadow-archer/installed-files.txt"
+
+# Launchers pick up a new or removed icon and entry sooner when their caches are refreshed;
+# a staged tree is the package manager's to refresh.
+refresh_caches() {
+    [ -z "$root" ] || return 0
+    if command -v gtk-update-icon-cache >/dev/null && [ -d "$prefix/share/icons/hicolor" ]; then
+        gtk-update-icon-cache -q -t "$prefix/share/icons/hicolor" || true
+    fi
+    if command -v update-desktop-database >/dev/null && [ -d "$prefix/share/applications" ]; then
+        update-desktop-database -q "$prefix/share/applications" || true
+    fi
+}
+
+if [ "$uninstall" = 1 ]; then
+    [ -f "$record" ] || {
+        echo "Meadow Archer is not installed in $root$prefix (no $record)" >&2
+        exit 1
+    }
+    while IFS= read -r file || [ -n "$file" ]; do
+        # Only what lies under the prefix: a damaged record removes nothing else.
+        case "$file" in "$prefix"/*) ;; *) continue ;; esac
+        case "$file" in */../* | */..) continue ;; esac
+        rm -f -- "$root$file"
+    done <"$record"
+    rm -f -- "$record"
+    # The game's own folder goes whole; the shared ones (bin, icons, applications) stay.
+    if [ -d "$root$prefix/share/meadow-archer" ]; then
+        find "$root$prefix/share/meadow-archer" -depth -type d -empty -delete
+    fi
+    refresh_caches
+    echo "Removed Meadow Archer from $root$prefix."
+    exit 0
 fi
-if command -v update-desktop-database >/dev/null; then
-    update-desktop-database -q "$prefix/share/applications" || true
+
+build=${BUILD_DIR:-build}
+if [ "$build_first" = 1 ]; then
+    BUILD_TARGET=meadow-archer BUILD_QUIET=1 tools/build.sh
 fi
-echo "Installed in $prefix: run $prefix/bin/meadow-archer, or find Meadow Archer among the games."
+# Installed first into a folder of its own, so the list of what it put in place is exact (the
+# build's manifest is shared by every install from that build), then moved where it belongs.
+staging=$(mktemp -d)
+trap 'rm -rf "$staging"' EXIT
+DESTDIR="$staging" cmake --install "$build" --prefix "$prefix" >/dev/null
+mkdir -p "$staging$prefix/share/meadow-archer" "$root$prefix"
+(cd "$staging$prefix" && find . -type f -o -type l) | sed 's|^\.||' | sort |
+    while IFS= read -r file; do printf '%s\n' "$prefix$file"; done \
+        >"$staging$prefix/share/meadow-archer/installed-files.txt"
+cp -a "$staging$prefix/." "$root$prefix/"
+refresh_caches
+if [ -n "$root" ]; then
+    echo "Staged in $root$prefix for installing into $prefix."
+else
+    echo "Installed in $prefix: run $prefix/bin/meadow-archer, or find Meadow Archer among the games."
+fi

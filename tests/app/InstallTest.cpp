@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempFolder.h"
 
@@ -56,6 +58,39 @@ TEST(InstallTest, TheInstalledGameFindsItsAssetsFromAnotherFolderAndReachesTheMa
     ASSERT_EQ(scenes.Size(), 2u);
     EXPECT_STREQ(scenes[1]["scene"].GetString(), "ZvMainScene");
     EXPECT_EQ(report["missing_assets"].GetArray().Size(), 0u);
+}
+
+// A package's build stages the files under DESTDIR; the uninstall takes away what the install
+// put in place and nothing else.
+TEST(InstallTest, TheScriptStagesUnderDestdirAndUninstallsExactlyWhatItPut) {
+    TempFolder temp;
+    const std::string stage = temp.file("stage");
+    const std::string prefix = stage + "/usr";
+    const std::string script = std::string("BUILD_DIR='") + MEADOW_BUILD_DIR + "' DESTDIR='" +
+                               stage + "' '" + MEADOW_SOURCE_DIR + "/tools/install.sh' ";
+    const std::string log = " >'" + temp.file("install.log") + "' 2>&1";
+    // Someone else's launcher entry beside the game's.
+    fs::create_directories(prefix + "/share/applications");
+    std::ofstream(prefix + "/share/applications/other.desktop") << "[Desktop Entry]\n";
+    ASSERT_EQ(run(script + "--no-build /usr" + log), 0) << temp.read("install.log");
+    EXPECT_TRUE(fs::is_regular_file(prefix + "/bin/meadow-archer"));
+    EXPECT_TRUE(fs::is_regular_file(prefix + "/share/applications/" + APP_ID + ".desktop"));
+    EXPECT_TRUE(
+        fs::is_regular_file(prefix + "/share/icons/hicolor/512x512/apps/" + APP_ID + ".png"))
+        << "the manifest's last line too";
+    EXPECT_FALSE(fs::exists(temp.file("usr"))) << "nothing outside the stage";
+
+    ASSERT_EQ(run(script + "--uninstall /usr" + log), 0) << temp.read("install.log");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(stage)) {
+        if (entry.is_regular_file()) {
+            left.push_back(entry.path().string());
+        }
+    }
+    EXPECT_EQ(left, std::vector<std::string>{prefix + "/share/applications/other.desktop"});
+    EXPECT_FALSE(fs::exists(prefix + "/share/meadow-archer")) << "the game's own folder goes";
+    EXPECT_NE(run(script + "--uninstall /usr" + log), 0) << "nothing left to remove is said";
+    EXPECT_NE(temp.read("install.log").find("not installed"), std::string::npos);
 }
 
 TEST(InstallTest, TheLauncherEntryAndTheSoftwareCentreDescriptionAreValid) {
