@@ -215,15 +215,21 @@ def equip_box(w=265, h=230):
     return img
 
 
-def stat_bar_bg(w=290, h=70):
+# The attribute rows start 10 points right of the page's centre and end inside the frame with
+# the equipment box's margin on the other side; the bar leaves room for the "+" at its right end.
+STAT_BAR_W = 265
+STAT_FILL_W = 140
+
+
+def stat_bar_bg(w=STAT_BAR_W, h=70):
     o = OUTLINE
     L = Layer(w, h)
     L.rrect(o, o, w - 2 * o, h - 2 * o, 18, CREAM_DARK)
     L.rrect(o, o, w - 2 * o, h - 2 * o - 4, 18, CREAM)
     L.circle(33, h - 32, 24, CREAM_DARK)
-    # trough for the bar at (67, 6) from the lower left, 150 x 16
-    L.rrect(64, h - 6 - 16 - 3, 156, 22, 11, INK)
-    L.rrect(67, h - 6 - 16, 150, 16, 8, (0x5a, 0x3a, 0x30))
+    # trough for the bar at (67, 6) from the lower left, STAT_FILL_W x 16
+    L.rrect(64, h - 6 - 16 - 3, STAT_FILL_W + 6, 22, 11, INK)
+    L.rrect(67, h - 6 - 16, STAT_FILL_W, 16, 8, (0x5a, 0x3a, 0x30))
     return outlined(L)
 
 
@@ -304,9 +310,9 @@ def frames_inventory():
     f["it_statubar_bg.png"] = stat_bar_bg()
     for kind in ("str", "accr", "ctrl"):
         f["it_statuicon_%s.png" % kind] = stat_icon(kind)
-    f["it_statubar_fg3.png"] = bar(150, 16, BERRY)
-    f["it_statubar_fg2.png"] = bar(150, 16, GOLD)
-    f["it_statubar_fg1.png"] = bar(150, 16, BLUE)
+    f["it_statubar_fg3.png"] = bar(STAT_FILL_W, 16, BERRY)
+    f["it_statubar_fg2.png"] = bar(STAT_FILL_W, 16, GOLD)
+    f["it_statubar_fg1.png"] = bar(STAT_FILL_W, 16, BLUE)
     f["it_btn_addsp.png"] = icon_button(46, 46, "green", "plus", circle=True)
     f["it_btn_addsp_on.png"] = icon_button(46, 46, "green", "plus", pressed=True, circle=True)
     f["it_item_box_bg1.png"] = slot(72)

@@ -86,6 +86,9 @@ class ZvInventoryScene : public ZvOverlayPage, public ZvStoreSceneDelegate {
     lark::MenuItemSprite* getAddButton(int attribute) const {
         return statusPanel.getAddButton(attribute);
     }
+    lark::Node* getAttributeRow(int attribute) const {
+        return statusPanel.getAttributeRow(attribute);
+    }
     lark::Sprite* getStatusPointsCaption() const { return statusPanel.getStatusPointsCaption(); }
     lark::LabelAtlas* getStatusPointsLabel() const { return statusPanel.getStatusPointsLabel(); }
     lark::LabelBMFont* getNameLabel() const { return nameLabel; }

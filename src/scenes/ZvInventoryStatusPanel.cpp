@@ -20,9 +20,8 @@
 
 namespace {
 constexpr int BAR_ACTION_TAG = 601;
-// The status bars ("it_statubar_bg.png", 290 wide) and their "+" buttons.
-constexpr float STATUS_BAR_WIDTH = 290.0f;
-constexpr float ADD_BUTTON_X = 264.0f;
+// The "+" sits at the right end of its status bar ("it_statubar_bg.png"), this far from it.
+constexpr float ADD_BUTTON_INSET = 26.0f;
 constexpr float BONUS_SCALE = 0.7f;
 constexpr float TEXT_GAP = 4.0f;
 
@@ -169,9 +168,15 @@ void ZvInventoryStatusPanel::buildAttributeRows(lark::Node* page, lark::Node* to
                                             [this, i](lark::Ref*) { spendStatusPoint(i); });
         // At the bar's right end, clear of the caption and the figures (laid out to end before
         // it while it shows).
-        row.add->setPosition(background->getPosition() + lark::Vec2(ADD_BUTTON_X, -35));
+        row.add->setPosition(
+            background->getPosition() +
+            lark::Vec2(background->getContentSize().width - ADD_BUTTON_INSET, -35));
         addMenu->addChild(row.add);
     }
+}
+
+lark::Node* ZvInventoryStatusPanel::getAttributeRow(int attribute) const {
+    return attributeRows[attribute].bar->getParent();
 }
 
 void ZvInventoryStatusPanel::refresh() {
@@ -212,8 +217,9 @@ void ZvInventoryStatusPanel::refresh() {
     statusPtsCaption->setVisible(canSpend);
     for (AttributeRow& row : attributeRows) {
         row.add->setVisible(canSpend);
-        const float addLeft = ADD_BUTTON_X - row.add->getContentSize().width / 2;
-        layOutAttributeText(row, canSpend ? addLeft - TEXT_GAP : STATUS_BAR_WIDTH - TEXT_GAP);
+        const float barWidth = row.bar->getParent()->getContentSize().width;
+        const float addLeft = barWidth - ADD_BUTTON_INSET - row.add->getContentSize().width / 2;
+        layOutAttributeText(row, canSpend ? addLeft - TEXT_GAP : barWidth - TEXT_GAP);
     }
 }
 

@@ -27,6 +27,8 @@ class ZvInventoryStatusPanel {
     void spendStatusPoint(int attribute);
 
     lark::MenuItemSprite* getAddButton(int attribute) const { return attributeRows[attribute].add; }
+    /// The row's background, which the bar, the caption and the figures stand on.
+    lark::Node* getAttributeRow(int attribute) const;
     lark::Sprite* getStatusPointsCaption() const { return statusPtsCaption; }
     lark::LabelAtlas* getStatusPointsLabel() const { return statusPtsLabel; }
     lark::ProgressTimer* getExpBar() const { return expBar; }

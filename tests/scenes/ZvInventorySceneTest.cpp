@@ -132,6 +132,33 @@ TEST_F(ZvInventorySceneTest, StatusPointsRaiseAnAttributeUpTo99) {
     EXPECT_FALSE(bag->getStatusPointsCaption()->isVisible());
 }
 
+// The strength, accuracy and control rows stand on the board: they keep from the page's right
+// edge at least the margin the equipment box keeps from its left one, so none runs onto the
+// wooden frame; their "+" buttons stay on them.
+TEST_F(ZvInventorySceneTest, TheAttributeRowsStayOnTheBoard) {
+    datas()->setStatusPts(MyInt(3));
+    ZvInventoryScene* bag = openBag();
+    auto worldSpan = [](const lark::Node* node) {
+        const lark::Size& size = node->getContentSize();
+        return std::pair{node->convertToWorldSpace(Vec2::ZERO).x,
+                         node->convertToWorldSpace(Vec2(size.width, 0)).x};
+    };
+    // The page's origin is its centre.
+    const lark::Node* page = bag->getPageNode();
+    const float half = page->getContentSize().width / 2;
+    const float pageLeft = page->convertToWorldSpace(Vec2(-half, 0)).x;
+    const float pageRight = page->convertToWorldSpace(Vec2(half, 0)).x;
+    const float margin = worldSpan(bag->getEquipBox()).first - pageLeft;
+    ASSERT_GT(margin, 0);
+    for (int attribute = 0; attribute < 3; ++attribute) {
+        const auto [rowLeft, rowRight] = worldSpan(bag->getAttributeRow(attribute));
+        EXPECT_LE(rowRight, pageRight - margin + 0.5f) << "row " << attribute;
+        const auto [addLeft, addRight] = worldSpan(bag->getAddButton(attribute));
+        EXPECT_GE(addLeft, rowLeft) << "row " << attribute;
+        EXPECT_LE(addRight, rowRight) << "row " << attribute;
+    }
+}
+
 TEST_F(ZvInventorySceneTest, CountsShowFromTwoPieces) {
     int item = plainItem();
     datas()->setInventorySlot(0, item, 1);
