@@ -23,8 +23,10 @@ class ZvBattleScoreboard {
     void showMoney(int money);
     /// Free shoot: the score the run would end with now.
     void showScore(int score);
-    /// Story: `left` raiders of the wave still to come or on the field.
+    /// Story: `left` raiders of the wave still to come or on their feet.
     void showWaveLeft(int left);
+    /// The raiders left as shown now; -1 before a stage shows any.
+    int getShownWaveLeft() const { return shownLeft_; }
 
     /// Window point the coins fly to.
     lark::Vec2 getMoneyTarget() const;

@@ -1,5 +1,7 @@
 #include "battle/ZvPlayScene.h"
 
+#include <algorithm>
+
 #include "app/SceneManager.h"
 #include "battle/ZvBattleButton.h"
 #include "data/StringTable.h"
@@ -214,6 +216,7 @@ void ZvPlayScene::updateRoles(float dt) {
             // Its life ran out in this update: the fall is heard and raises its dust now, not
             // when the body has lain still long enough to be hit down.
             effects_.roleFalls(role);
+            scoreboard_.showWaveLeft(raidersStanding());
         }
         if (role->getCurState() == ROLE_STATE_DEAD) {
             field_.removeRole(role);
@@ -224,6 +227,14 @@ void ZvPlayScene::updateRoles(float dt) {
             bag_.offerRoleToProps(role);
         }
     }
+}
+
+int ZvPlayScene::raidersStanding() const {
+    const std::vector<ZvRoleObj*>& roles = field_.roles.items();
+    const auto standing = std::count_if(roles.begin(), roles.end(), [](const ZvRoleObj* role) {
+        return role->getCurState() < ROLE_STATE_FALLING;
+    });
+    return static_cast<int>(waves_.getPendingSpawnCount()) + static_cast<int>(standing);
 }
 
 // ---- the stage's lifecycle ------------------------------------------------------------------

@@ -93,7 +93,7 @@ class ZvPlayScene : public BaseScene,
     void updateArrowNum() { hud_.updateArrowNum(tally_.arrowsLeft.getNum()); }
     void updateEnemysNum() {
         hud_.updateEnemysNum(waves_.enemiesLeft());
-        scoreboard_.showWaveLeft(waves_.enemiesLeft());
+        scoreboard_.showWaveLeft(raidersStanding());
     }
     void updatePlayerInfo() { hud_.updatePlayerInfo(); }
     void updatePlayerHpBar() { hud_.updatePlayerHpBar(tally_.playerHp.getNum()); }
@@ -159,6 +159,7 @@ class ZvPlayScene : public BaseScene,
     const StageOverResultInfo& getLastResult() const { return lastResult_; }
     lark::Node* getMapLayer() const { return field_.mapLayer; }
     ZvFieldLayer* getFieldLayer() const { return fieldLayer_; }
+    const ZvBattleScoreboard& getScoreboard() const { return scoreboard_; }
     /// Free shoot: the score the run would end with now (its hit points are gone by then).
     int getLiveScore() const;
     lark::Node* getControlWheel() const { return aim_.getControlWheel(); }
@@ -185,6 +186,9 @@ class ZvPlayScene : public BaseScene,
     void wireParts();
     void resetTally();
     void updateRoles(float dt);
+    /// The wave's raiders still to come or still on their feet: the wave's progress counts a
+    /// raider as it falls, not when its body has faded from the field.
+    int raidersStanding() const;
     void reportOutcome(int result, const ZvStageScore& score);
     void wireEffects();
     /// Window point of the middle of the bag's tab, where dropped items fly to.

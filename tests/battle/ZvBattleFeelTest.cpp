@@ -157,7 +157,7 @@ TEST_F(BattleSoundsTest, EveryBlowThatReachesThePlayerIsHeard) {
     }
 }
 
-TEST_F(BattleSoundsTest, ARaiderIsHeardFallingWhenItsLifeRunsOutNotOnceItLiesStill) {
+TEST_F(BattleSoundsTest, ARaiderIsHeardAndCountedFallingWhenItsLifeRunsOutNotOnceItLiesStill) {
     ZvPlayScene* scene = world.startStage(0);
     ZvGameDatas::getInstance()->setIsSound(true);
     world.runSeconds(1.5f);
@@ -183,6 +183,9 @@ TEST_F(BattleSoundsTest, ARaiderIsHeardFallingWhenItsLifeRunsOutNotOnceItLiesSti
             heardAt = frame;
         }
     }
+    EXPECT_EQ(scene->getScoreboard().getShownWaveLeft(), 0)
+        << "the wave's progress counts the raider as it falls";
+    EXPECT_EQ(scene->getRoles().size(), 1u) << "while its body is still on the field";
     raider->release();
     ASSERT_GE(fellAt, 0);
     ASSERT_GT(hitDownAt, fellAt + 10) << "the fixture's raider takes its time to fall";
