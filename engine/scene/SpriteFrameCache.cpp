@@ -164,6 +164,42 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     framesByAtlas_.erase(atlas);
 }
 
+void SpriteFrameCache::unloadSpriteFramesFromFile(const std::string& plist) {
+    Texture2D* texture = textureOfAtlas(plist);
+    removeSpriteFramesFromFile(plist);
+    // The cache's own reference keeps the texture alive up to here.
+    if (texture && !isTextureHeld(texture)) {
+        TextureCache::getInstance()->removeTexture(texture);
+    }
+}
+
+Texture2D* SpriteFrameCache::textureOfAtlas(const std::string& plist) const {
+    auto atlas = framesByAtlas_.find(plist);
+    if (atlas == framesByAtlas_.end()) {
+        return nullptr;
+    }
+    for (const std::string& name : atlas->second) {
+        auto found = frames_.find(name);
+        if (found == frames_.end()) {
+            continue;
+        }
+        for (const Holding& h : found->second) {
+            if (h.atlas == plist && h.frame->getTexture()) {
+                return h.frame->getTexture();
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool SpriteFrameCache::isTextureHeld(const Texture2D* texture) const {
+    return std::any_of(frames_.begin(), frames_.end(), [texture](const auto& named) {
+        return std::any_of(named.second.begin(), named.second.end(), [texture](const Holding& h) {
+            return h.frame->getTexture() == texture;
+        });
+    });
+}
+
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto found = frames_.find(name);
     if (found == frames_.end()) {

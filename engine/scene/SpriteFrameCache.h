@@ -36,6 +36,11 @@ class SpriteFrameCache {
     /// Removes the atlas's copies; a name another loaded atlas also defines stays, showing that
     /// atlas's copy.
     void removeSpriteFramesFromFile(const std::string& plist);
+    /// As removeSpriteFramesFromFile, and the texture cache lets the atlas's picture go unless
+    /// another loaded atlas draws from it: it leaves memory and the device with the last sprite
+    /// that shows one of its frames, not at the next scene switch. Asked for again, it is read
+    /// and decoded anew.
+    void unloadSpriteFramesFromFile(const std::string& plist);
     /// Removes the name whichever atlases hold it.
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
@@ -57,6 +62,9 @@ class SpriteFrameCache {
     void release(const std::string& name, const std::string& atlas);
     /// Drops the cache's reference on every copy of one name (the caller forgets the list).
     static void releaseAll(const std::vector<Holding>& holdings);
+    /// The picture an atlas's frames are cut from; null when none of them has one.
+    Texture2D* textureOfAtlas(const std::string& plist) const;
+    bool isTextureHeld(const Texture2D* texture) const;
 
     /// Per name, the copies of the loaded atlases in the order they were added; the last one is
     /// the frame handed out.

@@ -1,5 +1,6 @@
 #include "battle/ZvBattleWaves.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "battle/ZvBattleTally.h"
 #include "data/ZvEnemyDirectGroup.h"
 #include "data/ZvGameShared.h"
+#include "data/ZvRoleDataInfo.h"
 #include "roles/ZvRoleObj.h"
 
 using namespace lark;
@@ -23,18 +25,59 @@ void ZvBattleWaves::startStage(bool freeMode, int stageId) {
     }
     maxRolesOnField_ = ZvBattleRules::maxRolesOnField(freeMode, stageId);
     freeLevel_ = 0;
-    if (freeMode) {
-        // The waves are drawn later, level by level; every raider they may bring has its sheet
-        // loaded with the battle. The first level already brings five of the six sheets and the
-        // third the last, half a minute in: making its room then took a frame of its own.
-        loadFreeModeSheets();
-    }
+    holdWaveSheets();
 }
 
 void ZvBattleWaves::tick(float dt) {
     spawnTimer_ += dt;
     if (spawnTimer_ >= spawnDelay_) {
         addEnemyToScene();
+    }
+    holdWaveSheets();
+}
+
+void ZvBattleWaves::holdWaveSheets() {
+    std::set<int> soon;
+    std::set<int> mayCome;
+    // A full field only puts a spawn off, so a raider comes no sooner than this.
+    float due = std::max(spawnDelay_ - spawnTimer_, 0.0f);
+    for (ZvEnemyDirectInfo* entry : pendingSpawns_) {
+        if (due <= kSheetLeadSeconds) {
+            soon.insert(entry->roleId);
+        }
+        mayCome.insert(entry->roleId);
+        due += entry->delay;
+    }
+    if (freeMode_) {
+        // The next level's wave is drawn when this one runs out, at random: the raiders any of
+        // its lists brings are asked for ahead, and kept while a later level may bring them.
+        const int next = std::min(freeLevel_ + 1, kLastFreeLevel);
+        if (due <= kSheetLeadSeconds) {
+            addFreeLevelRoles(next, next, soon);
+        }
+        addFreeLevelRoles(next, kLastFreeLevel, mayCome);
+    }
+    for (ZvRoleObj* role : field_.roles) {
+        if (role->getRoleData()) {
+            mayCome.insert(role->getRoleData()->role_id);
+        }
+    }
+    ZvRoleObj::unloadSheetsNotWornBy(mayCome);
+    for (int roleId : soon) {
+        ZvRoleObj::loadRoleSheets(roleId);
+    }
+}
+
+void ZvBattleWaves::addFreeLevelRoles(int firstLevel, int lastLevel, std::set<int>& roleIds) {
+    for (ZvEnemyDirectGroup* group : ZvGameShared::getInstance()->getFreeModeGroupList()) {
+        if (group->level < firstLevel || group->level > lastLevel) {
+            continue;
+        }
+        ZvRefList<ZvEnemyDirectInfo> entries;
+        ZvGameShared::getEnemyInfoListByStr(entries, group->enemyList);
+        for (ZvEnemyDirectInfo* entry : entries) {
+            roleIds.insert(entry->roleId);
+        }
     }
 }
 
@@ -53,7 +96,7 @@ void ZvBattleWaves::addEnemyToScene() {
         spawnDelay_ = entry->delay;
         pendingSpawns_.eraseAt(0);
     } else if (freeMode_) {
-        if (freeLevel_ <= 8) {
+        if (freeLevel_ < kLastFreeLevel) {
             ++freeLevel_;
         }
         if (!fillFreeLevelWave()) {
@@ -86,22 +129,6 @@ void ZvBattleWaves::chooseStageWave() {
 
 void ZvBattleWaves::fillPendingSpawns(const std::string& enemyList) {
     ZvGameShared::getEnemyInfoListByStr(pendingSpawns_, enemyList);
-    // Chosen a second or more before its first raider walks on: their sheets decode on the
-    // texture cache's workers meanwhile instead of on the frame that brings the raider.
-    for (ZvEnemyDirectInfo* entry : pendingSpawns_) {
-        ZvRoleObj::loadRoleSheets(entry->roleId);
-    }
-}
-
-void ZvBattleWaves::loadFreeModeSheets() {
-    // Read from the lists, not drawn: the random sequence stays the same.
-    for (ZvEnemyDirectGroup* group : ZvGameShared::getInstance()->getFreeModeGroupList()) {
-        ZvRefList<ZvEnemyDirectInfo> entries;
-        ZvGameShared::getEnemyInfoListByStr(entries, group->enemyList);
-        for (ZvEnemyDirectInfo* entry : entries) {
-            ZvRoleObj::loadRoleSheets(entry->roleId);
-        }
-    }
 }
 
 bool ZvBattleWaves::fillFreeLevelWave() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "data/ZvEnemyDirectInfo.h"
@@ -19,6 +20,12 @@ struct ZvBattleTally;
 
 class ZvBattleWaves {
   public:
+    /// How long before a raider is due its sheet is asked for: the picture decodes on the
+    /// texture cache's workers in well under a second and goes to the device in a few frames.
+    static constexpr float kSheetLeadSeconds = 6.0f;
+    /// Free shoot climbs up to this level and then draws its waves from it again and again.
+    static constexpr int kLastFreeLevel = 9;
+
     /// Spawns stand on the `map`'s spawn line and learn its obstacles.
     ZvBattleWaves(ZvBattleField& field, ZvBattleTally& tally, const ZvBattleMap& map)
         : field_(field), tally_(tally), map_(map) {}
@@ -50,7 +57,12 @@ class ZvBattleWaves {
     void fillPendingSpawns(const std::string& enemyList);
     void chooseStageWave();
     bool fillFreeLevelWave();
-    static void loadFreeModeSheets();
+    /// Asks for the sheets of the raiders due within kSheetLeadSeconds and unloads those no
+    /// raider on the field wears and none still to come may.
+    void holdWaveSheets();
+    /// Free shoot: adds the role ids the waves of the levels from `firstLevel` on may bring,
+    /// read from the lists (nothing is drawn from the random stream).
+    static void addFreeLevelRoles(int firstLevel, int lastLevel, std::set<int>& roleIds);
     void spawnEntry(ZvEnemyDirectInfo* entry);
     void stageCleared();
 

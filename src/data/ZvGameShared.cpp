@@ -149,15 +149,17 @@ void ZvGameShared::addAtlas(std::set<std::string>& atlases, const char* plist) {
     }
 }
 
+// An unloaded atlas takes its picture with it once nothing shows it: a battle lets go of a
+// raider sheet no raider still to come wears while it goes on.
 void ZvGameShared::removeAtlas(std::set<std::string>& atlases, const char* plist) {
     if (plist && atlases.erase(plist) > 0) {
-        lark::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(plist);
+        lark::SpriteFrameCache::getInstance()->unloadSpriteFramesFromFile(plist);
     }
 }
 
 void ZvGameShared::clearAtlases(std::set<std::string>& atlases) {
     for (const std::string& plist : atlases) {
-        lark::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(plist);
+        lark::SpriteFrameCache::getInstance()->unloadSpriteFramesFromFile(plist);
     }
     atlases.clear();
 }

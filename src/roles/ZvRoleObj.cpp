@@ -40,13 +40,39 @@ ZvRoleObj* ZvRoleObj::createRoleObj(ZvRoleDataInfo* data, ZvRoleModelInfo* model
     return role;
 }
 
-void ZvRoleObj::loadModelSheets(const ZvRoleModelInfo* model) {
-    if (!model) {
-        return;
+std::vector<std::string> ZvRoleObj::modelSheets(const ZvRoleModelInfo* model) {
+    std::vector<std::string> sheets;
+    if (model) {
+        for (const std::string& name : ZvCatalogParser::split(model->resName, ',')) {
+            if (name.size() > 3) {
+                sheets.push_back(name + ".plist");
+            }
+        }
     }
-    for (const std::string& name : ZvCatalogParser::split(model->resName, ',')) {
-        if (name.size() > 3) {
-            ZvGameShared::getInstance()->addGameResFile((name + ".plist").c_str());
+    return sheets;
+}
+
+void ZvRoleObj::loadModelSheets(const ZvRoleModelInfo* model) {
+    for (const std::string& sheet : modelSheets(model)) {
+        ZvGameShared::getInstance()->addGameResFile(sheet.c_str());
+    }
+}
+
+void ZvRoleObj::unloadSheetsNotWornBy(const std::set<int>& roleIds) {
+    ZvGameShared* shared = ZvGameShared::getInstance();
+    std::set<std::string> worn;
+    for (int roleId : roleIds) {
+        if (ZvRoleDataInfo* data = shared->getRoleDataInfo(roleId)) {
+            for (std::string& sheet : modelSheets(shared->getRoleModelInfo(data->role_model))) {
+                worn.insert(std::move(sheet));
+            }
+        }
+    }
+    // A copy: unloading changes the set.
+    const std::set<std::string> loaded = shared->getGameResFiles();
+    for (const std::string& sheet : loaded) {
+        if (!worn.contains(sheet)) {
+            shared->removeGameResFile(sheet.c_str());
         }
     }
 }

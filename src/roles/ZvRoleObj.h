@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,11 +59,16 @@ class ZvRoleObj : public ZvBlendNode, public ZvAnimatSpriteDelegate {
     static ZvRoleObj* createRoleObj(int roleId, int roleIndex);
     /// A role from records at hand (the catalog's, or a test's); null without data.
     static ZvRoleObj* createRoleObj(ZvRoleDataInfo* data, ZvRoleModelInfo* model, int roleIndex);
+    /// The sprite sheets (".plist") a model's frames live in.
+    static std::vector<std::string> modelSheets(const ZvRoleModelInfo* model);
     /// Loads the sprite sheets a model's frames live in (each once); the battle calls it ahead
     /// of time for the raiders a wave will bring, so their pictures decode before they appear.
     static void loadModelSheets(const ZvRoleModelInfo* model);
     /// The same for the model of a role data id; nothing for an id the catalog lacks.
     static void loadRoleSheets(int roleId);
+    /// Unloads every loaded role sheet that none of these role data ids wears; its picture
+    /// leaves memory and the device with the last sprite showing it.
+    static void unloadSheetsNotWornBy(const std::set<int>& roleIds);
     ~ZvRoleObj() override;
 
     // ---- properties ------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -464,17 +465,68 @@ TEST_F(ZvPlaySceneTest, TheMapFileGivesTheFieldItsObstaclesAndValues) {
     EXPECT_EQ(depths, (std::vector<int>{1200, 1000, 240}));
 }
 
-TEST_F(ZvPlaySceneTest, AWavesRaiderSheetsAreLoadedWhenTheWaveIsChosenBeforeAnyRaiderComes) {
-    // A story stage chooses its wave as it starts; free shoot its first level at the first
-    // spawn attempt, three seconds before that level's first raider.
-    const std::pair<int, float> cases[] = {{0, 0.0f}, {-1, 1.1f}};
-    for (const auto& [stageId, wait] : cases) {
+constexpr int kOtherSheetRaider = 3;  // wears en_runner, the raider en_raider
+
+bool wearsOtherSheet(const ZvRoleObj* role) {
+    return role->getRoleData()->role_id == kOtherSheetRaider;
+}
+
+// Stage 22 brings two raiders, 2 s apart, then, 9 s after the second, one wearing the other
+// sheet; free shoot's first level brings a raider, its second (and last) the other sheet.
+TEST_F(ZvPlaySceneTest, ARaidersSheetIsAskedForAheadAndUnloadedOnceNoneStillToComeWearsIt) {
+    for (int stageId : {22, -1}) {
+        SCOPED_TRACE(stageId < 0 ? "free shoot" : "stage 22");
         ZvGameShared::getInstance()->clearGameResFile();
         ZvPlayScene* scene = stageId < 0 ? world.startFree() : world.startStage(stageId);
-        world.runSeconds(wait);
-        EXPECT_TRUE(scene->getRoles().empty()) << "stage " << stageId;
-        EXPECT_TRUE(ZvGameShared::getInstance()->getGameResFiles().contains("en_raider.plist"))
-            << "stage " << stageId;
+        const std::set<std::string>& loaded = ZvGameShared::getInstance()->getGameResFiles();
+        EXPECT_TRUE(loaded.contains("en_raider.plist")) << "the first raider is due at once";
+        EXPECT_FALSE(loaded.contains("en_runner.plist")) << "its raider is due in 7 s or more";
+
+        // Every raider falls as soon as it stands on the field.
+        bool otherRaiderCame = false;
+        bool otherSheetBeforeItsRaider = false;
+        bool raiderSheetUnloaded = false;
+        for (int frame = 0; frame < 60 * 40 && scene->getCurState() == PLAY_STATE_PLAYING;
+             ++frame) {
+            const bool sheetBefore = loaded.contains("en_runner.plist");
+            world.runFrames(1);
+            for (ZvRoleObj* role : scene->getRoles()) {
+                if (wearsOtherSheet(role) && !otherRaiderCame) {
+                    otherRaiderCame = true;
+                    otherSheetBeforeItsRaider = sheetBefore;
+                    raiderSheetUnloaded = !loaded.contains("en_raider.plist");
+                }
+                if (role->getCurState() == ROLE_STATE_ACTIVE) {
+                    scene->roleGetDamage(role, blow(1000), Vec2(0, 50), 0);
+                }
+            }
+        }
+        ASSERT_TRUE(otherRaiderCame);
+        EXPECT_TRUE(otherSheetBeforeItsRaider) << "asked for a frame or more before it came";
+        EXPECT_TRUE(raiderSheetUnloaded) << "no raider on the field or still to come wears it";
+        EXPECT_EQ(scene->getCurState(), PLAY_STATE_OVER);
+    }
+}
+
+TEST_F(ZvPlaySceneTest, ASheetStaysWhileARaiderOnTheFieldOrALaterFreeLevelMayWearIt) {
+    // Stage 0 brings only raiders; free shoot's second level the other sheet.
+    for (int stageId : {0, -1}) {
+        SCOPED_TRACE(stageId < 0 ? "free shoot" : "stage 0");
+        ZvPlayScene* scene = stageId < 0 ? world.startFree() : world.startStage(stageId);
+        const std::set<std::string>& loaded = ZvGameShared::getInstance()->getGameResFiles();
+        ZvRoleObj* extra = world.addRole(kOtherSheetRaider, Vec2(320, 700));
+        ASSERT_TRUE(extra);
+        world.runSeconds(2.0f);
+        EXPECT_TRUE(loaded.contains("en_runner.plist")) << "worn on the field";
+        scene->roleGetDamage(extra, blow(1000), Vec2(0, 50), 0);
+        for (int frame = 0; frame < 600 && std::any_of(scene->getRoles().begin(),
+                                                       scene->getRoles().end(), wearsOtherSheet);
+             ++frame) {
+            world.runFrames(1);
+        }
+        world.runSeconds(1.1f);
+        EXPECT_EQ(loaded.contains("en_runner.plist"), stageId < 0)
+            << "free shoot keeps what its later levels may bring";
     }
 }
 

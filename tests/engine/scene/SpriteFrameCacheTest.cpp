@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/TextureCache.h"
 
 namespace {
 
@@ -129,6 +130,35 @@ TEST_F(SpriteFrameCacheTest, UnusedFramesGoOnlyWhenNoSheetsCopyIsInUse) {
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("atlas/mini.plist"))
         << "a sheet that lost frames loads again when asked";
     sprite->release();
+}
+
+// Both fixture sheets cut their frames from mini.png.
+TEST_F(SpriteFrameCacheTest, AnUnloadedSheetsPictureLeavesWithTheLastSheetAndSpriteUsingIt) {
+    TextureCache* textures = TextureCache::getInstance();
+    cache->addSpriteFramesWithFile("atlas/mini.plist");
+    cache->addSpriteFramesWithFile("atlas/mini_page.plist");
+    Texture2D* picture = cache->getSpriteFrameByName("mini_block.png")->getTexture();
+    ASSERT_TRUE(picture);
+    const std::string key = picture->getPath();
+    picture->retain();  // watched: the count says who else holds it
+    Sprite* sprite = Sprite::createWithSpriteFrameName("mini_turned.png");
+    sprite->retain();
+    AutoreleasePool::getInstance().clear();
+
+    cache->unloadSpriteFramesFromFile("atlas/mini.plist");
+    EXPECT_EQ(textures->getTextureForKey(key), picture) << "the other sheet still draws from it";
+    cache->unloadSpriteFramesFromFile("atlas/mini_page.plist");
+    EXPECT_EQ(textures->getTextureForKey(key), nullptr);
+    EXPECT_EQ(sprite->getSpriteFrame()->getTexture(), picture) << "the sprite keeps showing it";
+    sprite->release();
+    EXPECT_EQ(picture->getReferenceCount(), 1u) << "nothing but this test holds it any more";
+
+    cache->addSpriteFramesWithFile("atlas/mini.plist");
+    Texture2D* again = textures->getTextureForKey(key);
+    EXPECT_TRUE(again && again != picture) << "asked for again, it is read anew";
+    picture->release();
+    cache->removeSpriteFramesFromFile("atlas/mini.plist");
+    textures->removeUnusedTextures();
 }
 
 TEST_F(SpriteFrameCacheTest, MissingSheetsPicturesAndFramesLeaveEmptyNodesAndAreListedOnce) {
