@@ -8,6 +8,7 @@
 #include <thread>
 #include <typeinfo>
 
+#include "engine/app/FramePacer.h"
 #include "engine/app/FrameTimes.h"
 #include "engine/app/RunReport.h"
 #include "engine/audio/AudioEngine.h"
@@ -50,19 +51,20 @@ double millisecondsBetween(std::chrono::steady_clock::time_point from,
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// With --verbose, a hitch says where its time went, beside the frame before it
-// (a paced frame is late by how much more work it did than that one) and how late the wait
-// before it woke.
+// With --verbose, a hitch says where its time went, beside the frame before it, and how its
+// wait went: a paced frame is late when its work outgrows the time left before it is due
+// (its slack is negative) or when the wait wakes late.
 void logSlowFrame(unsigned frame, double ms, const FrameWork& work, double previousWorkMs,
-                  double lateWakeMs) {
+                  const FramePacer::Wait& wait) {
     if (ms <= FrameTimes::kHitchMs || !isLogVerbose()) {
         return;
     }
     logDetail(
         "slow frame %u: %.1f ms; work %.1f (scene %.1f, update %.1f, upload %.1f, "
-        "draw %.1f, present %.1f, pool %.1f), previous work %.1f, woke %.1f late",
-        frame, ms, work.total(), work.scene, work.update, work.upload, work.draw, work.present,
-        work.pool, previousWorkMs, lateWakeMs);
+        "draw %.1f, submit %.1f, pool %.1f, present %.1f), previous work %.1f; ready %.1f "
+        "before due, shown %.1f late",
+        frame, ms, work.total(), work.scene, work.update, work.upload, work.draw, work.submit,
+        work.pool, work.present, previousWorkMs, wait.slackMs, wait.lateMs);
 }
 }  // namespace
 
@@ -100,10 +102,17 @@ int Application::run(const RunOptions& options) {
     }
     using Clock = std::chrono::steady_clock;
     frameTimes.clear();
-    auto nextFrame = Clock::now();
-    auto lastFrameEnd = nextFrame;
+    FramePacer pacer;
+    FramePacer::Wait wait;
+    auto interval = [director] {
+        return std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(director->getAnimationInterval()));
+    };
+    if (!options.fast) {
+        director->setPresentWait([&] { wait = pacer.waitForNextFrame(interval()); });
+    }
+    auto lastFrameEnd = Clock::now();
     double previousWorkMs = 0;
-    double lateWakeMs = 0;
     // The bound counts every turn of the loop, idle ones too: in the background no frame passes,
     // and a run told to stop must stop whatever its input says.
     for (unsigned long long turns = 0;
@@ -119,23 +128,17 @@ int Application::run(const RunOptions& options) {
                 millisecondsBetween(options.fast ? frameStart : lastFrameEnd, frameEnd);
             frameTimes.addFrame(ms, director->hasPendingScene());
             const FrameWork& work = director->getLastFrameWork();
-            logSlowFrame(before, ms, work, previousWorkMs, lateWakeMs);
+            logSlowFrame(before, ms, work, previousWorkMs, wait);
             previousWorkMs = work.total();
             lastFrameEnd = frameEnd;
-        }
-        if (options.fast && !idle) {
-            continue;
-        }
-        auto interval = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(director->getAnimationInterval()));
-        nextFrame = std::max(nextFrame + interval, Clock::now() - interval);
-        std::this_thread::sleep_until(nextFrame);
-        lateWakeMs = millisecondsBetween(nextFrame, Clock::now());
-        if (idle) {
-            // Time in the background is not a slow frame.
+        } else {
+            // In the background no frame is shown; that time is not a slow frame.
+            std::this_thread::sleep_for(interval());
+            pacer.restart();
             lastFrameEnd = Clock::now();
         }
     }
+    director->setPresentWait(nullptr);
     RunReport::getInstance().set("frames", Value(director->getTotalFrames()));
     RunReport::getInstance().set("frame_times", Value(frameTimes.toValue()));
     return 0;

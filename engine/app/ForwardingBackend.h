@@ -17,6 +17,7 @@ class ForwardingBackend : public Backend {
     bool pollEvent(InputEvent& event) override { return device_->pollEvent(event); }
     Renderer& getRenderer() override { return device_->getRenderer(); }
     void beginFrame() override { device_->beginFrame(); }
+    void submitFrame() override { device_->submitFrame(); }
     void endFrame() override { device_->endFrame(); }
     bool saveScreenshot(const std::string& path) override { return device_->saveScreenshot(path); }
     void setViewport(const Rect& pixels, const Size& designSize) override {

@@ -56,6 +56,9 @@ class Backend {
     virtual Renderer& getRenderer() = 0;
     /// Clears the surface before drawing a frame.
     virtual void beginFrame() = 0;
+    /// Hands the drawn frame to the device, which starts drawing it, before it is shown
+    /// (endFrame does it for a frame not yet handed over).
+    virtual void submitFrame() {}
     /// Shows the drawn frame (swaps buffers).
     virtual void endFrame() = 0;
     /// Writes the last drawn frame as a PNG; false when the backend cannot.

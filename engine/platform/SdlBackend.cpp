@@ -315,7 +315,11 @@ void SdlBackend::beginFrame() {
     renderer_->beginFrame();
 }
 
-void SdlBackend::endFrame() {
+void SdlBackend::submitFrame() {
+    if (submitted_) {
+        return;
+    }
+    submitted_ = true;
     renderer_->submitFrame();
     for (const ScreenshotRequest& request : screenshots_) {
         if (request.frame == frameCount_) {
@@ -327,7 +331,12 @@ void SdlBackend::endFrame() {
             }
         }
     }
+}
+
+void SdlBackend::endFrame() {
+    submitFrame();
     SDL_GL_SwapWindow(window_);
+    submitted_ = false;
     ++frameCount_;
 }
 

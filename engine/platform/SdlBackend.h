@@ -31,6 +31,7 @@ class SdlBackend : public Backend {
     bool pollEvent(InputEvent& event) override;
     Renderer& getRenderer() override;
     void beginFrame() override;
+    void submitFrame() override;
     void endFrame() override;
     bool saveScreenshot(const std::string& path) override;
     void setViewport(const Rect& pixels, const Size& designSize) override;
@@ -81,6 +82,7 @@ class SdlBackend : public Backend {
     Rect directorViewport_;
     Rect viewport_;
     unsigned frameCount_ = 0;
+    bool submitted_ = false;  ///< this frame is already handed to the device
     bool videoStarted_ = false;
     bool onScreen_ = false;
     bool controllersStarted_ = false;

@@ -125,6 +125,7 @@ void Director::stepFrame() {
     drawScene(work, mark);
     AutoreleasePool::getInstance().clear();
     work.pool = lap(mark);
+    presentFrame(work, mark);
     lastFrameWork_ = work;
     ++totalFrames_;
 }
@@ -239,6 +240,15 @@ void Director::drawScene(FrameWork& work, std::chrono::steady_clock::time_point&
     }
     renderer.flush();
     work.draw = lap(mark);
+    backend_->submitFrame();
+    work.submit = lap(mark);
+}
+
+void Director::presentFrame(FrameWork& work, std::chrono::steady_clock::time_point& mark) {
+    if (presentWait_) {
+        presentWait_();
+    }
+    work.wait = lap(mark);
     backend_->endFrame();
     work.present = lap(mark);
 }
@@ -273,6 +283,7 @@ void Director::reset() {
     sceneSwitchObserver_ = nullptr;
     onBackground_ = nullptr;
     onForeground_ = nullptr;
+    presentWait_ = nullptr;
 }
 
 }  // namespace lark

@@ -31,9 +31,11 @@ struct FrameWork {
     double update = 0;   ///< updates, timers, actions, calls from other threads
     double upload = 0;   ///< decoded pictures handed to the device
     double draw = 0;     ///< visiting the scene and flushing its batches
-    double present = 0;  ///< the device showing the frame (swap)
+    double submit = 0;   ///< handing the frame to the device (a software driver draws it here)
     double pool = 0;     ///< the autorelease pool
-    double total() const { return scene + update + upload + draw + present + pool; }
+    double wait = 0;     ///< the wait until the frame is due (not work)
+    double present = 0;  ///< the device showing the frame (swap)
+    double total() const { return scene + update + upload + draw + submit + pool + present; }
 };
 
 class Director {
@@ -87,6 +89,9 @@ class Director {
     void stepFrame();
     /// Where the last frame's time went.
     const FrameWork& getLastFrameWork() const { return lastFrameWork_; }
+    /// Called once a frame's work is done and the frame is handed to the device, just before
+    /// it is shown: where the frame loop waits for the frame to be due. None by default.
+    void setPresentWait(std::function<void()> wait) { presentWait_ = std::move(wait); }
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
@@ -116,6 +121,7 @@ class Director {
     void handleEvent(const InputEvent& event);
     void runQueuedCalls();
     void drawScene(FrameWork& work, std::chrono::steady_clock::time_point& mark);
+    void presentFrame(FrameWork& work, std::chrono::steady_clock::time_point& mark);
     void updateViewport();
 
     std::unique_ptr<Backend> backend_;
@@ -139,6 +145,7 @@ class Director {
     std::function<void(Scene*, unsigned)> sceneSwitchObserver_;
     std::function<void()> onBackground_;
     std::function<void()> onForeground_;
+    std::function<void()> presentWait_;
 };
 
 }  // namespace lark

@@ -39,6 +39,17 @@ class TracedScene : public Scene {
     std::string name_;
 };
 
+// Notes what the director asks of the device at the end of a frame.
+class TracedBackend : public HeadlessBackend {
+  public:
+    explicit TracedBackend(std::vector<std::string>* log) : log_(log) {}
+    void submitFrame() override { log_->push_back("submit"); }
+    void endFrame() override { log_->push_back("show"); }
+
+  private:
+    std::vector<std::string>* log_;
+};
+
 class DirectorTest : public ::testing::Test {
   protected:
     void SetUp() override { director->reset(); }
@@ -134,6 +145,27 @@ TEST_F(DirectorTest, CallsPostedFromOtherThreadsRunOnceEachInTheNextFrame) {
     EXPECT_EQ(offMain.load(), 0);
     director->stepFrame();
     EXPECT_EQ(calls, 2000);
+}
+
+TEST_F(DirectorTest, TheFrameWaitsAfterItIsHandedToTheDeviceAndBeforeItIsShown) {
+    std::vector<std::string> log;
+    director->setBackend(std::make_unique<TracedBackend>(&log));
+    director->runWithScene(Scene::create());
+    director->setPresentWait([&log] { log.push_back("wait"); });
+    director->stepFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"submit", "wait", "show"}));
+
+    log.clear();
+    director->stopAnimation();
+    director->stepFrame();
+    EXPECT_TRUE(log.empty()) << "no frame, nothing to wait for";
+
+    director->reset();
+    log.clear();
+    director->setBackend(std::make_unique<TracedBackend>(&log));
+    director->runWithScene(Scene::create());
+    director->stepFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"submit", "show"})) << "a reset drops the wait";
 }
 
 }  // namespace
