@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -84,6 +85,7 @@ bool PostgresDatabase::execute(const std::string& sql, const std::vector<SqlValu
             values[i] = text->c_str();  // names hold no zero byte: the service refuses those
         }
     }
+    conflict_ = false;
     if (PQstatus(connection_) == CONNECTION_BAD) {
         // The server went away: connect again; the prepared statements went with it.
         PQreset(connection_);
@@ -99,6 +101,9 @@ bool PostgresDatabase::execute(const std::string& sql, const std::vector<SqlValu
     bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (!ok) {
         error_ = "\"" + sql + "\" failed: " + trimmed(PQresultErrorMessage(result));
+        // 40P01 deadlock_detected, 40001 serialization_failure.
+        const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        conflict_ = state && (std::strcmp(state, "40P01") == 0 || std::strcmp(state, "40001") == 0);
     } else if (rows && status == PGRES_TUPLES_OK) {
         int count = PQntuples(result);
         int columns = PQnfields(result);

@@ -22,6 +22,7 @@ class PostgresDatabase : public SqlDatabase {
     std::string serialIdType() const override { return "BIGSERIAL PRIMARY KEY"; }
     std::string beginWrite() const override { return "BEGIN"; }
     const std::string& lastError() const override { return error_; }
+    bool lastErrorWasConflict() const override { return conflict_; }
 
   private:
     PostgresDatabase() = default;
@@ -31,4 +32,5 @@ class PostgresDatabase : public SqlDatabase {
     pg_conn* connection_ = nullptr;
     std::map<std::string, std::string> statements_;
     std::string error_;
+    bool conflict_ = false;
 };

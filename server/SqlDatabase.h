@@ -36,4 +36,8 @@ class SqlDatabase {
     /// How this database opens a transaction that will write.
     virtual std::string beginWrite() const = 0;
     virtual const std::string& lastError() const = 0;
+    /// True when the last statement failed because the database gave up on a lock conflict
+    /// with another transaction (a deadlock, or a serialization failure): the transaction must
+    /// roll back, and the same work run again may well succeed.
+    virtual bool lastErrorWasConflict() const { return false; }
 };

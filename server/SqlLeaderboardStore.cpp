@@ -84,9 +84,14 @@ bool keepsNew(int board, int64_t oldScore, int64_t newScore) {
     return board == BOARD_FREE_MODE ? newScore > oldScore : newScore != oldScore;
 }
 
-void addToCounts(std::map<std::pair<int, int64_t>, int64_t>& deltas, int64_t score, int delta) {
+// How many times a batch whose transaction lost a deadlock (or a serialization conflict) to
+// another process's is run again before its submissions are refused.
+constexpr int BATCH_ATTEMPTS = 4;
+
+void addToCounts(SqlLeaderboardStore::CountChanges& changes, int64_t board, int64_t score,
+                 int delta) {
     for (int level = 0; level < LEVELS; ++level) {
-        deltas[{level, bucketOf(score, level)}] += delta;
+        changes[{board, level, bucketOf(score, level)}] += delta;
     }
 }
 
@@ -220,7 +225,7 @@ StoreResult SqlLeaderboardStore::fail(SqlDatabase& db) {
     return StoreResult::Failed;
 }
 
-StoreResult SqlLeaderboardStore::inTransaction(const Work& work, bool writes) {
+StoreResult SqlLeaderboardStore::inTransaction(const Work& work, bool writes, bool* conflict) {
     Lease lease(*this, writes);
     SqlDatabase& db = lease.db();
     if (lease.inBatch()) {
@@ -234,6 +239,9 @@ StoreResult SqlLeaderboardStore::inTransaction(const Work& work, bool writes) {
         result = fail(db);
     }
     if (result != StoreResult::Ok) {
+        if (conflict) {
+            *conflict = db.lastErrorWasConflict();
+        }
         db.execute("ROLLBACK", {});
     }
     return result;
@@ -282,7 +290,11 @@ int SqlLeaderboardStore::registerPlayer(const NewPlayer& player) {
 
 StoreResult SqlLeaderboardStore::submitScore(const ScoreSubmission& submission) {
     if (batchConnection) {  // already inside inOneTransaction on this thread
-        return submitIn(*batchConnection, submission);
+        CountChanges changes;
+        StoreResult result = submitIn(*batchConnection, submission, changes);
+        return result == StoreResult::Ok && !changeCounts(*batchConnection, changes)
+                   ? fail(*batchConnection)
+                   : result;
     }
     Pending mine;
     mine.submission = &submission;
@@ -320,14 +332,41 @@ StoreResult SqlLeaderboardStore::submitScore(const ScoreSubmission& submission) 
 }
 
 StoreResult SqlLeaderboardStore::commitBatch(const std::vector<Pending*>& batch) {
+    StoreResult outcome = StoreResult::Failed;
+    bool conflict = false;
+    for (int attempt = 0; attempt < BATCH_ATTEMPTS; ++attempt) {
+        outcome = runBatch(batch, conflict);
+        if (outcome == StoreResult::Ok || !conflict) {
+            break;
+        }
+        ServerLog::write(LogLevel::Warn, "storage: a batch of " + std::to_string(batch.size()) +
+                                             " submissions lost a lock conflict; running it again");
+    }
+    return outcome;
+}
+
+StoreResult SqlLeaderboardStore::runBatch(const std::vector<Pending*>& batch, bool& conflict) {
+    conflict = false;
     return inTransaction(
         [&](SqlDatabase& db) {
+            // The batch's changes of the shared counts are made together at its end, in key
+            // order: batches of other processes then take those rows' locks in the same order
+            // and cannot deadlock on them.
+            CountChanges changes;
+            if (!writer_ && !lockPlayers(db, batch)) {
+                return fail(db);
+            }
             for (Pending* pending : batch) {
                 // A savepoint each: one that fails leaves the others in the transaction.
                 if (!db.execute("SAVEPOINT submission", {})) {
                     return fail(db);
                 }
-                pending->result = submitIn(db, *pending->submission);
+                pending->result = submitIn(db, *pending->submission, changes);
+                if (pending->result == StoreResult::Failed && db.lastErrorWasConflict()) {
+                    // This transaction still holds what the other one waits for: only
+                    // rolling it all back and running it again gets both through.
+                    return StoreResult::Failed;
+                }
                 if (pending->result != StoreResult::Ok &&
                     !db.execute("ROLLBACK TO SAVEPOINT submission", {})) {
                     return fail(db);
@@ -336,9 +375,43 @@ StoreResult SqlLeaderboardStore::commitBatch(const std::vector<Pending*>& batch)
                     return fail(db);
                 }
             }
-            return StoreResult::Ok;
+            return changeCounts(db, changes) ? StoreResult::Ok : fail(db);
         },
-        true);
+        true, &conflict);
+}
+
+bool SqlLeaderboardStore::lockPlayers(SqlDatabase& db, const std::vector<Pending*>& batch) {
+    // In id order, as every other process's batches take them: two batches that share
+    // players then wait for each other instead of deadlocking (which costs the database's
+    // deadlock time-out, a second by default, before one of them is rolled back).
+    std::vector<int64_t> players;
+    for (const Pending* pending : batch) {
+        players.push_back(pending->submission->playerId);
+    }
+    std::sort(players.begin(), players.end());
+    players.erase(std::unique(players.begin(), players.end()), players.end());
+    for (int64_t player : players) {
+        // A change that changes nothing: portable SQL that takes the row's lock.
+        if (!db.execute("UPDATE players SET player_level = player_level WHERE player_id = ?",
+                        {player})) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqlLeaderboardStore::changeCounts(SqlDatabase& db, const CountChanges& changes) {
+    for (const auto& [key, delta] : changes) {
+        const auto& [board, level, bucket] = key;
+        if (delta != 0 &&
+            !db.execute("INSERT INTO rank_counts (board, level, bucket, players)"
+                        " VALUES (?, ?, ?, ?) ON CONFLICT (board, level, bucket)"
+                        " DO UPDATE SET players = rank_counts.players + excluded.players",
+                        {board, int64_t{level}, bucket, delta})) {
+            return false;
+        }
+    }
+    return true;
 }
 
 StoreResult SqlLeaderboardStore::updatePlayer(SqlDatabase& db, const ScoreSubmission& s) {
@@ -370,7 +443,8 @@ StoreResult SqlLeaderboardStore::updatePlayer(SqlDatabase& db, const ScoreSubmis
     return StoreResult::Ok;
 }
 
-StoreResult SqlLeaderboardStore::submitIn(SqlDatabase& db, const ScoreSubmission& s) {
+StoreResult SqlLeaderboardStore::submitIn(SqlDatabase& db, const ScoreSubmission& s,
+                                          CountChanges& changes) {
     const int64_t board = s.board, player = s.playerId, score = s.score;
     StoreResult known = updatePlayer(db, s);
     if (known != StoreResult::Ok) {
@@ -389,25 +463,16 @@ StoreResult SqlLeaderboardStore::submitIn(SqlDatabase& db, const ScoreSubmission
                     {board, player}, &rows)) {
         return fail(db);
     }
-    std::map<std::pair<int, int64_t>, int64_t> deltas;  // ordered: every writer locks alike
+    CountChanges mine;
     if (rows.empty() || keepsNew(s.board, sqlInt(rows[0][0]), score)) {
         if (!rows.empty()) {
-            addToCounts(deltas, sqlInt(rows[0][0]), -1);
+            addToCounts(mine, board, sqlInt(rows[0][0]), -1);
         }
-        addToCounts(deltas, score, +1);
+        addToCounts(mine, board, score, +1);
         if (!db.execute("INSERT INTO standings (board, player_id, score, seq) VALUES (?, ?, ?, ?)"
                         " ON CONFLICT (board, player_id)"
                         " DO UPDATE SET score = excluded.score, seq = excluded.seq",
                         {board, player, score, seq})) {
-            return fail(db);
-        }
-    }
-    for (const auto& [key, delta] : deltas) {
-        if (delta != 0 &&
-            !db.execute("INSERT INTO rank_counts (board, level, bucket, players)"
-                        " VALUES (?, ?, ?, ?) ON CONFLICT (board, level, bucket)"
-                        " DO UPDATE SET players = rank_counts.players + excluded.players",
-                        {board, int64_t{key.first}, key.second, delta})) {
             return fail(db);
         }
     }
@@ -418,6 +483,10 @@ StoreResult SqlLeaderboardStore::submitIn(SqlDatabase& db, const ScoreSubmission
                 return fail(db);
             }
         }
+    }
+    // Counted only once the whole submission is in: a refused one changes no count.
+    for (const auto& [key, delta] : mine) {
+        changes[key] += delta;
     }
     return StoreResult::Ok;
 }

@@ -8,9 +8,11 @@
 
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +23,8 @@
 class SqlLeaderboardStore : public LeaderboardStore {
   public:
     using Connect = std::function<std::unique_ptr<SqlDatabase>(std::string& error)>;
+    /// Changes of "rank_counts" by (board, level, bucket), in the order their rows are locked.
+    using CountChanges = std::map<std::tuple<int64_t, int, int64_t>, int64_t>;
 
     /// Opens `connections` connections (at least one) and creates the tables when missing.
     /// With `oneWriter` the first connection does all writing, one transaction at a time, and
@@ -61,16 +65,26 @@ class SqlLeaderboardStore : public LeaderboardStore {
 
     SqlLeaderboardStore() = default;
     bool createSchema(SqlDatabase& db, std::string& error);
-    StoreResult inTransaction(const Work& work, bool writes);
+    /// Runs `work` in a transaction of its own (or the thread's batch). On failure `conflict`,
+    /// when given, says whether the database gave up on a lock conflict with another
+    /// transaction, after which the same work may well succeed.
+    StoreResult inTransaction(const Work& work, bool writes, bool* conflict = nullptr);
     StoreResult fail(SqlDatabase& db);
 
-    StoreResult submitIn(SqlDatabase& db, const ScoreSubmission& submission);
+    /// Runs one submission's statements but for its changes of the rank counts, which it adds
+    /// to `changes` when it succeeds.
+    StoreResult submitIn(SqlDatabase& db, const ScoreSubmission& submission, CountChanges& changes);
+    /// Applies the count changes in key order; false on failure.
+    static bool changeCounts(SqlDatabase& db, const CountChanges& changes);
     /// Sets the player's name and level as the submission says; UnknownPlayer when no player
     /// has its id.
     StoreResult updatePlayer(SqlDatabase& db, const ScoreSubmission& submission);
     /// Runs the batch in one transaction and sets each submission's result; Ok when it
-    /// committed.
+    /// committed. A transaction that lost a lock conflict is run again, a few times at most.
     StoreResult commitBatch(const std::vector<Pending*>& batch);
+    StoreResult runBatch(const std::vector<Pending*>& batch, bool& conflict);
+    /// Locks the rows of the batch's players (where several writers share the database).
+    static bool lockPlayers(SqlDatabase& db, const std::vector<Pending*>& batch);
     StoreResult allTimePage(SqlDatabase& db, const PageQuery& query, RankPage& page);
     StoreResult dayPage(SqlDatabase& db, const PageQuery& query, RankPage& page);
     /// The rows (player_id, player_name, player_level) of the players `ids` names, by id, read
