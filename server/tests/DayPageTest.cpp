@@ -45,11 +45,10 @@ class DayPageTest : public ::testing::TestWithParam<Backend> {
             };
         } else {
             std::string skip;
-            ThrowawayPostgres* postgres = ThrowawayPostgres::get(skip);
-            if (!postgres) {
+            const std::string url = ThrowawayPostgres::freshDatabase(skip);
+            if (!skip.empty()) {
                 GTEST_SKIP() << skip;
             }
-            const std::string url = postgres->freshDatabase();
             ASSERT_FALSE(url.empty());
             connect = [url](std::string& error) -> std::unique_ptr<SqlDatabase> {
                 return PostgresDatabase::open(url, error);

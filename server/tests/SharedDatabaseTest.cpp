@@ -17,11 +17,10 @@ namespace {
 
 TEST(SharedDatabaseTest, TwoProcessesSubmittingToOneDatabaseLoseNoSubmission) {
     std::string skip;
-    ThrowawayPostgres* postgres = ThrowawayPostgres::get(skip);
-    if (!postgres) {
+    const std::string url = ThrowawayPostgres::freshDatabase(skip);
+    if (!skip.empty()) {
         GTEST_SKIP() << skip;
     }
-    const std::string url = postgres->freshDatabase();
     ASSERT_FALSE(url.empty());
     // Two stores stand for two processes: each batches its own callers' submissions.
     std::string error;

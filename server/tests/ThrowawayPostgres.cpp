@@ -185,3 +185,8 @@ std::string ThrowawayPostgres::freshDatabase() {
     }
     return "postgresql://postgres@127.0.0.1:" + std::to_string(port_) + "/" + name;
 }
+
+std::string ThrowawayPostgres::freshDatabase(std::string& whyNot) {
+    ThrowawayPostgres* postgres = get(whyNot);
+    return postgres ? postgres->freshDatabase() : std::string();
+}

@@ -15,6 +15,8 @@ class ThrowawayPostgres {
 
     /// Creates an empty database and returns its connection URI; empty on failure.
     std::string freshDatabase();
+    /// The same on the shared server; empty with `whyNot` set when there is no server here.
+    static std::string freshDatabase(std::string& whyNot);
 
   private:
     ThrowawayPostgres() = default;
