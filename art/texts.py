@@ -8,7 +8,9 @@ from style import (BERRY, CREAM, CREAM_DARK, GOLD, GOLD_LIGHT, GRASS_DARK, INK, 
 # four (page, page count, first rank, last rank).
 RC = [
     ("rs_stat_str", "Strength +%d", "力量 +%d"),
-    ("rs_stat_arrow", "Arrows +%d", "箭矢 +%d"),
+    # The arrows equipment brings replace the 50 every archer carries (the larger count holds),
+    # so the text names the count rather than adding it.
+    ("rs_stat_arrow", "Carries %d arrows", "可携带 %d 支箭"),
     ("rs_stat_accr", "Accuracy +%d", "精准 +%d"),
     ("rs_stat_ctrl", "Control +%d", "控制 +%d"),
     ("rs_stat_psn", "Poison arrows", "毒箭"),

@@ -159,6 +159,33 @@ TEST_F(ZvInventorySceneTest, TheAttributeRowsStayOnTheBoard) {
     }
 }
 
+// Equipment's arrows are the count the archer carries (at least the 50 everyone has), not a
+// number added to those 50: the item's text names the count the status then shows.
+TEST_F(ZvInventorySceneTest, AnArrowItemsTextNamesTheArrowsItBrings) {
+    int checked = 0;
+    for (const auto& [id, item] : shared()->getPropsItemMap()) {
+        const std::string& effect = item->effect;
+        if (item->type != 1 || effect.rfind("arr,", 0) != 0 ||
+            effect.find('|') != std::string::npos) {
+            continue;  // an item whose only effect is its arrows
+        }
+        const int arrows = std::stoi(effect.substr(4));
+        datas()->setEquipSlot(0, 0);
+        datas()->setEquipSlot(1, 0);
+        datas()->setEquipSlot(item->sub_t, id);
+        datas()->updateCurPlayerStatus();
+        ASSERT_EQ(datas()->getPlayerStatus()->arrowNum.getNum(), std::max(arrows, 50));
+        char text[128];
+        std::snprintf(text, sizeof text, StringTable::getInstance()->getRC("rs_stat_arrow").c_str(),
+                      arrows);
+        EXPECT_EQ(std::string(text).find('+'), std::string::npos)
+            << text << ": " << item->item_id << " brings " << arrows << " arrows, not 50 + "
+            << arrows;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "the catalog holds a quiver";
+}
+
 TEST_F(ZvInventorySceneTest, CountsShowFromTwoPieces) {
     int item = plainItem();
     datas()->setInventorySlot(0, item, 1);
