@@ -100,8 +100,10 @@ TEST_F(ZvInventorySceneTest, WhatTheStoreOfThePlusSoldIsInTheBagOnReturn) {
         buy = buy ? buy : dynamic_cast<lark::Button*>(child);
     }
     ASSERT_NE(buy, nullptr);
-    touchDown(centreOf(buy));
-    touchUp(centreOf(buy));
+    // The purchase rebuilds the row, so the button is gone once the finger is down.
+    const lark::Vec2 buyAt = centreOf(buy);
+    touchDown(buyAt);
+    touchUp(buyAt);
     const int left = datas()->getMoney().getNum();
     ASSERT_LT(left, 100000) << "the first grocery was bought";
     pressBack();
