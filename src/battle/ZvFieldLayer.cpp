@@ -9,6 +9,30 @@
 
 using namespace lark;
 
+namespace {
+
+// Pixels of the drawing surface per design point (the show-all fit), so that the still picture
+// of a held frame is made at the screen's own sharpness: one made in design points was
+// stretched, and on a screen larger than the design the held frames blurred. Kept to a size
+// any device takes as one texture.
+float surfaceScale() {
+    Director* director = Director::getInstance();
+    const Size frame = director->getFrameSize();
+    const Size win = director->getWinSize();
+    if (win.width <= 0.0f || win.height <= 0.0f || frame.width <= 0.0f || frame.height <= 0.0f) {
+        return 1.0f;
+    }
+    constexpr float kLargestSide = 4096.0f;
+    const float fit = std::min(frame.width / win.width, frame.height / win.height);
+    return std::clamp(fit, 0.25f, kLargestSide / std::max(win.width, win.height));
+}
+
+AffineTransform scaled(float factor) {
+    return AffineTransform{factor, 0.0f, 0.0f, factor, 0.0f, 0.0f};
+}
+
+}  // namespace
+
 ZvFieldLayer* ZvFieldLayer::create() {
     auto* layer = new ZvFieldLayer();
     if (!layer->init()) {
@@ -79,16 +103,23 @@ void ZvFieldLayer::update(float dt) {
 }
 
 void ZvFieldLayer::captureField(const AffineTransform& transform) {
+    const float scale = surfaceScale();
+    if (still_ && scale != stillScale_) {
+        still_->release();  // the window changed size: a still of the new sharpness
+        still_ = nullptr;
+    }
     if (!still_) {
         const Size win = Director::getInstance()->getWinSize();
-        still_ = RenderTexture::create(int(win.width), int(win.height));
+        still_ = RenderTexture::create(int(std::ceil(win.width * scale)),
+                                       int(std::ceil(win.height * scale)));
         if (!still_) {
             return;
         }
         still_->retain();
+        stillScale_ = scale;
     }
     still_->beginWithClear(0, 0, 0, 0);
-    field_->visit(still_->getRenderer(), transform);
+    field_->visit(still_->getRenderer(), scaled(stillScale_).concat(transform));
     still_->end();
     captured_ = true;
 }
@@ -122,7 +153,7 @@ void ZvFieldLayer::visit(Renderer& renderer, const AffineTransform& parentTransf
         captureField(here);
     }
     if (holdLeft_ > 0 && captured_ && still_) {
-        still_->getSprite()->visit(renderer, shaken);
+        still_->getSprite()->visit(renderer, shaken.concat(scaled(1.0f / stillScale_)));
     } else {
         field_->visit(renderer, shaken);
     }

@@ -48,6 +48,7 @@ class ZvFieldLayer : public lark::Node {
     lark::Node* field_ = nullptr;
     lark::Node* effects_ = nullptr;
     lark::RenderTexture* still_ = nullptr;  // made on the first frame drawn
+    float stillScale_ = 1.0f;               // its pixels per design point
     bool captured_ = false;
     int holdLeft_ = 0;
     float shakeStrength_ = 0.0f;

@@ -13,6 +13,7 @@
 #include "battle/ZvFieldLayer.h"
 #include "battle/ZvHitResolver.h"
 #include "battle/ZvPlayScene.h"
+#include "engine/platform/HeadlessBackend.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -102,6 +103,30 @@ TEST_F(ZvFieldLayerTest, AHeldFrameShowsTheStillPictureForThatManyFramesWhileThe
     EXPECT_EQ(layer_->getHeldFrames(), 0);
     EXPECT_FALSE(layer_->isShaking());
     EXPECT_EQ(draw().firstTexture, texture_);
+}
+
+TEST_F(ZvFieldLayerTest, AHeldFrameIsAsSharpAsTheScreenItIsShownOn) {
+    auto* device = dynamic_cast<HeadlessBackend*>(Director::getInstance()->getBackend());
+    ASSERT_NE(device, nullptr);
+    const Size design = Director::getInstance()->getWinSize();
+    const struct { float pixelsPerPoint; } screens[] = {{2.0f}, {0.75f}, {1.0f}};
+    for (const auto& screen : screens) {
+        device->setFrameSize(
+            Size(design.width * screen.pixelsPerPoint, design.height * screen.pixelsPerPoint));
+        layer_->holdFrame(1);
+        const FirstQuad held = draw();
+        ASSERT_TRUE(held.seen);
+        ASSERT_NE(held.firstTexture, texture_) << "the still picture is drawn";
+        EXPECT_NEAR(held.firstTexture->getPixelsWide(), design.width * screen.pixelsPerPoint, 1.0)
+            << "one texel for each pixel of a screen of " << screen.pixelsPerPoint
+            << " pixels a point";
+        // ... and it still covers the field's window exactly.
+        EXPECT_NEAR(held.first.bl.position.x, 0.0f, 0.01f);
+        EXPECT_NEAR(held.first.tr.position.x, design.width, 1.0f);
+        EXPECT_NEAR(held.first.tr.position.y, design.height, 1.0f);
+        Director::getInstance()->stepFrame();
+        EXPECT_EQ(draw().firstTexture, texture_) << "live again";
+    }
 }
 
 TEST_F(ZvFieldLayerTest, AWeakerShakeDoesNotCutAStrongerOneShort) {
