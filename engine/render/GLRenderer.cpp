@@ -443,6 +443,32 @@ Renderer::TextureUpload GLRenderer::prepareTexture(const Texture2D* constTexture
     return {rowBytes * size_t(rows), true};
 }
 
+bool GLRenderer::uploadRows(const Texture2D* constTexture, int firstRow, int rows,
+                            const uint8_t* rgba) {
+    auto* texture = const_cast<Texture2D*>(constTexture);
+    if (!texture || !rgba || rows <= 0) {
+        return false;
+    }
+    auto handed = rowsHanded_.find(texture);
+    if (handed == rowsHanded_.end()) {
+        if (isOnDevice(*texture)) {
+            return true;
+        }
+        reserveTexture(texture);
+        handed = rowsHanded_.find(texture);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture->getBackendHandle());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, texture->getPixelsWide(), rows, GL_RGBA,
+                    GL_UNSIGNED_BYTE, rgba);
+    handed->second = std::max(handed->second, firstRow + rows);
+    if (handed->second < texture->getPixelsHigh()) {
+        return false;
+    }
+    rowsHanded_.erase(handed);
+    finishUpload(texture);
+    return true;
+}
+
 bool GLRenderer::isOnDevice(const Texture2D& texture) const {
     return texture.getBackendHandle() != 0 &&
            texture.getUploadedRevision() == texture.getRevision() &&

@@ -18,6 +18,13 @@ constexpr unsigned kMaxWorkers = 4;
 // workers decode, so more ahead would only sit in memory beside its copy on the device.
 constexpr size_t kSharedBytesAhead = size_t(16) << 20;
 
+// A broken file is reported by whoever asked for the picture, once; libpng says nothing.
+[[noreturn]] void leaveQuietly(png_structp png, png_const_charp /*message*/) {
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
 bool fitsTheLimit(png_uint_32 width, png_uint_32 height) {
     const auto side = png_uint_32(PictureDecoder::MAX_SIDE);
     return width <= side && height <= side;
@@ -117,6 +124,70 @@ void PictureDecoder::premultiply(std::vector<uint8_t>& rgba) {
     }
 }
 
+std::shared_ptr<PictureDecoder::BandReader> PictureDecoder::BandReader::open(
+    const std::string& path) {
+    std::shared_ptr<BandReader> reader(new BandReader());
+    return reader->start(path) ? reader : nullptr;
+}
+
+PictureDecoder::BandReader::~BandReader() {
+    if (png_) {
+        png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr);
+    }
+    if (file_) {
+        std::fclose(file_);
+    }
+}
+
+// Only plain data lives here: libpng leaves by a long jump on a broken file.
+bool PictureDecoder::BandReader::start(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "rb");
+    png_ = file_
+               ? png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, leaveQuietly, ignoreWarning)
+               : nullptr;
+    info_ = png_ ? png_create_info_struct(png_) : nullptr;
+    if (!info_ || setjmp(png_jmpbuf(png_))) {
+        return false;
+    }
+    png_init_io(png_, file_);
+    png_read_info(png_, info_);
+    if (!fitsTheLimit(png_get_image_width(png_, info_), png_get_image_height(png_, info_)) ||
+        png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE) {
+        return false;
+    }
+    // Whatever the file holds, 8-bit RGBA comes out, as the whole-picture decoder gives it.
+    png_set_expand(png_);
+    png_set_strip_16(png_);
+    png_set_gray_to_rgb(png_);
+    png_set_add_alpha(png_, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png_, info_);
+    width_ = int(png_get_image_width(png_, info_));
+    height_ = int(png_get_image_height(png_, info_));
+    return width_ > 0 && height_ > 0 && png_get_rowbytes(png_, info_) == size_t(width_) * 4;
+}
+
+std::vector<uint8_t> PictureDecoder::BandReader::readRows(int rows) {
+    rows = std::clamp(rows, 0, height_ - rowsRead_);
+    std::vector<uint8_t> rgba(size_t(rows) * size_t(width_) * 4);
+    if (rows == 0 || !readInto(rgba.data(), rows)) {
+        rowsRead_ = height_;  // nothing more comes from a broken file
+        return {};
+    }
+    rowsRead_ += rows;
+    premultiply(rgba);
+    return rgba;
+}
+
+bool PictureDecoder::BandReader::readInto(uint8_t* rgba, int rows) {
+    if (setjmp(png_jmpbuf(png_))) {
+        return false;
+    }
+    for (int row = 0; row < rows; ++row) {
+        png_read_row(png_, rgba + size_t(row) * size_t(width_) * 4, nullptr);
+    }
+    return true;
+}
+
 PictureDecoder::Decoded::Decoded(PictureDecoder* pool, size_t counted, std::vector<uint8_t> rgba)
     : pool_(pool), counted_(counted), rgba_(std::move(rgba)) {}
 
@@ -161,13 +232,27 @@ PictureDecoder& PictureDecoder::getInstance() {
 PictureDecoder::PictureDecoder(size_t maxBytesAhead) : maxBytesAhead_(maxBytesAhead) {}
 
 PictureDecoder::Pending PictureDecoder::decodeInBackground(const std::string& path, size_t bytes) {
-    Task task{std::packaged_task<Decoded()>([this, path, bytes] {
-                  Picture picture;
-                  const bool read = decode(path, picture);
-                  return Decoded(this, bytes,
-                                 read ? std::move(picture.rgba) : std::vector<uint8_t>());
-              }),
-              bytes, 0};
+    return enqueue(std::packaged_task<Decoded()>([this, path, bytes] {
+                       Picture picture;
+                       const bool read = decode(path, picture);
+                       return Decoded(this, bytes,
+                                      read ? std::move(picture.rgba) : std::vector<uint8_t>());
+                   }),
+                   bytes);
+}
+
+PictureDecoder::Pending PictureDecoder::decodeBandInBackground(std::shared_ptr<BandReader> reader,
+                                                               int rows) {
+    const size_t bytes = size_t(std::max(rows, 0)) * size_t(reader->width()) * 4;
+    return enqueue(std::packaged_task<Decoded()>([this, reader, rows, bytes] {
+                       return Decoded(this, bytes, reader->readRows(rows));
+                   }),
+                   bytes);
+}
+
+PictureDecoder::Pending PictureDecoder::enqueue(std::packaged_task<Decoded()> decode,
+                                                size_t bytes) {
+    Task task{std::move(decode), bytes, 0};
     Pending pending{task.decode.get_future(), 0};
     {
         std::lock_guard lock(mutex_);

@@ -4,12 +4,17 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+struct png_struct_def;
+struct png_info_def;
 
 namespace lark {
 
@@ -34,6 +39,37 @@ class PictureDecoder {
     static bool decode(const std::string& path, Picture& picture);
     /// Premultiplies straight-alpha RGBA in place (sprites blend with one, 1 - source alpha).
     static void premultiply(std::vector<uint8_t>& rgba);
+
+    /// Reads a PNG a band of rows at a time, top first, as premultiplied RGBA (the same pixels
+    /// `decode` gives), so that a large picture need never be in memory whole. One thread at a
+    /// time reads it.
+    class BandReader {
+      public:
+        /// Null for a file that is not a plain PNG (missing, unreadable, or interlaced, whose
+        /// rows only come out at the end).
+        static std::shared_ptr<BandReader> open(const std::string& path);
+        ~BandReader();
+        BandReader(const BandReader&) = delete;
+        BandReader& operator=(const BandReader&) = delete;
+
+        int width() const { return width_; }
+        int height() const { return height_; }
+        int rowsRead() const { return rowsRead_; }
+        /// The next `rows` rows (fewer at the bottom); empty when the file turns out broken.
+        std::vector<uint8_t> readRows(int rows);
+
+      private:
+        BandReader() = default;
+        bool start(const std::string& path);
+        bool readInto(uint8_t* rgba, int rows);
+
+        std::FILE* file_ = nullptr;
+        png_struct_def* png_ = nullptr;
+        png_info_def* info_ = nullptr;
+        int width_ = 0;
+        int height_ = 0;
+        int rowsRead_ = 0;
+    };
 
     /// Pixels decoded on a worker. Until they are taken (or dropped) they count as decoded
     /// ahead: the workers start no further picture while that would hold more than the pool's
@@ -73,6 +109,8 @@ class PictureDecoder {
     explicit PictureDecoder(size_t maxBytesAhead);
     /// Decodes on a worker; `bytes` is what the pixels will take (from the header).
     Pending decodeInBackground(const std::string& path, size_t bytes);
+    /// Reads the next `rows` rows of `reader` on a worker (one band of a reader at a time).
+    Pending decodeBandInBackground(std::shared_ptr<BandReader> reader, int rows);
     /// The pixels of a background decode, waiting for it if needed; one no worker has started
     /// yet (it may wait for room behind others) is decoded on the calling thread.
     std::vector<uint8_t> wait(Pending& pending);
@@ -88,6 +126,7 @@ class PictureDecoder {
         uint64_t id = 0;
     };
 
+    Pending enqueue(std::packaged_task<Decoded()> decode, size_t bytes);
     void startWorkers();
     void work();
     bool mayStart(const Task& task) const;

@@ -57,6 +57,13 @@ class Renderer {
     virtual TextureUpload prepareTexture(const Texture2D* /*texture*/, size_t /*byteBudget*/) {
         return {};
     }
+    /// Hands `rows` rows of a texture decoded a band at a time, from `firstRow` (the bands come
+    /// top first, each following the one before); true once every row is on the device, or
+    /// when the texture was drawn meanwhile and so put there whole.
+    virtual bool uploadRows(const Texture2D* /*texture*/, int /*firstRow*/, int /*rows*/,
+                            const uint8_t* /*rgba*/) {
+        return true;
+    }
 
     // ---- clipping (stencil; clips nest, each one inside the ones around it) -----------------
     /// What is drawn from here until beginClippedContent() marks the clip area instead of

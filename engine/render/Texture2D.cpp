@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -58,6 +59,7 @@ const std::vector<uint8_t>& Texture2D::getPixels() {
     if (!pixels_.empty() || !isReloadable() || decodeFailed_) {
         return pixels_;
     }
+    stopBands();
     if (pending_.valid()) {
         pixels_ = PictureDecoder::getInstance().wait(pending_);
     } else {
@@ -88,6 +90,53 @@ void Texture2D::decodeInBackground() {
     }
 }
 
+void Texture2D::decodeInBands(size_t bandBytes) {
+    const size_t rowBytes = size_t(width_) * 4;
+    const int rows = int(std::max<size_t>(bandBytes / std::max<size_t>(rowBytes, 1), 1));
+    if (pixels_.empty() && !pending_.valid() && isReloadable() && !decodeFailed_ &&
+        height_ > 2 * rows) {
+        bands_ = PictureDecoder::BandReader::open(path_);
+    }
+    if (!bands_ || bands_->width() != width_ || bands_->height() != height_) {
+        bands_.reset();
+        decodeInBackground();
+        return;
+    }
+    bandRows_ = rows;
+    decodeNextBand();
+}
+
+void Texture2D::decodeNextBand() {
+    pendingBandRow_ = bands_->rowsRead();
+    pending_ = PictureDecoder::getInstance().decodeBandInBackground(bands_, bandRows_);
+}
+
+Texture2D::Band Texture2D::takeBand() {
+    Band band;
+    if (!bands_ || !pending_.valid()) {
+        return band;
+    }
+    band.firstRow = pendingBandRow_;
+    band.rgba = PictureDecoder::getInstance().wait(pending_);
+    band.rows = int(band.rgba.size() / (size_t(width_) * 4));
+    // The reader is only ever used by one band at a time: this one has finished with it.
+    if (band.rows > 0 && bands_->rowsRead() < height_) {
+        decodeNextBand();
+    } else {
+        bands_.reset();
+    }
+    return band;
+}
+
+void Texture2D::stopBands() {
+    if (bands_) {
+        if (pending_.valid()) {
+            PictureDecoder::getInstance().wait(pending_);
+        }
+        bands_.reset();
+    }
+}
+
 void Texture2D::releasePixelsAfterUpload() {
     if (isReloadable() && !keepsPixels_) {
         pixels_.clear();
@@ -100,6 +149,7 @@ void Texture2D::replacePixels(std::vector<uint8_t> rgba) {
     // Pixels given from outside cannot be read back from the file.
     path_.clear();
     pending_ = {};
+    bands_.reset();
     ++revision_;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,24 @@ class Texture2D : public Ref {
     /// being decoded.
     void decodeInBackground();
     bool isDecodingInBackground() const { return pending_.valid(); }
+    /// Starts decoding the file on the workers a band of about `bandBytes` of rows at a time,
+    /// each band read only once the one before it is taken (takeBand), so a large picture is
+    /// never in memory whole: it goes to the device band by band. A picture of two bands or
+    /// less, or one that is not a plain PNG, is decoded whole (decodeInBackground).
+    void decodeInBands(size_t bandBytes);
+    bool isDecodingInBands() const { return bands_ != nullptr; }
+    /// Rows decoded in a band: the first of them and their premultiplied RGBA.
+    struct Band {
+        int firstRow = 0;
+        int rows = 0;
+        std::vector<uint8_t> rgba;
+    };
+    /// The band being decoded (waiting for it if needed; ready when arePixelsReady), and the
+    /// next one started. Empty rows when the file turned out broken; after the last band, or
+    /// a broken one, the texture no longer decodes in bands.
+    Band takeBand();
     /// True when getPixels() will not have to wait or decode: the pixels are in memory, or the
-    /// background decode has finished.
+    /// background decode (or, decoding in bands, the next band) has finished.
     bool arePixelsReady() const;
     /// Keeps the CPU copy after upload (for a caller that reads the pixels).
     void setKeepsPixels(bool keep) { keepsPixels_ = keep; }
@@ -71,11 +88,17 @@ class Texture2D : public Ref {
 
   private:
     bool isReloadable() const { return !path_.empty() && !renderTarget_; }
+    void decodeNextBand();
+    /// Drops the bands still to come (a caller needs the whole picture at once).
+    void stopBands();
 
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
     PictureDecoder::Pending pending_;
+    std::shared_ptr<PictureDecoder::BandReader> bands_;
+    int bandRows_ = 0;
+    int pendingBandRow_ = 0;  ///< first row of the band being decoded
     std::string path_;
     uint32_t backendHandle_ = 0;
     uint32_t revision_ = 0;

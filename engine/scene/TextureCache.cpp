@@ -31,7 +31,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     }
     addTexture(texture, path);
     if (decodesAhead_) {
-        texture->decodeInBackground();
+        texture->decodeInBands(kBandBytes);
         if (texture->isDecodingInBackground()) {
             awaitingUpload_.push_back(texture);
         }
@@ -66,6 +66,13 @@ void TextureCache::uploadDecodedTextures(Renderer& renderer, size_t byteBudget) 
         }
         if ((spent > 0 && spent >= byteBudget) || !texture->arePixelsReady()) {
             return false;
+        }
+        if (texture->isDecodingInBands()) {
+            const Texture2D::Band band = texture->takeBand();
+            spent += band.rgba.size();
+            // A broken band ends the bands: the rest goes as the whole picture would.
+            return band.rows > 0 &&
+                   renderer.uploadRows(texture, band.firstRow, band.rows, band.rgba.data());
         }
         // A texture drawn meanwhile was uploaded by its first draw: it is finished at once.
         const Renderer::TextureUpload upload = renderer.prepareTexture(texture, byteBudget - spent);

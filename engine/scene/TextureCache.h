@@ -29,6 +29,9 @@ class TextureCache {
     /// large picture goes over in bands of rows), so a sheet asked for ahead of time is on the
     /// device before the frame that first shows it.
     void uploadDecodedTextures(Renderer& renderer, size_t byteBudget);
+    /// A picture larger than two bands of this many bytes decodes a band at a time, each band
+    /// read once the one before it went to the device: it is never in memory whole.
+    static constexpr size_t kBandBytes = size_t(1) << 20;
     /// Keeps a texture made in memory under `key`.
     void addTexture(Texture2D* texture, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;

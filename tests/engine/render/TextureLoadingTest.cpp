@@ -62,6 +62,30 @@ TEST(PictureDecoder, EveryShippedPictureDecodesAsSdlImageDecodesIt) {
     EXPECT_GT(checked, 20);
 }
 
+TEST(PictureDecoder, ShippedPicturesReadInBandsGiveTheWholePicturesPixels) {
+    int checked = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(MEADOW_ASSETS_DIR)) {
+        if (entry.path().extension() != ".png") {
+            continue;
+        }
+        const std::string path = entry.path().string();
+        auto reader = lark::PictureDecoder::BandReader::open(path);
+        ASSERT_TRUE(reader) << path;
+        lark::PictureDecoder::Picture whole;
+        ASSERT_TRUE(lark::PictureDecoder::decode(path, whole)) << path;
+        std::vector<uint8_t> banded;
+        while (reader->rowsRead() < reader->height()) {
+            const std::vector<uint8_t> band = reader->readRows(37);
+            ASSERT_FALSE(band.empty()) << path;
+            banded.insert(banded.end(), band.begin(), band.end());
+        }
+        EXPECT_TRUE(banded == whole.rgba) << path;
+        EXPECT_TRUE(reader->readRows(37).empty()) << "nothing after the last row";
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
 TEST(PictureDecoder, NonPicturesAndTruncatedPicturesAreRefused) {
     TempFolder folder;
     folder.write("text.png", "not a picture at all");
@@ -77,6 +101,12 @@ TEST(PictureDecoder, NonPicturesAndTruncatedPicturesAreRefused) {
     // The header is whole, so the size is known; the body is not, so nothing decodes.
     EXPECT_TRUE(lark::PictureDecoder::readPngSize(folder.file("cut.png"), width, height));
     EXPECT_FALSE(lark::PictureDecoder::decode(folder.file("cut.png"), picture));
+    EXPECT_FALSE(lark::PictureDecoder::BandReader::open(folder.file("text.png")));
+    EXPECT_FALSE(lark::PictureDecoder::BandReader::open(folder.file("missing.png")));
+    auto cutBands = lark::PictureDecoder::BandReader::open(folder.file("cut.png"));
+    ASSERT_TRUE(cutBands) << "its header is whole";
+    EXPECT_TRUE(cutBands->readRows(cutBands->height()).empty()) << "its rows are not";
+    EXPECT_EQ(cutBands->rowsRead(), cutBands->height()) << "and nothing more is read";
     Texture2D* cut = Texture2D::createWithFile(folder.file("cut.png"));
     ASSERT_NE(cut, nullptr);
     EXPECT_TRUE(cut->getPixels().empty()) << "drawn empty rather than from garbage";
@@ -279,6 +309,78 @@ TEST_F(TextureUploadTest, DecodedPicturesReachTheDeviceBeforeTheirFirstDrawWithi
     EXPECT_EQ(unheld->getBackendHandle(), 0u) << "a picture nobody holds is not uploaded";
     first->release();
     second->release();
+    cache->removeAllTextures();
+}
+
+// The largest shipped sheet of one column of bands: 512 x 1256, 2.5 MB decoded, in bands of
+// 512 rows (1 MB).
+TEST_F(TextureUploadTest, ALargePictureGoesToTheDeviceABandAtATimeNeverWholeInMemory) {
+    lark::TextureCache* cache = lark::TextureCache::getInstance();
+    cache->removeAllTextures();
+    const std::string path = std::string(MEADOW_ASSETS_DIR) + "/en_thief.png";
+    Texture2D* sheet = cache->addImage(path);
+    ASSERT_NE(sheet, nullptr);
+    sheet->retain();
+    EXPECT_TRUE(sheet->isDecodingInBands());
+    const size_t band = lark::TextureCache::kBandBytes;
+    int frames = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!renderer().isOnDevice(*sheet) && std::chrono::steady_clock::now() < deadline) {
+        cache->uploadDecodedTextures(renderer(), 2 * band);
+        EXPECT_FALSE(sheet->hasPixelsInMemory()) << "frame " << frames;
+        EXPECT_LE(lark::PictureDecoder::getInstance().bytesAhead(), band)
+            << "one band decoded ahead at a time";
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(renderer().isOnDevice(*sheet));
+    EXPECT_GE(frames, 3) << "three bands, one a frame at most";
+    EXPECT_FALSE(sheet->isDecodingInBands());
+
+    // Opaque texels of each band show as decoded.
+    const std::vector<uint8_t> reference = decodedBySdlImage(path);
+    const int wide = sheet->getPixelsWide();
+    const int high = sheet->getPixelsHigh();
+    int probed = 0;
+    for (int row : {3, 600, 1100, high - 2}) {
+        for (int column = 0; column < wide; ++column) {
+            const size_t at = (size_t(row) * size_t(wide) + size_t(column)) * 4;
+            if (reference[at + 3] != 255) {
+                continue;
+            }
+            lark::Quad quad = rectQuad(0, 0, kSize, kSize, lark::Color4B{255, 255, 255, 255});
+            for (lark::Vertex* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+                corner->texCoord = lark::Vec2((float(column) + 0.5f) / float(wide),
+                                              (float(row) + 0.5f) / float(high));
+            }
+            renderer().drawQuads(sheet, lark::BlendFunc::DISABLE, nullptr, &quad, 1);
+            EXPECT_TRUE(lark::testing::near(
+                pixelAt(50, 50),
+                lark::Color4B{reference[at], reference[at + 1], reference[at + 2], 255}))
+                << "row " << row << " column " << column;
+            ++probed;
+            break;
+        }
+    }
+    EXPECT_GE(probed, 3);
+    sheet->release();
+    cache->removeAllTextures();
+}
+
+TEST_F(TextureUploadTest, APictureDrawnWhileItsBandsGoOverIsDecodedWholeAndShown) {
+    lark::TextureCache* cache = lark::TextureCache::getInstance();
+    cache->removeAllTextures();
+    Texture2D* sheet = cache->addImage(std::string(MEADOW_ASSETS_DIR) + "/en_thief.png");
+    sheet->retain();
+    ASSERT_TRUE(sheet->isDecodingInBands());
+    lark::Quad quad = rectQuad(0, 0, kSize, kSize, lark::Color4B{255, 255, 255, 255});
+    renderer().drawQuads(sheet, lark::BlendFunc::DISABLE, nullptr, &quad, 1);
+    renderer().flush();
+    EXPECT_TRUE(renderer().isOnDevice(*sheet)) << "its first draw cannot wait for the bands";
+    EXPECT_FALSE(sheet->isDecodingInBands());
+    cache->uploadDecodedTextures(renderer(), lark::TextureCache::kBandBytes);
+    EXPECT_TRUE(renderer().isOnDevice(*sheet));
+    sheet->release();
     cache->removeAllTextures();
 }
 
