@@ -32,16 +32,71 @@ std::string trimmed(const char* message) {
     return text;
 }
 
+// libpq's message about an address it cannot read quotes the part it stumbled on, which may be
+// the password or the whole address: every quoted part is left out.
+std::string withoutQuotedParts(const std::string& message) {
+    std::string kept;
+    bool quoted = false;
+    for (char c : message) {
+        if (c == '"') {
+            quoted = !quoted;
+            if (quoted) {
+                kept += "\"...\"";
+            }
+        } else if (!quoted) {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+// `message` with every occurrence of `secret` written as "***".
+std::string withoutSecret(std::string message, const std::string& secret) {
+    if (secret.empty()) {
+        return message;
+    }
+    for (size_t at = message.find(secret); at != std::string::npos;
+         at = message.find(secret, at + 3)) {
+        message.replace(at, secret.size(), "***");
+    }
+    return message;
+}
+
+// The password the address gives, if any; false when libpq cannot read the address, with
+// what it says of it in `error` (quoted parts left out).
+bool readAddress(const std::string& uri, std::string& password, std::string& error) {
+    char* message = nullptr;
+    PQconninfoOption* options = PQconninfoParse(uri.c_str(), &message);
+    if (!options) {
+        error = "cannot read the PostgreSQL address (postgresql://USER@HOST:PORT/DB?...): " +
+                withoutQuotedParts(trimmed(message ? message : "out of memory"));
+        PQfreemem(message);
+        return false;
+    }
+    for (PQconninfoOption* option = options; option->keyword; ++option) {
+        if (std::strcmp(option->keyword, "password") == 0 && option->val) {
+            password = option->val;
+        }
+    }
+    PQconninfoFree(options);
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const std::string& uri,
                                                          std::string& error) {
+    std::string password;
+    if (!readAddress(uri, password, error)) {
+        return nullptr;
+    }
     std::unique_ptr<PostgresDatabase> database(new PostgresDatabase());
     database->connection_ = PQconnectdb(uri.c_str());
     if (!database->connection_ || PQstatus(database->connection_) != CONNECTION_OK) {
         error = "cannot connect to PostgreSQL: " +
-                trimmed(database->connection_ ? PQerrorMessage(database->connection_)
-                                              : "out of memory");
+                withoutSecret(trimmed(database->connection_ ? PQerrorMessage(database->connection_)
+                                                            : "out of memory"),
+                              password);
         return nullptr;
     }
     // Quiet the notices of "CREATE ... IF NOT EXISTS" on every start.
@@ -63,7 +118,10 @@ std::string PostgresDatabase::prepared(const std::string& sql, size_t paramCount
                                  static_cast<int>(paramCount), nullptr);
     bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
     if (!ok) {
-        error_ = "cannot prepare \"" + sql + "\": " + trimmed(PQresultErrorMessage(result));
+        // Without a connection there is no result to tell why: the connection says.
+        std::string reason = trimmed(PQresultErrorMessage(result));
+        error_ = "cannot prepare \"" + sql +
+                 "\": " + (reason.empty() ? trimmed(PQerrorMessage(connection_)) : reason);
     }
     PQclear(result);
     if (!ok) {

@@ -13,7 +13,9 @@ struct pg_conn;
 class PostgresDatabase : public SqlDatabase {
   public:
     /// Connects with a libpq connection URI ("postgresql://user@host:port/db?..."); null with
-    /// `error` set on failure. The error never repeats the URI, which may hold a password.
+    /// `error` set on failure. The error never repeats the URI, which may hold a password:
+    /// libpq's own words on an address it cannot read lose their quoted parts, and the
+    /// password is cut out of its words on a failed connection.
     static std::unique_ptr<PostgresDatabase> open(const std::string& uri, std::string& error);
     ~PostgresDatabase() override;
 

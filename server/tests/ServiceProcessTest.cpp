@@ -103,6 +103,13 @@ TEST(ServiceProcess, AStorageSettingItCannotUseIsRefusedSayingWhatWasGiven) {
         {"board.db", "got \"board.db\" (sqlite: in front names a file)"},
         {"sqlite:", "got \"sqlite:\" with no path or address after it"},
         {"mysql://keeper:hunter2@db.example/board", "got \"mysql:...\""},
+        // Addresses libpq cannot read: its own message quotes the password, or all of it.
+        {"postgresql://keeper:hunter2%zz@127.0.0.1:1/board",
+         "cannot read the PostgreSQL address (postgresql://USER@HOST:PORT/DB?...): invalid "
+         "percent-encoded token: \"...\""},
+        {"postgresql://keeper:hunter2@[::1:1/board", "cannot read the PostgreSQL address"},
+        // Read, but nobody listens there.
+        {"postgresql://keeper:hunter2@127.0.0.1:1/board", "cannot connect to PostgreSQL"},
     };
     TempFolder folder;
     for (const Case& c : cases) {
