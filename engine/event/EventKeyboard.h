@@ -27,6 +27,7 @@ enum KeyCode : int {
     KEY_CODE_PAD_X = 108,
     KEY_CODE_PAD_Y = 109,
     KEY_CODE_PAD_TRIGGER = 110,  ///< the right trigger pulled past half way
+    KEY_CODE_BACK_TAB = 111,     ///< Shift+Tab
 };
 
 }  // namespace lark

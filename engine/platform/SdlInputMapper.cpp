@@ -177,7 +177,8 @@ std::optional<InputEvent> SdlInputMapper::translateKey(const SDL_KeyboardEvent& 
         out.kind = InputEvent::Kind::TextInput;
         out.text = "\n";
     } else {
-        out.keyCode = engineKeyCode(code);
+        out.keyCode = code == SDLK_TAB && (key.keysym.mod & KMOD_SHIFT) ? int(KEY_CODE_BACK_TAB)
+                                                                        : engineKeyCode(code);
         if (out.keyCode == KEY_CODE_NONE) {
             return std::nullopt;
         }

@@ -116,7 +116,12 @@ bool FocusNavigator::keyPressed(int keyCode) {
         moveFocus(direction);
         return getFocused() != nullptr;
     }
-    if (keyCode == KEY_CODE_ENTER) {
+    if (keyCode == KEY_CODE_TAB || keyCode == KEY_CODE_BACK_TAB) {
+        stepFocus(keyCode == KEY_CODE_TAB ? 1 : -1);
+        return getFocused() != nullptr;
+    }
+    // Space presses a framed button too, as on the desktop's own dialogs.
+    if (keyCode == KEY_CODE_ENTER || keyCode == KEY_CODE_SPACE) {
         if (Node* node = getFocused()) {
             Director::getInstance()->tapAt(centreOf(node));
             return true;
@@ -157,6 +162,41 @@ void FocusNavigator::moveFocus(const Vec2& direction) {
     if (best) {
         setFocused(best);
     }
+}
+
+std::vector<Node*> FocusNavigator::inReadingOrder(std::vector<Node*> nodes) {
+    // Rows from the top, each from the left: a button whose centre lies within a few points of
+    // the height where a row began joins that row.
+    constexpr float kRowHeight = 24.0f;
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [](const Node* a, const Node* b) { return centreOf(a).y > centreOf(b).y; });
+    for (auto row = nodes.begin(); row != nodes.end();) {
+        const float top = centreOf(*row).y;
+        auto end = std::find_if(row, nodes.end(), [top](const Node* node) {
+            return top - centreOf(node).y > kRowHeight;
+        });
+        std::stable_sort(
+            row, end, [](const Node* a, const Node* b) { return centreOf(a).x < centreOf(b).x; });
+        row = end;
+    }
+    return nodes;
+}
+
+void FocusNavigator::stepFocus(int step) {
+    const std::vector<Node*> nodes = inReadingOrder(focusableNodes());
+    if (nodes.empty()) {
+        setFocused(nullptr);
+        return;
+    }
+    const auto at = std::find(nodes.begin(), nodes.end(), getFocused());
+    if (at == nodes.end()) {
+        // Tab starts on the first button, Shift+Tab on the last.
+        setFocused(step > 0 ? nodes.front() : nodes.back());
+        return;
+    }
+    const long count = long(nodes.size());
+    const long next = ((at - nodes.begin()) + step + count) % count;  // round and round
+    setFocused(nodes[size_t(next)]);
 }
 
 void FocusNavigator::setFocused(Node* node) {

@@ -1,7 +1,8 @@
 // Walks the buttons of the screen with keys, for players on a keyboard or a gamepad: the
 // arrows (a gamepad's D-pad arrives as the arrows) move a frame to the nearest button in that
-// direction, Enter (a gamepad's A) presses the framed one with a tap at its centre, so all
-// that follows happens as for a finger. A node that opts in (Node::setKeyFocusable) is walked
+// direction, Tab and Shift+Tab to the next and the previous in reading order, Enter or Space (a
+// gamepad's A) press the framed one with a tap at its centre, so all that follows happens as for
+// a finger. A node that opts in (Node::setKeyFocusable) is walked
 // as a button is. Only the buttons of the object that hears the back key now (the top-most
 // overlay, else the scene) are walked. The director hands it the keys no listener kept for
 // itself (a battle keeps its own) and draws its frame over the scene.
@@ -40,6 +41,9 @@ class FocusNavigator {
 
   private:
     void moveFocus(const Vec2& direction);
+    /// Tab and Shift+Tab: the next or the previous button in reading order, round the end.
+    void stepFocus(int step);
+    static std::vector<Node*> inReadingOrder(std::vector<Node*> nodes);
     void setFocused(Node* node);
 
     Node* focused_ = nullptr;  // retained while focused

@@ -151,6 +151,10 @@ TEST(SdlInputMapperTest, PlayingKeysArriveAsEngineCodesAndTypingKeepsThemForTheT
         EXPECT_EQ(released->keyCode, code) << sdl;
     }
     EXPECT_FALSE(mapper.translate(key(SDL_KEYDOWN, SDLK_F5))) << "keys the game has no use for";
+    SDL_Event tab = key(SDL_KEYDOWN, SDLK_TAB);
+    EXPECT_EQ(mapper.translate(tab)->keyCode, KEY_CODE_TAB);
+    tab.key.keysym.mod = KMOD_LSHIFT;
+    EXPECT_EQ(mapper.translate(tab)->keyCode, KEY_CODE_BACK_TAB) << "Shift+Tab walks back";
 
     mapper.setTyping(true);
     EXPECT_FALSE(mapper.translate(key(SDL_KEYDOWN, SDLK_p))) << "a letter typed is text only";

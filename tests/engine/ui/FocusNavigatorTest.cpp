@@ -82,6 +82,24 @@ TEST_F(FocusNavigatorTest, ArrowsWalkToTheNearestButtonThatWayAndEnterPressesIt)
     EXPECT_EQ(pressed, "top left;") << "a tap at its centre, as a finger's";
 }
 
+TEST_F(FocusNavigatorTest, TabWalksInReadingOrderRoundTheEndShiftTabBackAndSpacePresses) {
+    press(KEY_CODE_BACK_TAB);
+    EXPECT_EQ(focused(), bottomRight) << "Shift+Tab starts on the last button";
+    // The bottom right button sits a little higher than its neighbour: the same row still.
+    const std::pair<int, MenuItem*> walk[] = {
+        {KEY_CODE_TAB, topLeft},         {KEY_CODE_TAB, topRight}, {KEY_CODE_TAB, bottomLeft},
+        {KEY_CODE_TAB, bottomRight},     {KEY_CODE_TAB, topLeft},  {KEY_CODE_BACK_TAB, bottomRight},
+        {KEY_CODE_BACK_TAB, bottomLeft},
+    };
+    for (const auto& [key, expected] : walk) {
+        press(key);
+        EXPECT_EQ(focused(), expected) << key;
+    }
+    EXPECT_EQ(pressed, "");
+    press(KEY_CODE_SPACE);
+    EXPECT_EQ(pressed, "bottom left;");
+}
+
 TEST_F(FocusNavigatorTest, HiddenOrDisabledButtonsAreSkippedAndATouchTakesTheFrameAway) {
     topRight->setEnabled(false);
     bottomLeft->setVisible(false);
