@@ -203,13 +203,16 @@ int main(int argc, char** argv) {
         config.hasPosition = true;
         config.x = placement.x;
         config.y = placement.y;
+        // A size asked for on the command line is a plain window of that size.
+        config.fullscreen = placement.fullscreen && options.window.empty();
+        config.maximized = placement.maximized && options.window.empty();
     }
     if (!options.window.empty() && !parseWindowSize(options.window, config.size)) {
         std::fprintf(stderr, "--window: expected WxH, each from %d to %d pixels, got \"%s\"\n",
                      ZvWindowState::MIN_SIDE, ZvWindowState::MAX_SIDE, options.window.c_str());
         return USAGE_ERROR;
     }
-    config.fullscreen = options.fullscreen;
+    config.fullscreen = config.fullscreen || options.fullscreen;
     for (const std::string& text : options.screenshots) {
         lark::ScreenshotRequest request;
         if (!parseScreenshot(text, request)) {

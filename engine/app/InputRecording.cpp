@@ -11,7 +11,7 @@ namespace lark {
 namespace {
 using Kind = InputEvent::Kind;
 
-constexpr std::array<std::pair<Kind, const char*>, 12> kKindNames{{
+constexpr std::array<std::pair<Kind, const char*>, 13> kKindNames{{
     {Kind::TouchBegan, "touch_began"},
     {Kind::TouchMoved, "touch_moved"},
     {Kind::TouchEnded, "touch_ended"},
@@ -22,9 +22,12 @@ constexpr std::array<std::pair<Kind, const char*>, 12> kKindNames{{
     {Kind::StickMoved, "stick"},
     {Kind::Quit, "quit"},
     {Kind::FocusLost, "focus_lost"},
+    {Kind::Wheel, "wheel"},
     {Kind::EnterBackground, "background"},
     {Kind::EnterForeground, "foreground"},
 }};
+
+constexpr float kMaxWheelNotches = 100.0f;
 
 // Typed text that is one line break, as the keyboard sends Enter while a field takes text.
 const char* const LINE_BREAK = "\n";
@@ -85,6 +88,9 @@ std::string InputRecording::formatLine(const RecordedEvent& recorded) {
         line += " " + std::to_string(e.keyCode);
     } else if (e.kind == Kind::StickMoved) {
         line += " " + formatFloat(e.stick.x) + " " + formatFloat(e.stick.y);
+    } else if (e.kind == Kind::Wheel) {
+        line += " " + formatFloat(e.windowPoint.x) + " " + formatFloat(e.windowPoint.y) + " " +
+                formatFloat(e.wheel.x) + " " + formatFloat(e.wheel.y);
     } else if (e.kind == Kind::TextInput && e.text == LINE_BREAK) {
         // Enter while typing ends the line of a text field: a kind of its own, since a line
         // break cannot stand in a line.
@@ -150,6 +156,14 @@ std::optional<RecordedEvent> InputRecording::parseLine(const std::string& line) 
         // A stick never leaves its square; anything else (or not a number) is no stick.
         if (!(in >> e.stick.x >> e.stick.y) || !(std::fabs(e.stick.x) <= 1.0f) ||
             !(std::fabs(e.stick.y) <= 1.0f)) {
+            return std::nullopt;
+        }
+    } else if (e.kind == Kind::Wheel) {
+        // A turn of more notches than a wheel gives in a frame is no wheel either.
+        auto isTurn = [](float notches) { return std::fabs(notches) <= kMaxWheelNotches; };
+        if (!(in >> e.windowPoint.x >> e.windowPoint.y >> e.wheel.x >> e.wheel.y) ||
+            !std::isfinite(e.windowPoint.x) || !std::isfinite(e.windowPoint.y) ||
+            !isTurn(e.wheel.x) || !isTurn(e.wheel.y)) {
             return std::nullopt;
         }
     } else if (e.kind == Kind::TextInput) {

@@ -25,6 +25,8 @@ struct InputEvent {
                       ///< (y down, (0, 0) at rest)
         Quit,         ///< the window was closed: the director ends
         FocusLost,    ///< another window took the keyboard: a game in play pauses
+        Wheel,        ///< the mouse wheel turned with the pointer at windowPoint; wheel holds
+                      ///< the notches (x to the right, y away from the player)
         EnterBackground,
         EnterForeground,
     };
@@ -34,14 +36,18 @@ struct InputEvent {
     int keyCode = 0;
     std::string text;
     Vec2 stick;
+    Vec2 wheel;
 };
 
-/// Where a window sits on the desktop and how big it is, in screen coordinates.
+/// Where a window sits on the desktop and how big it is, in screen coordinates, and whether
+/// it filled the screen or was maximised (the place and size are then the ones to come back to).
 struct WindowPlacement {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
+    bool fullscreen = false;
+    bool maximized = false;
 };
 
 class Backend {

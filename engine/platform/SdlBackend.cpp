@@ -48,6 +48,9 @@ bool SdlBackend::open(const WindowConfig& config) {
     if (config.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
+    if (config.maximized) {
+        flags |= SDL_WINDOW_MAXIMIZED;
+    }
     if (!openWindowWithContext(config, flags)) {
         // Some desktop drivers offer GL ES only through EGL: try once more that way.
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
@@ -62,6 +65,7 @@ bool SdlBackend::open(const WindowConfig& config) {
     // adds more. Controllers plugged in now or later arrive as device-added events.
     controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     onScreen_ = !isUnseenDriver();
+    placement_ = plainPlacement(config);
     rememberPlacement();
     SDL_GL_MakeCurrent(window_, context_);
     // The application's clock paces the frames (and --fast runs uncapped), so a swap never
@@ -119,6 +123,19 @@ void SdlBackend::setIcon(const std::string& path) {
     }
 }
 
+WindowPlacement SdlBackend::plainPlacement(const WindowConfig& config) const {
+    // A window that opens full screen or maximised was never seen plain: its plain place is the
+    // one it was asked for, else centred on its display.
+    WindowPlacement placement{config.x, config.y, int(config.size.width), int(config.size.height)};
+    SDL_Rect bounds;
+    if (!config.hasPosition &&
+        SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+        placement.x = bounds.x + (bounds.w - placement.width) / 2;
+        placement.y = bounds.y + (bounds.h - placement.height) / 2;
+    }
+    return placement;
+}
+
 void SdlBackend::rememberPlacement() {
     if (SDL_GetWindowFlags(window_) &
         (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) {
@@ -133,6 +150,9 @@ bool SdlBackend::getWindowPlacement(WindowPlacement& placement) const {
         return false;  // an offscreen window has no place worth keeping
     }
     placement = placement_;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    placement.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    placement.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
     return true;
 }
 

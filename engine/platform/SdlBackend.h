@@ -64,6 +64,7 @@ class SdlBackend : public Backend {
     static bool isFullscreenToggle(const SDL_Event& event);
     void setIcon(const std::string& path);
     void onControllerPlugged(const SDL_ControllerDeviceEvent& device);
+    WindowPlacement plainPlacement(const WindowConfig& config) const;
     void rememberPlacement();
     void onResize();
     Vec2 toDirectorPoint(Vec2 windowPoint) const;

@@ -284,6 +284,20 @@ std::optional<InputEvent> SdlInputMapper::translateFinger(const SDL_TouchFingerE
     return touch(InputEvent::Kind::TouchEnded, id, point);
 }
 
+std::optional<InputEvent> SdlInputMapper::translateWheel(const SDL_MouseWheelEvent& wheel) const {
+    if (wheel.which == SDL_TOUCH_MOUSEID || (wheel.preciseX == 0.0f && wheel.preciseY == 0.0f)) {
+        return std::nullopt;
+    }
+    // "Natural" scrolling turns the numbers round; the game wants the way the fingers went.
+    const float sign = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    InputEvent out;
+    out.kind = InputEvent::Kind::Wheel;
+    const Vec2 point(float(wheel.mouseX), float(wheel.mouseY));
+    out.windowPoint = mapPoint_ ? mapPoint_(point) : point;
+    out.wheel = Vec2(wheel.preciseX * sign, wheel.preciseY * sign);
+    return out;
+}
+
 std::optional<InputEvent> SdlInputMapper::translate(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: {
@@ -324,6 +338,8 @@ std::optional<InputEvent> SdlInputMapper::translate(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             return translateFinger(event.tfinger);
+        case SDL_MOUSEWHEEL:
+            return translateWheel(event.wheel);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             return translateKey(event.key);

@@ -1,7 +1,7 @@
 // Turns SDL's device events into the engine's input events: the left mouse button is one
-// touch, fingers are touches, Escape / Backspace / the phone's back key are the back key;
-// letters, digits, Space, Enter and the arrows are keys; a game controller's buttons are keys
-// (EventKeyboard.h says which) and its left stick a stick.
+// touch, the mouse wheel a wheel turn, fingers are touches, Escape / Backspace / the phone's back
+// key are the back key; letters, digits, Space, Enter and the arrows are keys; a game controller's
+// buttons are keys (EventKeyboard.h says which) and its left stick a stick.
 #pragma once
 
 #include <SDL.h>
@@ -51,6 +51,7 @@ class SdlInputMapper {
     std::optional<InputEvent> touch(InputEvent::Kind kind, int id, Vec2 windowPoint) const;
     std::optional<InputEvent> translateKey(const SDL_KeyboardEvent& key) const;
     std::optional<InputEvent> translateFinger(const SDL_TouchFingerEvent& finger);
+    std::optional<InputEvent> translateWheel(const SDL_MouseWheelEvent& wheel) const;
     std::optional<InputEvent> translateControllerButton(const SDL_ControllerButtonEvent& button);
     std::optional<InputEvent> translateControllerAxis(const SDL_ControllerAxisEvent& axis);
     std::optional<InputEvent> padKey(bool pressed, int keyCode);

@@ -33,6 +33,7 @@ struct WindowConfig {
     int x = 0;
     int y = 0;
     bool fullscreen = false;
+    bool maximized = false;
     std::string title;
     /// A PNG shown as the window's icon; none when empty or unreadable.
     std::string iconPath;

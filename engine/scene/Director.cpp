@@ -11,6 +11,7 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/ScrollView.h"
 
 namespace lark {
 
@@ -204,6 +205,9 @@ void Director::handleEvent(const InputEvent& event) {
             break;
         case Kind::FocusLost:
             eventDispatcher_->dispatchFocusLost();
+            break;
+        case Kind::Wheel:
+            ScrollView::scrollUnder(FocusNavigator::walkedRoot(), location, event.wheel);
             break;
         case Kind::EnterBackground:
             if (onBackground_) {

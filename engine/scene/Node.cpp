@@ -447,6 +447,15 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
 
 void Node::draw(Renderer&, const AffineTransform&) {}
 
+bool Node::isShownWithParents() const {
+    for (const Node* n = this; n; n = n->getParent()) {
+        if (!n->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Node::isInSubtreeOf(const Node* root) const {
     for (const Node* n = this; n; n = n->getParent()) {
         if (n == root) {

@@ -37,6 +37,8 @@ class Node : public Ref {
     Node* getParent() const { return parent_; }
     /// True when this node is `root` or lies somewhere below it.
     bool isInSubtreeOf(const Node* root) const;
+    /// This node and every parent above it are visible.
+    bool isShownWithParents() const;
 
     /// Removing with clean-up also stops the child's actions, timers and listeners.
     void removeFromParent() { removeFromParentAndCleanup(true); }

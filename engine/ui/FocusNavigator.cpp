@@ -18,30 +18,20 @@ namespace lark {
 
 namespace {
 
-// Every node from `node` up to the scene is shown.
-bool isShown(const Node* node) {
-    for (; node; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool isFocusable(Node* node) {
     if (node->isKeyFocusable()) {
-        return isShown(node);
+        return node->isShownWithParents();
     }
     if (auto* button = dynamic_cast<Button*>(node)) {
         // Buttons only: a tap in the middle of a slider or a list would change or pick
         // something the player did not choose. Scrolled out of sight, a button cannot be
         // tapped either.
-        return button->isTouchEnabled() && button->isEnabled() && isShown(button) &&
+        return button->isTouchEnabled() && button->isEnabled() && button->isShownWithParents() &&
                button->hitTest(FocusNavigator::centreOf(button));
     }
     if (auto* item = dynamic_cast<MenuItem*>(node)) {
         auto* menu = dynamic_cast<Menu*>(item->getParent());
-        return item->isEnabled() && menu && menu->isEnabled() && isShown(item);
+        return item->isEnabled() && menu && menu->isEnabled() && item->isShownWithParents();
     }
     return false;
 }
@@ -66,14 +56,13 @@ bool arrowDirection(int keyCode, Vec2& direction) {
     }
 }
 
-// The object that hears the back key now: the top-most overlay, else the scene.
-Node* walkedRoot() {
+}  // namespace
+
+Node* FocusNavigator::walkedRoot() {
     Director* director = Director::getInstance();
     Node* root = director->getEventDispatcher()->getKeyboardFocusTarget();
     return root ? root : director->getRunningScene();
 }
-
-}  // namespace
 
 FocusNavigator::FocusNavigator() : frame_(DrawNode::create()) {
     frame_->retain();

@@ -38,6 +38,9 @@ class FocusNavigator {
 
     /// The centre of `node` in design points.
     static Vec2 centreOf(const Node* node);
+    /// What the player plays with now: the object that hears the back key (the top-most
+    /// overlay), else the running scene. Null without a scene.
+    static Node* walkedRoot();
 
   private:
     void moveFocus(const Vec2& direction);

@@ -65,12 +65,7 @@ void Menu::removeChild(Node* child, bool cleanup) {
 }
 
 bool Menu::isShownOnScreen() const {
-    for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
+    return isShownWithParents();
 }
 
 MenuItem* Menu::itemAt(const Vec2& worldPoint) const {

@@ -79,6 +79,16 @@ void PageView::scrollToPage(size_t index) {
     }
 }
 
+void PageView::turnWheel(const Vec2& notches) {
+    // A notch turns one page: away from the player (or to the left) the one before.
+    const float turn = notches.x != 0.0f ? notches.x : -notches.y;
+    if (turn > 0.0f && current_ + 1 < pages_.size()) {
+        scrollToPage(current_ + 1);
+    } else if (turn < 0.0f && current_ > 0) {
+        scrollToPage(current_ - 1);
+    }
+}
+
 void PageView::handleRelease(const Vec2& location) {
     bool wasDragging = isDragging();
     ScrollView::handleRelease(location);

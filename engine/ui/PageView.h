@@ -34,6 +34,7 @@ class PageView : public ScrollView {
   protected:
     PageView() = default;
     void handleRelease(const Vec2& location) override;
+    void turnWheel(const Vec2& notches) override;
 
   private:
     void layoutPages();

@@ -137,6 +137,10 @@ void ScrollView::handleMove(const Vec2& location) {
     }
     Vec2 step = location - lastLocation_;
     lastLocation_ = location;
+    dragContentBy(step);
+}
+
+void ScrollView::dragContentBy(const Vec2& step) {
     Vec2 wanted = inner_->getPosition() +
                   (direction_ == Direction::VERTICAL ? Vec2(0, step.y) : Vec2(step.x, 0));
     Vec2 placed = clampInner(wanted);
@@ -148,6 +152,31 @@ void ScrollView::handleMove(const Vec2& location) {
     if (placed.x != wanted.x) {
         dispatchEvent(wanted.x > placed.x ? EventType::SCROLL_TO_LEFT : EventType::SCROLL_TO_RIGHT);
     }
+}
+
+void ScrollView::turnWheel(const Vec2& notches) {
+    // Turned away from the player the wheel shows what lies above (or to the left); a
+    // vertical turn scrolls a sideways list as well.
+    const float sideways = notches.x != 0.0f ? -notches.x : notches.y;
+    dragContentBy(direction_ == Direction::VERTICAL ? Vec2(0, -notches.y * WHEEL_STEP)
+                                                    : Vec2(sideways * WHEEL_STEP, 0));
+}
+
+bool ScrollView::scrollUnder(Node* root, const Vec2& location, const Vec2& notches) {
+    ScrollView* top = nullptr;
+    if (root) {
+        root->walkInDrawOrder([&top, &location](Node* node) {
+            auto* view = dynamic_cast<ScrollView*>(node);
+            if (view && view->isTouchEnabled() && view->isShownWithParents() &&
+                view->getWorldBoundingBox().containsPoint(location)) {
+                top = view;  // drawn later, so over the ones before
+            }
+        });
+    }
+    if (top) {
+        top->turnWheel(notches);
+    }
+    return top != nullptr;
 }
 
 void ScrollView::handleRelease(const Vec2&) {

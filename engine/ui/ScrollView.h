@@ -54,6 +54,13 @@ class ScrollView : public Widget {
     void scrollFromTop(float distance);
 
     bool isScrollContainer() const override { return true; }
+
+    /// The mouse wheel turned `notches` (x to the right, y away from the player) with the
+    /// pointer at `location` (design points): the top-most shown list under it in `root`
+    /// scrolls. False when none lies there.
+    static bool scrollUnder(Node* root, const Vec2& location, const Vec2& notches);
+    /// How far one notch of the wheel scrolls a list, in points.
+    static constexpr float WHEEL_STEP = 90.0f;
     bool interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
 
   protected:
@@ -68,6 +75,11 @@ class ScrollView : public Widget {
     virtual void handlePress(const Vec2& location);
     virtual void handleMove(const Vec2& location);
     virtual void handleRelease(const Vec2& location);
+    /// The wheel turned over this view: a list scrolls by WHEEL_STEP a notch, the way the
+    /// page moves under a finger pushed the other way.
+    virtual void turnWheel(const Vec2& notches);
+    /// Moves the content by `step` as a finger's drag does, and tells the listener so.
+    void dragContentBy(const Vec2& step);
     bool isDragging() const { return dragging_; }
     float getPressStart() const;
     Vec2 clampInner(const Vec2& position) const;

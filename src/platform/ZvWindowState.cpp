@@ -41,6 +41,10 @@ bool ZvWindowState::load(const std::string& path, lark::WindowPlacement& placeme
         !readNumber(values, "height", MIN_SIDE, MAX_SIDE, read.height)) {
         return false;
     }
+    // Missing or unreadable, a window opens plain: never a trap of a screen it cannot leave.
+    int flag = 0;
+    read.fullscreen = readNumber(values, "fullscreen", 0, 1, flag) && flag == 1;
+    read.maximized = readNumber(values, "maximized", 0, 1, flag) && flag == 1;
     placement = read;
     return true;
 }
@@ -53,7 +57,8 @@ bool ZvWindowState::save(const std::string& path, const lark::WindowPlacement& p
         std::ofstream out(partial, std::ios::trunc);
         out << "# Where the Meadow Archer window was when it last closed.\n"
             << "x=" << placement.x << "\ny=" << placement.y << "\nwidth=" << placement.width
-            << "\nheight=" << placement.height << "\n";
+            << "\nheight=" << placement.height << "\nfullscreen=" << int(placement.fullscreen)
+            << "\nmaximized=" << int(placement.maximized) << "\n";
         if (!out.flush()) {
             fs::remove(partial, error);
             return false;

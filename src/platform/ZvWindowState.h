@@ -1,5 +1,6 @@
 // The window's place and size between runs: "window.ini" in the settings folder, one
-// "key=value" line each for x, y, width and height (screen coordinates).
+// "key=value" line each for x, y, width and height (screen coordinates), and fullscreen and
+// maximized (1 or 0; a file without them is a plain window).
 #pragma once
 
 #include <string>

@@ -9,7 +9,8 @@
 namespace {
 
 bool samePlacement(const lark::WindowPlacement& a, const lark::WindowPlacement& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
+           a.fullscreen == b.fullscreen && a.maximized == b.maximized;
 }
 
 TEST(ZvWindowState, APlacementSurvivesTheRoundTripIntoAFolderNotYetMade) {
@@ -45,6 +46,25 @@ TEST(ZvWindowState, AFileThatIsMissingDamagedOrOutOfBoundsChangesNothing) {
     temp.write("window.ini", "# note\nmonitor=2\nheight=960\nx=5\ny=-6\nwidth=540\n");
     ASSERT_TRUE(ZvWindowState::load(temp.file("window.ini"), placement));
     EXPECT_TRUE(samePlacement(placement, {5, -6, 540, 960}));
+}
+
+TEST(ZvWindowState, AFullscreenOrMaximisedWindowComesBackSoAndAnOlderFileAsAPlainOne) {
+    TempFolder temp;
+    const std::string path = temp.file("window.ini");
+    for (const lark::WindowPlacement& saved :
+         {lark::WindowPlacement{10, 20, 540, 960, true, false},
+          lark::WindowPlacement{10, 20, 540, 960, false, true}}) {
+        ASSERT_TRUE(ZvWindowState::save(path, saved));
+        lark::WindowPlacement loaded;
+        ASSERT_TRUE(ZvWindowState::load(path, loaded));
+        EXPECT_TRUE(samePlacement(loaded, saved)) << temp.read("window.ini");
+    }
+    for (const char* flags : {"", "fullscreen=yes\nmaximized=2\n"}) {
+        temp.write("window.ini", std::string("x=1\ny=2\nwidth=540\nheight=960\n") + flags);
+        lark::WindowPlacement loaded;
+        ASSERT_TRUE(ZvWindowState::load(path, loaded)) << flags;
+        EXPECT_TRUE(samePlacement(loaded, {1, 2, 540, 960})) << flags;
+    }
 }
 
 TEST(ZvWindowState, AFolderThatCannotBeMadeIsReported) {

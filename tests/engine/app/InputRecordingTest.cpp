@@ -46,6 +46,24 @@ TEST(InputRecording, TheWindowLosingTheKeyboardReadsBack) {
     EXPECT_EQ(back->event.kind, Kind::FocusLost);
 }
 
+TEST(InputRecording, AWheelTurnReadsBackAtItsPointAndAWildOneIsRefused) {
+    lark::RecordedEvent recorded;
+    recorded.frame = 12;
+    recorded.event.kind = Kind::Wheel;
+    recorded.event.windowPoint = {270.5f, 480.25f};
+    recorded.event.wheel = {0.0f, -1.0f / 3.0f};
+    const std::string line = InputRecording::formatLine(recorded);
+    auto back = InputRecording::parseLine(line);
+    ASSERT_TRUE(back) << line;
+    EXPECT_EQ(back->event.kind, Kind::Wheel);
+    EXPECT_EQ(back->event.windowPoint, recorded.event.windowPoint);
+    EXPECT_EQ(back->event.wheel, recorded.event.wheel);
+    for (const char* wild : {"12 wheel 10 10 0", "12 wheel 10 10 0 nan", "12 wheel 10 10 0 1000",
+                             "12 wheel inf 10 0 1"}) {
+        EXPECT_FALSE(InputRecording::parseLine(wild)) << wild;
+    }
+}
+
 TEST(InputRecording, AStickLineReadsBackTheSamePush) {
     lark::RecordedEvent recorded;
     recorded.frame = 9;

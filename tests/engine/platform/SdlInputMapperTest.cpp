@@ -52,6 +52,25 @@ TEST(SdlInputMapperTest, LeftMouseButtonIsOneTouchFromPressToRelease) {
     EXPECT_FALSE(mapper.translate(mouseMotion(50, 50))) << "released: moves are not touches";
 }
 
+TEST(SdlInputMapperTest, TheWheelTurnsAtThePointerTheWayTheFingersWent) {
+    SdlInputMapper mapper;
+    mapper.setPointMapping([](Vec2 p) { return p * 2.0f; });
+    SDL_Event wheel{};
+    wheel.wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = -1.5f;
+    wheel.wheel.mouseX = 30;
+    wheel.wheel.mouseY = 40;
+    auto turned = mapper.translate(wheel);
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->kind, Kind::Wheel);
+    EXPECT_EQ(turned->windowPoint, Vec2(60, 80)) << "through the letterbox as a touch";
+    EXPECT_EQ(turned->wheel, Vec2(0, -1.5f));
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling
+    EXPECT_EQ(mapper.translate(wheel)->wheel, Vec2(0, 1.5f));
+    wheel.wheel.which = SDL_TOUCH_MOUSEID;
+    EXPECT_FALSE(mapper.translate(wheel)) << "a touch screen's fingers scroll by dragging";
+}
+
 TEST(SdlInputMapperTest, OtherButtonsAndTouchScreenMiceAreNotTouches) {
     SdlInputMapper mapper;
     EXPECT_FALSE(mapper.translate(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1)));

@@ -126,6 +126,40 @@ TEST_F(ListViewTest, ScrollingStopsAtTheEndsAndRowsOutsideTheWindowCannotBeTouch
     EXPECT_TRUE(heard.empty());
 }
 
+TEST_F(ListViewTest, TheWheelScrollsTheShownListUnderThePointerAsADragWould) {
+    std::vector<lark::ScrollView::EventType> events;
+    list->addEventListener([&](lark::Ref*, lark::ScrollView::EventType e) { events.push_back(e); });
+    auto innerY = [this] { return list->getInnerContainer()->getPositionY(); };
+    // Turned towards the player, the wheel shows the rows below.
+    EXPECT_TRUE(lark::ScrollView::scrollUnder(scene, Vec2(250, 200), Vec2(0, -1)));
+    EXPECT_FLOAT_EQ(innerY(), -300 + lark::ScrollView::WHEEL_STEP);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), lark::ScrollView::EventType::SCROLLING);
+    EXPECT_FALSE(lark::ScrollView::scrollUnder(scene, Vec2(50, 50), Vec2(0, -1)))
+        << "beside the list";
+    EXPECT_FLOAT_EQ(innerY(), -300 + lark::ScrollView::WHEEL_STEP);
+    lark::ScrollView::scrollUnder(scene, Vec2(250, 200), Vec2(0, 3));
+    EXPECT_FLOAT_EQ(innerY(), -300) << "it stops at the first row";
+    EXPECT_EQ(events.back(), lark::ScrollView::EventType::SCROLL_TO_TOP);
+    list->setVisible(false);
+    EXPECT_FALSE(lark::ScrollView::scrollUnder(scene, Vec2(250, 200), Vec2(0, -1)));
+    EXPECT_FLOAT_EQ(innerY(), -300) << "a hidden list stays";
+}
+
+TEST_F(ListViewTest, OfTwoListsUnderThePointerTheTopOneScrolls) {
+    lark::ListView* over = lark::ListView::create();
+    over->setContentSize(lark::Size(300, 200));
+    over->setPosition(Vec2(100, 100));
+    scene->addChild(over);
+    lark::Layout* row = lark::Layout::create();
+    row->setContentSize(lark::Size(300, 600));
+    over->pushBackCustomItem(row);
+    over->jumpToTop();
+    lark::ScrollView::scrollUnder(scene, Vec2(250, 200), Vec2(0, -1));
+    EXPECT_FLOAT_EQ(list->getInnerContainer()->getPositionY(), -300);
+    EXPECT_FLOAT_EQ(over->getInnerContainer()->getPositionY(), -400 + lark::ScrollView::WHEEL_STEP);
+}
+
 class PageViewTest : public meadow::testing::UiFixture {
   protected:
     PageViewTest() {
@@ -160,6 +194,19 @@ TEST_F(PageViewTest, LongSwipeTurnsOnePageShortSwipeSpringsBack) {
     swipe(100, 400);
     EXPECT_EQ(pages->getCurrentPageIndex(), 0u);
     EXPECT_EQ(turns, 2);
+}
+
+TEST_F(PageViewTest, EachNotchOfTheWheelTurnsOnePageUpToTheEnds) {
+    const std::pair<Vec2, size_t> notches[] = {
+        {Vec2(0, -1), 1}, {Vec2(0, -1), 2}, {Vec2(0, -1), 2}, {Vec2(0, 1), 1}, {Vec2(-1, 0), 0},
+    };
+    for (const auto& [notch, page] : notches) {
+        EXPECT_TRUE(lark::ScrollView::scrollUnder(scene, Vec2(250, 200), notch));
+        runSeconds(lark::PageView::TURN_SECONDS);
+        EXPECT_EQ(pages->getCurrentPageIndex(), page) << notch.x << " " << notch.y;
+    }
+    EXPECT_FLOAT_EQ(pages->getInnerContainer()->getPositionX(), 0);
+    EXPECT_EQ(turns, 4);
 }
 
 TEST_F(PageViewTest, ScrollToPageStopsAtTheLastPage) {
