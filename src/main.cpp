@@ -25,6 +25,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/HostBridge.h"
@@ -121,13 +122,28 @@ bool holdSaveFolder(const std::string& folder) {
     return true;  // kept open, and so held, until the process ends
 }
 
+// A start that cannot go on: the reason on the error output and, started from the desktop's
+// launcher where no one reads that, in a box too. Returns `status`.
+int refuseStart(const GameOptions& options, int status, const std::string& reason) {
+    std::fprintf(stderr, "%s\n", reason.c_str());
+    if (!options.headless && status != USAGE_ERROR) {
+        lark::Device::showStartError("Meadow Archer cannot start", reason);
+    }
+    return status;
+}
+
 std::unique_ptr<lark::Backend> openDevice(const GameOptions& options,
                                           const lark::WindowConfig& config) {
     std::unique_ptr<lark::Backend> device =
         options.headless ? std::make_unique<lark::HeadlessBackend>(config.size)
                          : lark::createWindowBackend(config);
     if (!device) {
-        return nullptr;  // the log says why
+        // The log says why; started from the launcher, no one reads it.
+        if (!options.headless) {
+            lark::Device::showStartError("Meadow Archer cannot start",
+                                         "The game's window cannot open on this desktop.");
+        }
+        return nullptr;
     }
     // The automatic player's touches join the device's input below the recorder.
     if (options.autoplay || options.autoplayKeys) {
@@ -185,9 +201,9 @@ int main(int argc, char** argv) {
     // Without its assets the game would open on an empty screen and play on in silence.
     if (!ZvDesktopPaths::holdsAssets(options.assetsDir)) {
         const bool given = cli.count("--assets") > 0;
-        std::fprintf(stderr, "%s%s holds no game assets (no md.dat there)\n",
-                     given ? "--assets: " : "", options.assetsDir.c_str());
-        return given ? USAGE_ERROR : 1;
+        return refuseStart(options, given ? USAGE_ERROR : 1,
+                           (given ? "--assets: " : "") + options.assetsDir +
+                               " holds no game assets (no md.dat there)");
     }
 
     // The headless device is the tall phone the game is designed on; a window starts smaller
@@ -254,23 +270,22 @@ int main(int argc, char** argv) {
     files->setWritablePath(options.saveDir);
     // As for --assets: a folder named on the command line that cannot be used is a usage error.
     const bool saveDirGiven = cli.count("--save-dir") > 0;
-    const char* const saveOption = saveDirGiven ? "--save-dir: " : "";
+    const std::string saveOption = saveDirGiven ? "--save-dir: " : "";
+    const int saveStatus = saveDirGiven ? USAGE_ERROR : 1;
     if (!files->isDirectoryExist(files->getWritablePath())) {
-        std::fprintf(stderr, "%scannot create the save folder %s\n", saveOption,
-                     options.saveDir.c_str());
-        return saveDirGiven ? USAGE_ERROR : 1;
+        return refuseStart(options, saveStatus,
+                           saveOption + "cannot create the save folder " + options.saveDir);
     }
     if (!canWrite(files->getWritablePath() + ".meadow-write-test")) {
-        std::fprintf(stderr, "%scannot write in the save folder %s\n", saveOption,
-                     options.saveDir.c_str());
-        return saveDirGiven ? USAGE_ERROR : 1;
+        return refuseStart(options, saveStatus,
+                           saveOption + "cannot write in the save folder " + options.saveDir);
     }
     if (!holdSaveFolder(files->getWritablePath())) {
-        std::fprintf(stderr,
-                     "Meadow Archer is already playing with the save folder %s: a second game "
-                     "would overwrite its progress when either one saves\n",
-                     options.saveDir.c_str());
-        return 1;
+        return refuseStart(options, 1,
+                           "Meadow Archer is already playing with the save folder " +
+                               options.saveDir +
+                               ": a second game would overwrite its progress when either one "
+                               "saves");
     }
 
     // Ctrl+C, a logout or `kill` end the game as closing its window does: with a save.

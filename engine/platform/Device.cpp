@@ -1,6 +1,7 @@
 #include "engine/platform/Device.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -107,6 +108,19 @@ std::vector<std::string> Device::environmentLanguages() {
     }
     add(locale);
     return languages;
+}
+
+bool Device::isStartedFromDesktop(bool errorsToTerminal, const char* x11Display,
+                                  const char* waylandDisplay, const char* chosenDriver) {
+    auto set = [](const char* value) { return value && *value; };
+    return !errorsToTerminal && (set(x11Display) || set(waylandDisplay)) && !set(chosenDriver);
+}
+
+void Device::showStartError(const std::string& title, const std::string& message) {
+    if (isStartedFromDesktop(::isatty(STDERR_FILENO) == 1, std::getenv("DISPLAY"),
+                             std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"))) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+    }
 }
 
 }  // namespace lark

@@ -23,6 +23,15 @@ class Device {
     /// The language code at the start of a locale name ("zh_CN.UTF-8", "en-GB" → "zh", "en");
     /// empty for "C", "POSIX" and anything without letters in front.
     static std::string languageOfLocale(const std::string& locale);
+
+    /// A start that failed, told in a box on the desktop as well when the game was started
+    /// from the desktop's launcher: its error line goes to no terminal there. Nothing
+    /// elsewhere (a terminal, a chosen or missing display, tests).
+    static void showStartError(const std::string& title, const std::string& message);
+    /// That rule: the error output reaches no terminal, a desktop session is there (X11 or
+    /// Wayland) and no video driver was chosen by hand.
+    static bool isStartedFromDesktop(bool errorsToTerminal, const char* x11Display,
+                                     const char* waylandDisplay, const char* chosenDriver);
 };
 
 }  // namespace lark

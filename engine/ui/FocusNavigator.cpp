@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/Slider.h"
 
 namespace lark {
 
@@ -21,6 +22,11 @@ namespace {
 bool isFocusable(Node* node) {
     if (node->isKeyFocusable()) {
         return node->isShownWithParents();
+    }
+    if (auto* slider = dynamic_cast<Slider*>(node)) {
+        // Framed, the arrows across move it; Enter never taps it (a tap in its middle would
+        // set it to half).
+        return slider->isTouchEnabled() && slider->isEnabled() && slider->isShownWithParents();
     }
     if (auto* button = dynamic_cast<Button*>(node)) {
         // Buttons only: a tap in the middle of a slider or a list would change or pick
@@ -101,6 +107,14 @@ Node* FocusNavigator::getFocused() const {
 
 bool FocusNavigator::keyPressed(int keyCode) {
     Vec2 direction;
+    auto* slider = dynamic_cast<Slider*>(getFocused());
+    if (slider && (keyCode == KEY_CODE_LEFT || keyCode == KEY_CODE_RIGHT)) {
+        slider->changePercentBy(keyCode == KEY_CODE_LEFT ? -Slider::KEY_STEP : Slider::KEY_STEP);
+        return true;
+    }
+    if (slider && (keyCode == KEY_CODE_ENTER || keyCode == KEY_CODE_SPACE)) {
+        return true;  // kept where it is
+    }
     if (arrowDirection(keyCode, direction)) {
         moveFocus(direction);
         return getFocused() != nullptr;

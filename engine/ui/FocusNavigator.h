@@ -1,8 +1,8 @@
-// Walks the buttons of the screen with keys, for players on a keyboard or a gamepad: the
-// arrows (a gamepad's D-pad arrives as the arrows) move a frame to the nearest button in that
-// direction, Tab and Shift+Tab to the next and the previous in reading order, Enter or Space (a
-// gamepad's A) press the framed one with a tap at its centre, so all that follows happens as for
-// a finger. A node that opts in (Node::setKeyFocusable) is walked
+// Walks the buttons (and sliders: the arrows across move a framed one) of the screen with keys, for
+// players on a keyboard or a gamepad: the arrows (a gamepad's D-pad arrives as the arrows) move a
+// frame to the nearest button in that direction, Tab and Shift+Tab to the next and the previous in
+// reading order, Enter or Space (a gamepad's A) press the framed one with a tap at its centre, so
+// all that follows happens as for a finger. A node that opts in (Node::setKeyFocusable) is walked
 // as a button is. Only the buttons of the object that hears the back key now (the top-most
 // overlay, else the scene) are walked. The director hands it the keys no listener kept for
 // itself (a battle keeps its own) and draws its frame over the scene.

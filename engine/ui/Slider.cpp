@@ -63,7 +63,11 @@ void Slider::moveToTouch(Touch* touch) {
         return;
     }
     float x = convertToNodeSpace(touch->getLocation()).x;
-    int percent = std::clamp(int(std::lround(x / width * 100.0f)), 0, 100);
+    changePercentTo(int(std::lround(x / width * 100.0f)));
+}
+
+void Slider::changePercentTo(int percent) {
+    percent = std::clamp(percent, 0, 100);
     if (percent != percent_) {
         setPercent(percent);
         if (eventCallback_) {

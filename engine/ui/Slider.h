@@ -22,6 +22,10 @@ class Slider : public Widget {
 
     /// Clamped to 0..100; tells no listener.
     void setPercent(int percent);
+    /// Moves by `delta` percent as a player's hand does: the listener hears of a change.
+    void changePercentBy(int delta) { changePercentTo(percent_ + delta); }
+    /// How far one press of an arrow key moves a framed slider.
+    static constexpr int KEY_STEP = 10;
     int getPercent() const { return percent_; }
     void addEventListener(EventCallback callback) { eventCallback_ = std::move(callback); }
 
@@ -35,6 +39,7 @@ class Slider : public Widget {
     void load(const std::string& bar, const std::string& progress, const std::string& handle,
               const std::string& handlePressed);
     void moveToTouch(Touch* touch);
+    void changePercentTo(int percent);
     void updateLook();
 
     Sprite* bar_ = nullptr;

@@ -9,6 +9,29 @@
 
 namespace {
 
+TEST(Device, AFailedStartIsShownInABoxOnlyWhenNoTerminalHearsIt) {
+    struct Case {
+        bool terminal;
+        const char* x11;
+        const char* wayland;
+        const char* driver;
+        bool shown;
+    };
+    const Case cases[] = {
+        {false, ":0", nullptr, nullptr, true},      // the launcher on X11
+        {false, nullptr, "wayland-0", "", true},    // on Wayland
+        {true, ":0", nullptr, nullptr, false},      // a terminal reads the error
+        {false, nullptr, nullptr, nullptr, false},  // no desktop to show a box on
+        {false, "", "", nullptr, false},
+        {false, ":0", nullptr, "offscreen", false},  // tests and screenshots
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lark::Device::isStartedFromDesktop(c.terminal, c.x11, c.wayland, c.driver),
+                  c.shown)
+            << c.terminal << " " << (c.x11 ? c.x11 : "-") << " " << (c.driver ? c.driver : "-");
+    }
+}
+
 TEST(Device, ALocaleNameGivesItsLanguage) {
     const std::pair<const char*, const char*> cases[] = {
         {"zh_CN.UTF-8", "zh"}, {"en-GB", "en"}, {"ja", "ja"}, {"FIL_PH", "fil"}, {"C", ""},

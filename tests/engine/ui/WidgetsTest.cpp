@@ -242,7 +242,7 @@ TEST_F(WidgetsTest, SliderFollowsTheFingerAndReportsChanges) {
 
 namespace {
 
-TEST_F(WidgetsTest, KeysWalkToButtonsButPassSlidersBy) {
+TEST_F(WidgetsTest, KeysFrameASliderAndMoveItAcrossButEnterNeverTapsIt) {
     addFrame("bar.png", 200, 20);
     addFrame("fill.png", 200, 20);
     addFrame("knob.png", 30, 30);
@@ -254,14 +254,30 @@ TEST_F(WidgetsTest, KeysWalkToButtonsButPassSlidersBy) {
     scene->addChild(slider);
     step();
 
+    std::vector<int> told;
+    slider->addEventListener(
+        [&](lark::Ref*, lark::Slider::EventType) { told.push_back(slider->getPercent()); });
     lark::FocusNavigator* focus = director()->getFocusNavigator();
     focus->keyPressed(lark::KEY_CODE_DOWN);
     EXPECT_EQ(focus->getFocused(), button);
     focus->keyPressed(lark::KEY_CODE_DOWN);
-    EXPECT_EQ(focus->getFocused(), button) << "a tap in a slider's middle would move it";
+    EXPECT_EQ(focus->getFocused(), slider);
+    for (int key : {lark::KEY_CODE_ENTER, lark::KEY_CODE_SPACE}) {
+        focus->keyPressed(key);
+    }
+    EXPECT_EQ(slider->getPercent(), 10) << "a tap in a slider's middle would move it";
+    for (int key : {lark::KEY_CODE_RIGHT, lark::KEY_CODE_RIGHT, lark::KEY_CODE_LEFT,
+                    lark::KEY_CODE_LEFT, lark::KEY_CODE_LEFT}) {
+        focus->keyPressed(key);
+    }
+    EXPECT_EQ(told, (std::vector<int>{20, 30, 20, 10, 0})) << "the listener hears each step";
+    focus->keyPressed(lark::KEY_CODE_LEFT);
+    EXPECT_EQ(told.size(), 5u) << "at the end nothing changes";
+    EXPECT_EQ(focus->getFocused(), slider) << "across keys stay on the slider";
+    focus->keyPressed(lark::KEY_CODE_UP);
+    EXPECT_EQ(focus->getFocused(), button);
     focus->keyPressed(lark::KEY_CODE_ENTER);
     EXPECT_EQ(heard, (std::vector<Touch>{Touch::BEGAN, Touch::ENDED}));
-    EXPECT_EQ(slider->getPercent(), 10);
 }
 
 }  // namespace
