@@ -408,10 +408,12 @@ void ZvPlayScene::clearStageStates() {
 }
 
 void ZvPlayScene::gamePause() {
+    // A finger or key lifted while paused is never heard (the pause page or the tutorial takes
+    // it): what is held now counts as let go without effect, so nothing stays drawn or aiming.
+    input_.touchCancelled();
+    input_.releaseKeys();
     pause();
     aim_.pauseBow();
-    // The keys let go while paused are never heard: nothing stays held.
-    input_.releaseKeys();
 }
 
 void ZvPlayScene::gameResume() {

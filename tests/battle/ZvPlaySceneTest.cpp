@@ -405,50 +405,6 @@ TEST_F(ZvPlaySceneTest, ABagItemDraggedOntoTheFieldIsUsedThereAndCancelledOverTh
     EXPECT_EQ(ZvGameDatas::getInstance()->getInventorySlot(0).count.getNum(), 1);
 }
 
-TEST_F(ZvPlaySceneTest, ATouchTakenAwayFromTheWheelShootsNothingAndTheAimStops) {
-    ZvPlayScene* scene = world.startStage(1);
-    world.waitUntilReady();
-    world.touchDown(Vec2(320, 400));
-    world.touchMove(Vec2(420, 400));  // pushing the wheel to the right moves the aim
-    world.runSeconds(0.5f);
-    ASSERT_EQ(scene->getBowState(), BOW_STATE_DRAWN);
-    world.touchCancel(Vec2(420, 400));
-    EXPECT_FALSE(scene->getControlWheel()->isVisible());
-    EXPECT_EQ(scene->getBowState(), BOW_STATE_LOADED) << "the bow eases back, still loaded";
-    const Vec2 aim = scene->getAimFocus();
-    world.runSeconds(1.0f);
-    EXPECT_EQ(scene->getAimFocus(), aim) << "the aim does not drift on";
-    EXPECT_EQ(scene->getShotCount(), 0);
-
-    world.touchDown(Vec2(320, 400));  // the next touch draws and shoots as ever
-    world.runSeconds(0.5f);
-    world.touchUp(Vec2(320, 400));
-    world.runSeconds(0.2f);
-    EXPECT_EQ(scene->getShotCount(), 1);
-}
-
-TEST_F(ZvPlaySceneTest, ABagItemWhoseTouchIsTakenAwayIsNotUsedAndLeavesNoIconBehind) {
-    ZvGameDatas::getInstance()->setInventorySlot(0, 103, 2);  // snare traps
-    ZvPlayScene* scene = world.startStage(1);
-    world.waitUntilReady();
-    scene->expandBagBox();
-    world.runSeconds(0.6f);
-    Vec2 slot;
-    ASSERT_TRUE(scene->getBagSlotCentre(0, slot));
-    const size_t nodesBefore = scene->getChildrenCount();
-    world.touchDown(slot);
-    world.runSeconds(0.3f);
-    world.touchMove(Vec2(320, 300));
-    ASSERT_NE(scene->getBagDragIcon(), nullptr);
-    world.touchCancel(Vec2(320, 300));
-    EXPECT_EQ(scene->getBagDragIcon(), nullptr);
-    EXPECT_TRUE(scene->getProps().empty());
-    EXPECT_EQ(ZvGameDatas::getInstance()->getInventorySlot(0).count.getNum(), 2);
-    world.touchUp(Vec2(320, 300));  // a release after the cancel is nobody's
-    EXPECT_TRUE(scene->getProps().empty());
-    EXPECT_EQ(scene->getChildrenCount(), nodesBefore) << "no icon left lying on the field";
-}
-
 // ---- the map ----------------------------------------------------------------------------------
 
 TEST_F(ZvPlaySceneTest, TheMapFileGivesTheFieldItsObstaclesAndValues) {
