@@ -1,5 +1,6 @@
 #include "net/ZvLeaderboard.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "data/StringTable.h"
@@ -310,6 +311,10 @@ lark::Widget* ZvLeaderboard::makeRankRow(const RankListItem& item) {
     rank->setPosition(lark::Vec2(rankColumn, middle));
     row->addChild(rank);
 
+    lark::LabelAtlas* score = ZvGameFonts::createNumberLabel(item.score);
+    score->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
+    score->setPosition(lark::Vec2(pointsColumn, middle));
+
     lark::LabelBMFont* name = ZvGameFonts::createLabel(item.player_name);
     name->setAnchorPoint(lark::Vec2(0, 0.5f));
     lark::LabelAtlas* level = ZvGameFonts::createNumberLabel(item.player_level);
@@ -318,10 +323,20 @@ lark::Widget* ZvLeaderboard::makeRankRow(const RankListItem& item) {
     level->setScale(0.7f);
     lark::Sprite* levelIcon = lark::Sprite::createWithSpriteFrameName("lb_playerinfo_lv.png");
     levelIcon->setAnchorPoint(lark::Vec2(1, 0));
-    // Name, icon and level side by side, the group centred on the name column.
+    // Name, icon and level side by side, the group centred on the name column and clear of
+    // the rank and the points: a name wider than the room left (eight W's, eight Chinese
+    // characters, as the game and the service allow) is drawn smaller instead of over them.
     float nameWidth = name->getContentSize().width;
     float levelWidth = level->getContentSize().width * 0.7f;
     float iconWidth = levelIcon->getContentSize().width;
+    float rankEnd = rankColumn + rank->getContentSize().width * 0.5f + COLUMN_GAP;
+    float pointsStart = pointsColumn - score->getContentSize().width * 0.5f - COLUMN_GAP;
+    float room = 2 * std::min(nameColumn - rankEnd, pointsStart - nameColumn) - LEVEL_GAP -
+                 iconWidth - levelWidth;
+    if (nameWidth > room && room > 0) {
+        name->setScale(room / nameWidth);
+        nameWidth = room;
+    }
     float start = nameColumn - (nameWidth + LEVEL_GAP + iconWidth + levelWidth) * 0.5f;
     float iconEnd = start + nameWidth + LEVEL_GAP + iconWidth;
     name->setPosition(lark::Vec2(start, middle));
@@ -330,10 +345,6 @@ lark::Widget* ZvLeaderboard::makeRankRow(const RankListItem& item) {
     row->addChild(name);
     row->addChild(level);
     row->addChild(levelIcon);
-
-    lark::LabelAtlas* score = ZvGameFonts::createNumberLabel(item.score);
-    score->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
-    score->setPosition(lark::Vec2(pointsColumn, middle));
     row->addChild(score);
 
     if (item.player_id == ZvGameDatas::getInstance()->getNetPlayerID()) {

@@ -40,6 +40,8 @@ class ZvLeaderboard : public ZvOverlayPage, public ZvCtlComboBoxDelegate {
         GameNetHelper::REQUEST_TIMEOUT + GIVE_UP_MARGIN_SECONDS;
     /// The space between a row's player name and its level icon.
     static constexpr float LEVEL_GAP = 8.0f;
+    /// The least space between a row's name group and its rank or its points.
+    static constexpr float COLUMN_GAP = 8.0f;
 
     static ZvLeaderboard* createSceneLayer(void* param);
     /// Board id of a combo box value: the experience board for 1, free mode otherwise.

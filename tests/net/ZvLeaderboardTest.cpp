@@ -36,6 +36,7 @@ struct FakeService {
     bool broken = false;
     bool silent = false;
     int queryDelayMs = 0;  // how long a query's answer takes
+    std::string name;      // every row's player name; "P" and the rank when empty
 
     FakeReply answer(const RecordedRequest& request) const {
         if (broken) {
@@ -58,8 +59,8 @@ struct FakeService {
             int id = rank == yourRank ? 77 : 1000 + rank;
             rows += (rows.empty() ? "" : ",") + std::string("{\"rank_no\":") +
                     std::to_string(rank) + ",\"score\":" + std::to_string(10000 - rank) +
-                    ",\"player_id\":" + std::to_string(id) + ",\"player_name\":\"P" +
-                    std::to_string(rank) + "\",\"player_level\":3}";
+                    ",\"player_id\":" + std::to_string(id) + ",\"player_name\":\"" +
+                    (name.empty() ? "P" + std::to_string(rank) : name) + "\",\"player_level\":3}";
         }
         return {200,
                 "{\"err_code\":0,\"data\":{\"your_rank\":" + std::to_string(yourRank) +
@@ -282,6 +283,42 @@ TEST_F(ZvLeaderboardTest, NameLevelIconAndLevelOfARowSitSideBySide) {
         EXPECT_GE(left(icon), right(name))
             << "the level icon covers the name of rank " << row->getTag();
         EXPECT_GE(left(level), right(icon) - 0.01f) << row->getTag();
+    }
+}
+
+// Eight characters is all a name may have, but eight W's or eight Chinese characters are wider
+// than the room between the rank and the points.
+TEST_F(ZvLeaderboardTest, AWideNameIsDrawnSmallerBetweenTheRankAndThePoints) {
+    auto left = [](const lark::Node* node) { return node->convertToWorldSpace(lark::Vec2()).x; };
+    auto right = [](const lark::Node* node) {
+        return node->convertToWorldSpace(lark::Vec2(node->getContentSize().width, 0)).x;
+    };
+    for (const char* wide : {"WWWWWWWW",
+                             "\xe5\xbc\x93\xe6\x89\x8b\xe5\xbc\x93\xe6\x89\x8b"
+                             "\xe5\xbc\x93\xe6\x89\x8b\xe5\xbc\x93\xe6\x89\x8b"}) {
+        configure([wide](FakeService& s) { s.name = wide; });
+        ZvLeaderboard* board = openBoard();
+        ASSERT_FALSE(board->getListView()->getItems().empty()) << wide;
+        for (lark::Widget* row : board->getListView()->getItems()) {
+            // The figures in the order added: rank, level, points.
+            std::vector<const lark::Node*> figures;
+            const lark::Node* name = nullptr;
+            for (lark::Node* child : row->getChildren()) {
+                if (dynamic_cast<lark::LabelBMFont*>(child)) {
+                    name = child;
+                } else if (dynamic_cast<lark::LabelAtlas*>(child)) {
+                    figures.push_back(child);
+                }
+            }
+            ASSERT_TRUE(name && figures.size() == 3) << row->getTag();
+            const lark::Node* rank = figures[0];
+            const lark::Node* level = figures[1];
+            const lark::Node* points = figures[2];
+            EXPECT_GT(left(name), right(rank)) << wide << " over rank " << row->getTag();
+            EXPECT_LT(right(level), left(points))
+                << wide << " over the points of rank " << row->getTag();
+        }
+        board->removeFromParent();
     }
 }
 
