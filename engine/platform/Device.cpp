@@ -116,10 +116,31 @@ bool Device::isStartedFromDesktop(bool errorsToTerminal, const char* x11Display,
     return !errorsToTerminal && (set(x11Display) || set(waylandDisplay)) && !set(chosenDriver);
 }
 
+std::string Device::wrapLines(const std::string& text, size_t width) {
+    std::string wrapped;
+    size_t lineStart = 0;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (!wrapped.empty()) {
+            const bool full = wrapped.size() - lineStart + 1 + word.size() > width;
+            wrapped += full ? '\n' : ' ';
+            if (full) {
+                lineStart = wrapped.size();
+            }
+        }
+        wrapped += word;  // a word longer than a line keeps a line of its own
+    }
+    return wrapped;
+}
+
 void Device::showStartError(const std::string& title, const std::string& message) {
     if (isStartedFromDesktop(::isatty(STDERR_FILENO) == 1, std::getenv("DISPLAY"),
                              std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"))) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+        // The box starts SDL's video; its signal handlers would keep `kill` from ending the
+        // game while the box waits. Some desktops' boxes do not break lines themselves.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(),
+                                 wrapLines(message, 60).c_str(), nullptr);
     }
 }
 

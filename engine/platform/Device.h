@@ -30,6 +30,9 @@ class Device {
     static void showStartError(const std::string& title, const std::string& message);
     /// That rule: the error output reaches no terminal, a desktop session is there (X11 or
     /// Wayland) and no video driver was chosen by hand.
+    /// `text` with its spaces turned into line breaks so that no line is longer than `width`
+    /// characters, unless a single word is.
+    static std::string wrapLines(const std::string& text, size_t width);
     static bool isStartedFromDesktop(bool errorsToTerminal, const char* x11Display,
                                      const char* waylandDisplay, const char* chosenDriver);
 };

@@ -32,6 +32,18 @@ TEST(Device, AFailedStartIsShownInABoxOnlyWhenNoTerminalHearsIt) {
     }
 }
 
+TEST(Device, TheBoxsTextBreaksAtSpacesBeforeTheWidth) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"one two three", "one two\nthree"},
+        {"short", "short"},
+        {"a /very/long/folder/name b", "a\n/very/long/folder/name\nb"},
+        {"  to   be  ", "to be"},
+    };
+    for (const auto& [text, wrapped] : cases) {
+        EXPECT_EQ(lark::Device::wrapLines(text, 8), wrapped) << text;
+    }
+}
+
 TEST(Device, ALocaleNameGivesItsLanguage) {
     const std::pair<const char*, const char*> cases[] = {
         {"zh_CN.UTF-8", "zh"}, {"en-GB", "en"}, {"ja", "ja"}, {"FIL_PH", "fil"}, {"C", ""},
