@@ -41,6 +41,17 @@ TEST(InstallTest, TheInstalledGameFindsItsAssetsFromAnotherFolderAndReachesTheMa
         EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
     }
 
+    // The launcher starts the program by its installed path: a first install into ~/.local
+    // has no PATH entry for it before the next login.
+    const std::string entry = prefix + "/share/applications/" + APP_ID + ".desktop";
+    EXPECT_NE(temp.read("prefix/share/applications/" + APP_ID + ".desktop")
+                  .find("\nExec=" + prefix + "/bin/meadow-archer\n"),
+              std::string::npos)
+        << temp.read("prefix/share/applications/" + APP_ID + ".desktop");
+    if (haveTool("desktop-file-validate")) {
+        EXPECT_EQ(run("desktop-file-validate '" + entry + "'"), 0);
+    }
+
     fs::create_directories(temp.file("elsewhere"));
     ASSERT_EQ(run("cd '" + temp.file("elsewhere") + "' && env -u XDG_DATA_DIRS '" + prefix +
                   "/bin/meadow-archer' --headless --fast --frames 120 --verbose --save-dir '" +

@@ -1,0 +1,15 @@
+# Runs at install time, once the prefix is known: the launcher entry names the program by its
+# installed path, so the desktop starts it from a prefix the session's PATH lacks (a first
+# install into ~/.local, whose bin folder joins the PATH only at the next login).
+set(binary "${CMAKE_INSTALL_PREFIX}/${MEADOW_BINDIR}/meadow-archer")
+if(binary MATCHES "[\"`$\\\\]")
+    set(binary "meadow-archer")  # beyond the launcher's quoting: found through the PATH
+elseif(NOT binary MATCHES "^[A-Za-z0-9/._+-]+$")
+    set(binary "\"${binary}\"")  # spaces and the like stand inside quotes
+endif()
+file(READ "${MEADOW_DESKTOP_SOURCE}" entry)
+string(REPLACE "Exec=meadow-archer" "Exec=${binary}" entry "${entry}")
+get_filename_component(name "${MEADOW_DESKTOP_SOURCE}" NAME)
+file(WRITE "${MEADOW_DESKTOP_STAGE}/${name}" "${entry}")
+file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${MEADOW_DESKTOP_DIR}" TYPE FILE
+     FILES "${MEADOW_DESKTOP_STAGE}/${name}")
