@@ -262,6 +262,15 @@ def se_roledown():
     return fade_edges(o)
 
 
+def se_bagitem():
+    # a dropped item lands in the bag: a soft leather pat and a small wooden knock
+    o = buf(0.26)
+    add_noise(o, 0, 0.14, 0.45, decay=0.04, lp=0.08, seed=71, attack=0.004)
+    add_tone(o, 0, 0.16, 180, 0.35, "sine", attack=0.002, decay=0.05, freq_end=120)
+    add_tone(o, 0.05, 0.12, 620, 0.16, "tri", attack=0.001, decay=0.03, freq_end=560)
+    return fade_edges(o)
+
+
 def se_purchase():
     o = buf(0.75)
     for i, n in enumerate((84, 88, 84, 91)):
@@ -277,6 +286,7 @@ EFFECTS = {
     "se_hitshield": se_hitshield, "se_explode": se_explode, "se_getcoins": se_getcoins,
     "se_flip": se_flip, "se_move": se_move, "se_victory": se_victory, "se_failed": se_failed,
     "se_levelup": se_levelup, "se_purchase": se_purchase, "se_roledown": se_roledown,
+    "se_bagitem": se_bagitem,
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -398,7 +408,8 @@ MUSIC = {"bgm_home": bgm_home, "bgm_game1": bgm_game1, "bgm_game2": bgm_game2}
 
 
 # Peak level of each file: interface sounds sit below the battle's hits, music below both.
-PEAKS = {"se_click": 0.6, "se_flip": 0.55, "se_move": 0.55, "se_getcoins": 0.7}
+PEAKS = {"se_click": 0.6, "se_flip": 0.55, "se_move": 0.55, "se_getcoins": 0.7,
+         "se_bagitem": 0.6}
 
 
 def make_all(out_dir):

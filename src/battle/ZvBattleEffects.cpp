@@ -9,8 +9,11 @@
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/particle/ParticleDefinition.h"
 #include "engine/particle/ParticleEmitter.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/text/LabelBMFont.h"
 #include "platform/ZvSound.h"
 #include "roles/ZvBlendNode.h"
@@ -29,6 +32,8 @@ constexpr const char* kSmoke = "particles/bomb_smoke.plist";
 constexpr const char* kMist = "particles/freeze_mist.plist";
 constexpr const char* kBubbles = "particles/poison_bubbles.plist";
 constexpr const char* kSparkles = "particles/levelup_sparkles.plist";
+constexpr const char* kParticleFiles[] = {kDust,  kSparks, kChips,   kCoins,
+                                          kSmoke, kMist,   kBubbles, kSparkles};
 // Coins that fly for one drop, at most: a big purse is not a swarm.
 constexpr int kMostFlyingCoins = 5;
 // Effects shrink with the distance less than the raiders do, so that a hit far away still
@@ -39,10 +44,21 @@ float effectScale(float viewScale) {
 
 }  // namespace
 
+ZvBattleEffects::~ZvBattleEffects() {
+    for (Texture2D* picture : particlePictures_) {
+        picture->release();
+    }
+}
+
+std::span<const char* const> ZvBattleEffects::particleFiles() {
+    return kParticleFiles;
+}
+
 void ZvBattleEffects::attach(ZvFieldLayer* layer, Node* hud, const Size& win) {
     layer_ = layer;
     hud_ = hud;
     win_ = win;
+    holdParticlePictures();
     // The hurt frame: red at the screen's edges, clear in the middle, over the field and HUD.
     hurtEdges_ = Sprite::create("ps_hurt_edges.png");
     const Size size = hurtEdges_->getContentSize();
@@ -52,6 +68,24 @@ void ZvBattleEffects::attach(ZvFieldLayer* layer, Node* hud, const Size& win) {
     hurtEdges_->setAnchorPoint(Vec2::ZERO);
     hurtEdges_->setVisible(false);
     hud_->addChild(hurtEdges_, 100);
+}
+
+void ZvBattleEffects::holdParticlePictures() {
+    for (const char* file : kParticleFiles) {
+        ParticleDefinition definition;
+        std::vector<std::string> faults;  // reported by the emitter, when one is made
+        if (!ParticleDefinition::parse(ZvGameShared::getInstance()->getLoadedParticle(file),
+                                       definition, faults) ||
+            definition.texture.empty()) {
+            continue;  // a sprite frame comes with its sheet
+        }
+        Texture2D* picture = TextureCache::getInstance()->addImage(definition.texture);
+        if (picture && std::find(particlePictures_.begin(), particlePictures_.end(), picture) ==
+                           particlePictures_.end()) {
+            picture->retain();
+            particlePictures_.push_back(picture);
+        }
+    }
 }
 
 void ZvBattleEffects::startStage() {

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/base/Types.h"
 
@@ -15,6 +17,7 @@ namespace lark {
 class Node;
 class ParticleEmitter;
 class Sprite;
+class Texture2D;
 }  // namespace lark
 
 class ZvBlendNode;
@@ -26,8 +29,16 @@ class ZvBattleEffects {
     /// Frames a head shot holds the picture still.
     static constexpr int HEAD_SHOT_HOLD_FRAMES = 4;
 
+    ZvBattleEffects() = default;
+    ~ZvBattleEffects();
+    ZvBattleEffects(const ZvBattleEffects&) = delete;
+    ZvBattleEffects& operator=(const ZvBattleEffects&) = delete;
+
     /// `layer` holds the field and its effects; `hud` (the scene) the pieces over the HUD.
+    /// Every particle picture the battle may show is asked for here, with the battle.
     void attach(ZvFieldLayer* layer, lark::Node* hud, const lark::Size& win);
+    /// The particle definitions of every effect a battle can show.
+    static std::span<const char* const> particleFiles();
     /// A new stage: the last one's effects go, the picture is still.
     void startStage();
 
@@ -60,6 +71,10 @@ class ZvBattleEffects {
     /// A one-shot emitter of `file` at `at` in `parent`, scaled; null when it cannot be made.
     lark::ParticleEmitter* burst(const char* file, lark::Node* parent, const lark::Vec2& at,
                                  float scale, int z = 0);
+    /// Reads every effect's definition and asks the texture cache for its picture, held until
+    /// the battle goes: drawing displays decode on the cache's workers and go to the device in
+    /// bands, long before the first hit needs them.
+    void holdParticlePictures();
     void headShotCaption(const lark::Vec2& at, float scale);
     /// Shakes and freezes only when the player wants the picture to move.
     static bool motionWanted();
@@ -71,4 +86,5 @@ class ZvBattleEffects {
     lark::Node* hud_ = nullptr;
     lark::Sprite* hurtEdges_ = nullptr;
     lark::Size win_;
+    std::vector<lark::Texture2D*> particlePictures_;
 };

@@ -36,6 +36,7 @@ namespace {
 
 constexpr int kBagIconTag = 86;
 constexpr int kBagSlotCount = ZvBattleRules::kBagSlots;
+constexpr int kTabSwellTag = 0x7ab;
 
 }  // namespace
 
@@ -62,7 +63,7 @@ void ZvItemBag::initItemBag(Node* host, const Size& win) {
     bagToggle_ = ZvBattleButton::create("ps_btn_right.png", "ps_btn_right_on.png",
                                         [this](Ref* sender) { menuBtnBagCallback(sender); });
     bagToggle_->setPosition(Vec2(20.0f, 190.0f));
-    bagToggle_->setScaleX(-1.0f);
+    faceToggle(-1.0f);
     bagBox_->addChild(bagToggle_, 1);
 
     const float boxHeight = bagBox_->getContentSize().height;
@@ -192,7 +193,7 @@ void ZvItemBag::updateBagItemsSelInfo() {
 void ZvItemBag::expandBagBox() {
     ZvSound::getInstance()->playGameSound("sounds/se_flip");
     bagExpanded_ = true;
-    bagToggle_->setScaleX(1.0f);
+    faceToggle(1.0f);
     const float slide = ZvBattleRules::bagSlideDistance(bagItemCount_);
     bagBox_->stopAllActions();
     bagBox_->runAction(Sequence::create(
@@ -203,10 +204,25 @@ void ZvItemBag::expandBagBox() {
 void ZvItemBag::collapseBagBox() {
     ZvSound::getInstance()->playGameSound("sounds/se_flip");
     bagExpanded_ = false;
-    bagToggle_->setScaleX(-1.0f);
+    faceToggle(-1.0f);
     bagBox_->stopAllActions();
     bagBox_->runAction(EaseIn::create(MoveTo::create(0.5f, bagClosedPos_), 3.0f));
     hidePropsTips();
+}
+
+void ZvItemBag::faceToggle(float facing) {
+    bagToggle_->stopActionByTag(kTabSwellTag);
+    bagToggle_->setScale(facing, 1.0f);
+}
+
+void ZvItemBag::itemArrived() {
+    ZvSound::getInstance()->playGameSound("sounds/se_bagitem");
+    const float facing = bagExpanded_ ? 1.0f : -1.0f;
+    faceToggle(facing);
+    Action* swell = Sequence::create(ScaleTo::create(0.08f, 1.35f * facing, 1.35f),
+                                     ScaleTo::create(0.14f, facing, 1.0f), nullptr);
+    swell->setTag(kTabSwellTag);
+    bagToggle_->runAction(swell);
 }
 
 void ZvItemBag::menuBtnBagCallback(Ref*) {

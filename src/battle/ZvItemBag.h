@@ -72,6 +72,9 @@ class ZvItemBag {
     lark::Vec2 reachableTarget(const lark::Vec2& target) const;
 
     void updateBagItems();
+    /// A dropped item's icon reached the bag's tab: the tab swells for a moment and the bag
+    /// is heard (the item itself is in the bag since it dropped).
+    void itemArrived();
     void updateBagItemsSelInfo();
     void expandBagBox();
     void collapseBagBox();
@@ -94,6 +97,9 @@ class ZvItemBag {
 
   private:
     void buildTooltip();
+    /// The toggle's arrow points out (`facing` −1, bag closed) or in (1); a swell in progress
+    /// stops, so it cannot turn the arrow back.
+    void faceToggle(float facing);
     void selectSlot(lark::Sprite* slot);
 
     ZvBattleField& field_;

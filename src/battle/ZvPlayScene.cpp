@@ -142,6 +142,7 @@ void ZvPlayScene::wireEffects() {
     effects_.onCoinsArrived = [this] {
         scoreboard_.showMoney(ZvGameDatas::getInstance()->getMoney().getNum());
     };
+    effects_.onItemArrived = [this] { bag_.itemArrived(); };
 }
 
 Vec2 ZvPlayScene::bagTabCentre() const {

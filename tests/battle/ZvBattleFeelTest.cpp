@@ -1,22 +1,33 @@
 // Shakes and freeze frames move only the picture, never the field (the end-to-end battle tests
-// compare whole runs with the motion on and off); and when the player hears a battle.
+// compare whole runs with the motion on and off); when the player hears a battle; the effects'
+// pictures asked for with the battle, not at the first hit; a dropped item reaching the bag.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "BattleTestWorld.h"
+#include "battle/ZvBattleEffects.h"
 #include "battle/ZvBattleField.h"
 #include "battle/ZvBattleTally.h"
 #include "battle/ZvFieldLayer.h"
 #include "battle/ZvHitResolver.h"
 #include "battle/ZvPlayScene.h"
+#include "data/ZvGameShared.h"
+#include "data/ZvRoleDataInfo.h"
+#include "engine/particle/ParticleDefinition.h"
+#include "engine/particle/ParticleEmitter.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
+#include "engine/ui/Button.h"
 #include "platform/ZvSound.h"
 #include "roles/ZvRoleObj.h"
 #include "save/ZvGameDatas.h"
@@ -152,6 +163,21 @@ class BattleSoundsTest : public ::testing::Test {
     long timesHeard(const std::string& file) const {
         return std::count(heard.begin(), heard.end(), file);
     }
+    /// Stage 0 with the sound on, once its one raider walks the field; null when none does.
+    ZvRoleObj* firstRaider() {
+        ZvPlayScene* scene = world.startStage(0);
+        ZvGameDatas::getInstance()->setIsSound(true);
+        world.runSeconds(1.5f);
+        EXPECT_EQ(scene->getRoles().size(), 1u);
+        return scene->getRoles().empty() ? nullptr : scene->getRoles().front();
+    }
+    /// A blow that ends `raider`'s life; what was heard before is forgotten.
+    void knockDown(ZvRoleObj* raider) {
+        ZvDamageInfo blow{};
+        blow.damage = 1000;
+        world.scene()->roleGetDamage(raider, blow, Vec2(0, 50), 0);
+        heard.clear();
+    }
 
     BattleTestWorld world;
     std::vector<std::string> heard;
@@ -183,16 +209,11 @@ TEST_F(BattleSoundsTest, EveryBlowThatReachesThePlayerIsHeard) {
 }
 
 TEST_F(BattleSoundsTest, ARaiderIsHeardAndCountedFallingWhenItsLifeRunsOutNotOnceItLiesStill) {
-    ZvPlayScene* scene = world.startStage(0);
-    ZvGameDatas::getInstance()->setIsSound(true);
-    world.runSeconds(1.5f);
-    ASSERT_EQ(scene->getRoles().size(), 1u);
-    ZvRoleObj* raider = scene->getRoles().front();
+    ZvRoleObj* raider = firstRaider();
+    ASSERT_NE(raider, nullptr);
+    ZvPlayScene* scene = world.scene();
     raider->retain();  // it leaves the field in the end
-    ZvDamageInfo blow{};
-    blow.damage = 1000;
-    scene->roleGetDamage(raider, blow, Vec2(0, 50), 0);
-    heard.clear();
+    knockDown(raider);
     int fellAt = -1;
     int hitDownAt = -1;
     int heardAt = -1;
@@ -216,6 +237,151 @@ TEST_F(BattleSoundsTest, ARaiderIsHeardAndCountedFallingWhenItsLifeRunsOutNotOnc
     ASSERT_GT(hitDownAt, fellAt + 10) << "the fixture's raider takes its time to fall";
     EXPECT_EQ(heardAt, fellAt);
     EXPECT_EQ(timesHeard("sounds/se_roledown.wav"), 1);
+}
+
+// ---- the effects' pictures ----------------------------------------------------------------
+
+// The battle fixtures bring no effects: the game's own definitions and pictures are found too.
+// The cache decodes ahead, as it does for a device that draws.
+class ParticlePicturesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FileUtils* files = FileUtils::getInstance();
+        searchPaths_ = files->getSearchPaths();
+        files->addSearchPath(kAssets);
+        // Definitions read before (as empty ones, where the fixtures have none) are read again.
+        ZvGameShared::getInstance()->clearParticleRes();
+        TextureCache::getInstance()->setDecodesAhead(true);
+    }
+    void TearDown() override {
+        TextureCache::getInstance()->setDecodesAhead(false);
+        ZvGameShared::getInstance()->clearParticleRes();
+        FileUtils::getInstance()->setSearchPaths(searchPaths_);
+    }
+
+    static std::string pictureOf(const char* file) {
+        ParticleDefinition definition;
+        std::vector<std::string> faults;
+        EXPECT_TRUE(ParticleDefinition::parse(FileUtils::getInstance()->getValueMapFromFile(file),
+                                              definition, faults))
+            << file;
+        return definition.texture;
+    }
+    /// The particle pictures shipped that the texture cache holds now.
+    static std::set<std::string> picturesInCache() {
+        std::set<std::string> held;
+        for (const auto& entry : std::filesystem::directory_iterator(kAssets + "/particles")) {
+            const std::string name = "particles/" + entry.path().filename().string();
+            if (entry.path().extension() == ".png" &&
+                TextureCache::getInstance()->getTextureForKey(name)) {
+                held.insert(name);
+            }
+        }
+        return held;
+    }
+    static void collectEmitters(Node* node, std::vector<ParticleEmitter*>& out) {
+        if (auto* emitter = dynamic_cast<ParticleEmitter*>(node)) {
+            out.push_back(emitter);
+        }
+        for (Node* child : node->getChildren()) {
+            collectEmitters(child, out);
+        }
+    }
+
+    inline static const std::string kAssets = std::string(MEADOW_SOURCE_DIR) + "/assets";
+    BattleTestWorld world;
+    std::vector<std::string> searchPaths_;
+};
+
+TEST_F(ParticlePicturesTest, TheBattleAsksForEveryEffectsPictureBeforeItsFirstHit) {
+    ZvPlayScene* scene = world.startStage(0);
+    ASSERT_EQ(scene->getHitCount(), 0);
+    // What a change of scene drops: pictures nothing holds.
+    TextureCache::getInstance()->removeUnusedTextures();
+    for (const char* file : ZvBattleEffects::particleFiles()) {
+        const std::string picture = pictureOf(file);
+        Texture2D* texture = TextureCache::getInstance()->getTextureForKey(picture);
+        ASSERT_NE(texture, nullptr) << picture << " of " << file << " is not asked for yet";
+        EXPECT_TRUE(texture->isDecodingInBackground() || texture->arePixelsReady())
+            << picture << " should be decoding on the cache's workers";
+    }
+}
+
+TEST_F(ParticlePicturesTest, EveryEffectTheBattleShowsFindsItsPictureAlreadyThere) {
+    ZvPlayScene* scene = world.startStage(0);
+    const std::set<std::string> asked = picturesInCache();
+    ASSERT_FALSE(asked.empty());
+    ZvRoleObj* raider = world.addRole(1, Vec2(320, 300));
+    auto* layer = ZvFieldLayer::create();
+    scene->addChild(layer);
+    ZvBattleEffects effects;
+    effects.attach(layer, scene, Director::getInstance()->getWinSize());
+    const Vec2 at = raider->getPosition();
+    for (int part : {0, 1, 2}) {
+        effects.arrowOnRole(raider, part, true, at);
+    }
+    effects.arrowOnRole(raider, 0, false, at);
+    for (ZvBlendNode* obstacle : scene->getCollidables()) {
+        effects.arrowOnShape(obstacle, at);
+    }
+    effects.hitBuffs(raider, true, true);
+    effects.roleFalls(raider);
+    effects.coinsDropped(raider, 3, Vec2(40, 1100));
+    effects.bombBlast(at, 0.5f);
+    effects.levelGained(Vec2(60, 30));
+    world.runSeconds(0.4f);  // the fall's dust comes a moment later
+    std::vector<ParticleEmitter*> emitters;
+    collectEmitters(scene, emitters);
+    std::set<std::string> shown;
+    for (ParticleEmitter* emitter : emitters) {
+        shown.insert(emitter->getDefinition().texture);
+    }
+    EXPECT_GE(shown.size(), 4u) << "dust, sparks, chips, coins, smoke, mist, bubbles, sparkles";
+    for (const std::string& picture : shown) {
+        EXPECT_TRUE(asked.contains(picture)) << picture << " is asked for only when first shown";
+    }
+    layer->removeFromParentAndCleanup(true);
+}
+
+// ---- a dropped item reaching the bag -------------------------------------------------------
+
+TEST_F(BattleSoundsTest, ADroppedItemIsHeardLandingInTheBagWhoseTabSwellsAsItArrives) {
+    ZvRoleObj* raider = firstRaider();
+    ASSERT_NE(raider, nullptr);
+    ZvPlayScene* scene = world.scene();
+    ZvRoleDataInfo* data = raider->getRoleData();
+    ASSERT_NE(data, nullptr);
+    const std::string drops = data->re_item;
+    data->re_item = "101,1,1,100";  // one bomb, always
+    Button* tab = nullptr;
+    for (Node* child : scene->getBagBox()->getChildren()) {
+        tab = tab ? tab : dynamic_cast<Button*>(child);
+    }
+    ASSERT_NE(tab, nullptr);
+    const int bombsBefore = ZvGameDatas::getInstance()->getStorageNum(101);
+    knockDown(raider);
+    int keptAt = -1;
+    int heardAt = -1;
+    float widest = 1.0f;
+    for (int frame = 0; frame < 240; ++frame) {
+        world.runFrames(1);
+        if (keptAt < 0 && ZvGameDatas::getInstance()->getStorageNum(101) > bombsBefore) {
+            keptAt = frame;
+        }
+        if (heardAt < 0 && timesHeard("sounds/se_bagitem.wav") > 0) {
+            heardAt = frame;
+        }
+        widest = std::max(widest, tab->getScaleY());
+        EXPECT_EQ(tab->getScaleX() < 0.0f, !scene->isBagExpanded()) << "the arrow still points";
+    }
+    data->re_item = drops;
+    ASSERT_GE(keptAt, 0) << "the bomb should be in the bag";
+    ASSERT_GE(heardAt, 0) << "the bomb should be heard arriving";
+    EXPECT_GT(heardAt, keptAt + 30) << "heard when its icon reaches the tab, not as it drops";
+    EXPECT_EQ(timesHeard("sounds/se_bagitem.wav"), 1);
+    EXPECT_GT(widest, 1.2f) << "the tab should swell";
+    EXPECT_EQ(tab->getScaleY(), 1.0f) << "and settle";
+    EXPECT_EQ(tab->getScaleX(), -1.0f);
 }
 
 }  // namespace
