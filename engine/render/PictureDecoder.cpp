@@ -13,9 +13,10 @@ namespace lark {
 namespace {
 // Enough workers to decode a stage's sheets side by side without crowding the main thread.
 constexpr unsigned kMaxWorkers = 4;
-// What the shared pool may hold decoded and not yet handed to the device: the largest raider
-// sheet and a smaller one. The device takes a couple of megabytes a frame, far slower than the
-// workers decode, so more ahead would only sit in memory beside its copy on the device.
+// What the shared pool may hold decoded and not yet handed to the device. Large pictures come
+// a band at a time, so this bounds the bands in flight and the small pictures a scene asks for
+// at once: the device takes a couple of megabytes a frame, far slower than the workers decode,
+// so more ahead would only sit in memory beside its copy on the device.
 constexpr size_t kSharedBytesAhead = size_t(16) << 20;
 
 // A broken file is reported by whoever asked for the picture, once; libpng says nothing.

@@ -30,8 +30,11 @@ class TextureCache {
     /// device before the frame that first shows it.
     void uploadDecodedTextures(Renderer& renderer, size_t byteBudget);
     /// A picture larger than two bands of this many bytes decodes a band at a time, each band
-    /// read once the one before it went to the device: it is never in memory whole.
-    static constexpr size_t kBandBytes = size_t(1) << 20;
+    /// read once the one before it went to the device: it is never in memory whole. Small
+    /// bands: a software driver touches fresh memory for each band it takes, several
+    /// milliseconds a megabyte on a loaded machine, so a sheet asked for during play goes over
+    /// a quarter of a megabyte a frame.
+    static constexpr size_t kBandBytes = size_t(256) << 10;
     /// Keeps a texture made in memory under `key`.
     void addTexture(Texture2D* texture, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;

@@ -312,8 +312,7 @@ TEST_F(TextureUploadTest, DecodedPicturesReachTheDeviceBeforeTheirFirstDrawWithi
     cache->removeAllTextures();
 }
 
-// The largest shipped sheet of one column of bands: 512 x 1256, 2.5 MB decoded, in bands of
-// 512 rows (1 MB).
+// A shipped sheet of 512 x 1256 pixels, 2.5 MB decoded: ten bands of 128 rows (256 KB).
 TEST_F(TextureUploadTest, ALargePictureGoesToTheDeviceABandAtATimeNeverWholeInMemory) {
     lark::TextureCache* cache = lark::TextureCache::getInstance();
     cache->removeAllTextures();
@@ -334,7 +333,7 @@ TEST_F(TextureUploadTest, ALargePictureGoesToTheDeviceABandAtATimeNeverWholeInMe
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_TRUE(renderer().isOnDevice(*sheet));
-    EXPECT_GE(frames, 3) << "three bands, one a frame at most";
+    EXPECT_GE(frames, 10) << "ten bands, one a frame at most";
     EXPECT_FALSE(sheet->isDecodingInBands());
 
     // Opaque texels of each band show as decoded.
