@@ -13,7 +13,6 @@
 #include <mutex>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "server/LeaderboardStore.h"
@@ -85,18 +84,6 @@ class SqlLeaderboardStore : public LeaderboardStore {
     StoreResult runBatch(const std::vector<Pending*>& batch, bool& conflict);
     /// Locks the rows of the batch's players (where several writers share the database).
     static bool lockPlayers(SqlDatabase& db, const std::vector<Pending*>& batch);
-    StoreResult allTimePage(SqlDatabase& db, const PageQuery& query, RankPage& page);
-    StoreResult dayPage(SqlDatabase& db, const PageQuery& query, RankPage& page);
-    /// The rows (player_id, player_name, player_level) of the players `ids` names, by id, read
-    /// in one statement. False on failure.
-    static bool readPlayers(SqlDatabase& db, const std::vector<int64_t>& ids,
-                            std::unordered_map<int64_t, SqlRow>& found);
-    /// Players ahead of the standing (score, seq): higher scores, then equal scores reached
-    /// earlier. -1 on failure.
-    int64_t playersAhead(SqlDatabase& db, int board, int64_t score, int64_t seq);
-    /// Finds the score of the (skip + 1)-th player from the top; `skip` becomes the number of
-    /// players with that score to pass over. False when the board is shorter or on failure.
-    bool findScoreAt(SqlDatabase& db, int board, int64_t& skip, int64_t& score);
 
     std::mutex mutex_;
     std::condition_variable released_;
