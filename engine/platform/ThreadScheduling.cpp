@@ -1,6 +1,9 @@
 #include "engine/platform/ThreadScheduling.h"
 
-#if defined(__linux__)
+// Desktop Linux only: Android filters the system calls an app may make (one outside its list
+// ends the app).
+#if defined(__linux__) && !defined(__ANDROID__)
+#define LARK_SHORT_SLICES 1
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -11,7 +14,7 @@
 
 namespace lark {
 
-#if defined(__linux__) && defined(SYS_sched_setattr)
+#if defined(LARK_SHORT_SLICES) && defined(SYS_sched_setattr)
 namespace {
 // The kernel's struct sched_attr (include/uapi/linux/sched/types.h); C libraries do not all
 // declare it, nor a wrapper for the call.

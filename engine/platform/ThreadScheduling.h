@@ -3,7 +3,8 @@
 // On a machine whose cores are all busy, a thread that wakes from a sleep waits its turn behind
 // the others' time slices (about 3 ms each on Linux), so a frame loop's wait wakes several
 // milliseconds late. A thread that asks for shorter slices is picked sooner when it wakes
-// (Linux 6.12 and later, and any user may ask); its share of the processor stays the same.
+// (Linux 6.12 and later, and any user may ask; desktop Linux only); its share of the processor
+// stays the same.
 #pragma once
 
 #include <chrono>
