@@ -10,6 +10,11 @@ endif()
 file(READ "${MEADOW_DESKTOP_SOURCE}" entry)
 string(REPLACE "Exec=meadow-archer" "Exec=${binary}" entry "${entry}")
 get_filename_component(name "${MEADOW_DESKTOP_SOURCE}" NAME)
-file(WRITE "${MEADOW_DESKTOP_STAGE}/${name}" "${entry}")
+# Each destination stages its own copy: two installs of one build into different prefixes at
+# once (a package's staging beside a player's own install) would otherwise write one file.
+string(MD5 destination "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
+set(stage "${MEADOW_DESKTOP_STAGE}/${destination}")
+file(WRITE "${stage}/${name}" "${entry}")
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${MEADOW_DESKTOP_DIR}" TYPE FILE
-     FILES "${MEADOW_DESKTOP_STAGE}/${name}")
+     FILES "${stage}/${name}")
+file(REMOVE_RECURSE "${stage}")
