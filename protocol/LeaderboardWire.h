@@ -21,6 +21,9 @@ inline constexpr const char* REG_PLAYER = "RegPlayer";
 inline constexpr const char* SUBMIT_SCORE = "SubmitScore";
 inline constexpr const char* QUERY_SCORE = "QueryScore";
 
+/// The answer's err_code when the service knows no player with the request's player_id.
+inline constexpr int ERR_UNKNOWN_PLAYER = 1004;
+
 /// The query parameter that carries the checksum.
 inline constexpr const char* CHECKSUM_PARAM = "checksum";
 

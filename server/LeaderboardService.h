@@ -8,20 +8,21 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/LeaderboardWire.h"
 #include "server/LeaderboardStore.h"
 
 /// The service's own error codes in "err_code"; 0 is success.
 enum ErrorCode : int {
     ERR_OK = 0,
-    ERR_BAD_CHECKSUM = 1001,    ///< the checksum does not match the body
-    ERR_BAD_JSON = 1002,        ///< the body is not one JSON object (or not UTF-8)
-    ERR_BAD_MEMBER = 1003,      ///< a member is missing or not a 32-bit integer / string
-    ERR_UNKNOWN_PLAYER = 1004,  ///< no player has this id
-    ERR_UNKNOWN_BOARD = 1005,   ///< lb_id is neither 1 nor 2
-    ERR_UNKNOWN_PERIOD = 1006,  ///< lb_type is neither 0 nor 1
-    ERR_BAD_RANKS = 1007,       ///< start_rank < 1 or start_rank > end_rank
-    ERR_BAD_NAME = 1008,        ///< empty, too long or holding control characters
-    ERR_BAD_SCORE = 1009,       ///< score or player_level below 0
+    ERR_BAD_CHECKSUM = 1001,  ///< the checksum does not match the body
+    ERR_BAD_JSON = 1002,      ///< the body is not one JSON object (or not UTF-8)
+    ERR_BAD_MEMBER = 1003,    ///< a member is missing or not a 32-bit integer / string
+    ERR_UNKNOWN_PLAYER = leaderboard_wire::ERR_UNKNOWN_PLAYER,  ///< no player has this id
+    ERR_UNKNOWN_BOARD = 1005,                                   ///< lb_id is neither 1 nor 2
+    ERR_UNKNOWN_PERIOD = 1006,                                  ///< lb_type is neither 0 nor 1
+    ERR_BAD_RANKS = 1007,  ///< start_rank < 1 or start_rank > end_rank
+    ERR_BAD_NAME = 1008,   ///< empty, too long or holding control characters
+    ERR_BAD_SCORE = 1009,  ///< score or player_level below 0
     ERR_UNKNOWN_OPERATION = 1010,
     ERR_STORAGE = 1500,  ///< the store failed; nothing was changed
 };

@@ -14,6 +14,7 @@
 #include "net/ZvNetwork.h"
 #include "platform/ZvPlatforms.h"
 #include "platform/ZvSound.h"
+#include "protocol/LeaderboardWire.h"
 #include "save/ZvGameDatas.h"
 
 namespace {
@@ -217,8 +218,32 @@ void ZvGameShared::onSecondEvent(float dt) {
 }
 
 void ZvGameShared::submitScore(int lbId, int score, GameNetHelper::SubmitCallback callback) {
+    sendScore(lbId, score, std::move(callback), true);
+}
+
+void ZvGameShared::queryScore(int lbId, int startRank, int endRank, int lbType,
+                              GameNetHelper::QueryCallback callback) {
+    sendQuery(lbId, startRank, endRank, lbType, std::move(callback), true);
+}
+
+// A service whose database was reset, or another service, does not know the saved id: the
+// player is registered again under the saved name, once per request, and the request sent again.
+void ZvGameShared::sendScore(int lbId, int score, GameNetHelper::SubmitCallback callback,
+                             bool mayRegisterAgain) {
     ZvGameDatas* datas = ZvGameDatas::getInstance();
     if (int playerId = datas->getNetPlayerID()) {
+        if (mayRegisterAgain) {
+            callback = [this, lbId, score, callback = std::move(callback)](int code) mutable {
+                if (code != leaderboard_wire::ERR_UNKNOWN_PLAYER) {
+                    if (callback) {
+                        callback(code);
+                    }
+                    return;  // the callback may have replaced this very function
+                }
+                ZvGameDatas::getInstance()->setNetPlayerID(0);
+                sendScore(lbId, score, std::move(callback), false);
+            };
+        }
         netHelper_.SetPlayer(playerId, datas->getPlayerName(), datas->getCurLevel().getNum());
         netHelper_.SubmitScore(lbId, score, std::move(callback));
         return;
@@ -227,15 +252,26 @@ void ZvGameShared::submitScore(int lbId, int score, GameNetHelper::SubmitCallbac
     pendingArgs_[0] = lbId;
     pendingArgs_[1] = score;
     pendingSubmit_ = std::move(callback);
-    netHelper_.RegPlayer(datas->getPlayerName(), [this](int result, int playerId) {
-        onRegPlayerCallback(result, playerId);
-    });
+    registerPlayer();
 }
 
-void ZvGameShared::queryScore(int lbId, int startRank, int endRank, int lbType,
-                              GameNetHelper::QueryCallback callback) {
+void ZvGameShared::sendQuery(int lbId, int startRank, int endRank, int lbType,
+                             GameNetHelper::QueryCallback callback, bool mayRegisterAgain) {
     ZvGameDatas* datas = ZvGameDatas::getInstance();
     if (int playerId = datas->getNetPlayerID()) {
+        if (mayRegisterAgain) {
+            callback = [this, lbId, startRank, endRank, lbType, callback = std::move(callback)](
+                           int code, const RankListInfo& info) mutable {
+                if (code != leaderboard_wire::ERR_UNKNOWN_PLAYER) {
+                    if (callback) {
+                        callback(code, info);
+                    }
+                    return;  // the callback may have replaced this very function
+                }
+                ZvGameDatas::getInstance()->setNetPlayerID(0);
+                sendQuery(lbId, startRank, endRank, lbType, std::move(callback), false);
+            };
+        }
         netHelper_.SetPlayer(playerId, datas->getPlayerName(), datas->getCurLevel().getNum());
         netHelper_.QueryLeaderBoard(lbId, lbType, startRank, endRank, std::move(callback));
         return;
@@ -246,9 +282,13 @@ void ZvGameShared::queryScore(int lbId, int startRank, int endRank, int lbType,
     pendingArgs_[2] = endRank;
     pendingArgs_[3] = lbType;
     pendingQuery_ = std::move(callback);
-    netHelper_.RegPlayer(datas->getPlayerName(), [this](int result, int playerId) {
-        onRegPlayerCallback(result, playerId);
-    });
+    registerPlayer();
+}
+
+void ZvGameShared::registerPlayer() {
+    netHelper_.RegPlayer(
+        ZvGameDatas::getInstance()->getPlayerName(),
+        [this](int result, int playerId) { onRegPlayerCallback(result, playerId); });
 }
 
 void ZvGameShared::onRegPlayerCallback(int result, int playerId) {
@@ -259,11 +299,13 @@ void ZvGameShared::onRegPlayerCallback(int result, int playerId) {
     pendingQuery_ = nullptr;
     if (result == 0) {
         ZvGameDatas::getInstance()->setNetPlayerID(playerId);
+        // The id was given just now: should the service still not know it, the request fails
+        // rather than registering without end.
         if (pendingKind_ == PENDING_SUBMIT) {
-            submitScore(pendingArgs_[0], pendingArgs_[1], std::move(submit));
+            sendScore(pendingArgs_[0], pendingArgs_[1], std::move(submit), false);
         } else {
-            queryScore(pendingArgs_[0], pendingArgs_[1], pendingArgs_[2], pendingArgs_[3],
-                       std::move(query));
+            sendQuery(pendingArgs_[0], pendingArgs_[1], pendingArgs_[2], pendingArgs_[3],
+                      std::move(query), false);
         }
         return;
     }

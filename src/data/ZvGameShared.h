@@ -94,7 +94,8 @@ class ZvGameShared : public lark::Ref, public ZvCatalog {
     /// Purchases are offered when the host supports them.
     bool isEnableIAP() const;
 
-    // The leaderboard: the player is registered first when the save knows no player id yet.
+    // The leaderboard: the player is registered first when the save knows no player id yet,
+    // and again (once per request) when the service answers that it knows no such player.
     void submitScore(int lbId, int score, GameNetHelper::SubmitCallback callback);
     void queryScore(int lbId, int startRank, int endRank, int lbType,
                     GameNetHelper::QueryCallback callback);
@@ -116,6 +117,11 @@ class ZvGameShared : public lark::Ref, public ZvCatalog {
     std::map<std::string, lark::ValueMap> particles_;
 
     enum PendingKind { PENDING_SUBMIT = 0, PENDING_QUERY = 1 };
+    void sendScore(int lbId, int score, GameNetHelper::SubmitCallback callback,
+                   bool mayRegisterAgain);
+    void sendQuery(int lbId, int startRank, int endRank, int lbType,
+                   GameNetHelper::QueryCallback callback, bool mayRegisterAgain);
+    void registerPlayer();
     GameNetHelper netHelper_{1, 0};
     int pendingKind_ = PENDING_SUBMIT;
     int pendingArgs_[4] = {0, 0, 0, 0};

@@ -80,6 +80,11 @@ std::vector<RecordedRequest> FakeHttpServer::waitForRequests(size_t count) {
     return requests_;
 }
 
+void FakeHttpServer::clearRequests() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
 void FakeHttpServer::serve() {
     while (waitReadable(listener_, stopping_)) {
         int connection = accept(listener_, nullptr, nullptr);

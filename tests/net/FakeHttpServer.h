@@ -43,6 +43,8 @@ class FakeHttpServer {
     /// Blocks until `count` requests have arrived or 30 s passed (a loaded 2-core machine may
     /// take seconds to get a client thread going); returns them.
     std::vector<RecordedRequest> waitForRequests(size_t count);
+    /// Forgets the requests recorded so far.
+    void clearRequests();
     /// Bytes of endless bodies the clients took before hanging up.
     size_t endlessBytesSent() const { return endlessBytes_; }
 

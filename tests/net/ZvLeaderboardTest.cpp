@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "data/StringTable.h"
+#include "data/ZvToastBoard.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Sprite.h"
@@ -35,8 +36,11 @@ struct FakeService {
     int yourRank = 0;
     bool broken = false;
     bool silent = false;
-    int queryDelayMs = 0;  // how long a query's answer takes
-    std::string name;      // every row's player name; "P" and the rank when empty
+    int queryDelayMs = 0;   // how long a query's answer takes
+    std::string name;       // every row's player name; "P" and the rank when empty
+    int registeredId = 77;  // the id a registration gives
+    int unknownId = 0;      // a player_id answered with "no such player", as after a reset
+    bool refusesRegistration = false;
 
     FakeReply answer(const RecordedRequest& request) const {
         if (broken) {
@@ -46,7 +50,15 @@ struct FakeService {
             return {200, R"({"data":{}})", 0, false};
         }
         if (request.target.find("/RegPlayer?") != std::string::npos) {
-            return {200, R"({"err_code":0,"data":{"player_id":77}})", 0, false};
+            if (refusesRegistration) {
+                return {200, R"({"err_code":1500,"data":{}})", 0, false};
+            }
+            return {200,
+                    R"({"err_code":0,"data":{"player_id":)" + std::to_string(registeredId) + "}}",
+                    0, false};
+        }
+        if (unknownId != 0 && field(request.body, "player_id") == unknownId) {
+            return {200, R"({"err_code":1004,"data":{}})", 0, false};
         }
         if (request.target.find("/SubmitScore?") != std::string::npos) {
             return {200, R"({"err_code":0,"data":{}})", 0, false};
@@ -129,6 +141,21 @@ class ZvLeaderboardTest : public meadow::testing::MenuFixture {
         return names;
     }
     std::string lastQuery() { return server.waitForRequests(0).back().body; }
+    // The player_id each request so far carried (0 for a registration).
+    std::vector<int> playerIds() {
+        std::vector<int> ids;
+        for (const RecordedRequest& r : server.waitForRequests(0)) {
+            ids.push_back(FakeService::field(r.body, "player_id"));
+        }
+        return ids;
+    }
+    static size_t toastCount(const lark::Node* parent) {
+        size_t count = 0;
+        for (const lark::Node* child : parent->getChildren()) {
+            count += child->getLocalZOrder() == ZvToastBoard::TOAST_Z ? 1 : 0;
+        }
+        return count;
+    }
 
     FakeHttpServer server;
     std::mutex serviceLock;
@@ -337,6 +364,78 @@ TEST_F(ZvLeaderboardTest, ANetworkErrorLeavesAnEmptyListAndTheWayOut) {
     pressBack();
     runSeconds(0.3f);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+// A service whose database was reset (or another service) knows no player with the saved id: the
+// player is registered again, once per request, and the request is sent again.
+TEST_F(ZvLeaderboardTest, AnIdTheServiceForgotIsRegisteredAgainOncePerRequest) {
+    struct Case {
+        const char* name;
+        bool refusesRegistration;
+        int registeredId;  // 5 = the service keeps refusing even the id it just gave
+        std::vector<std::string> operations;
+        std::vector<int> playerIds;
+        int idAfter;
+        bool rowsShown;
+    };
+    const std::vector<Case> cases = {
+        {"registered again",
+         false,
+         77,
+         {"SubmitScore", "RegPlayer", "SubmitScore", "QueryScore"},
+         {5, 0, 77, 77},
+         77,
+         true},
+        {"registration refused: each request fails with one registration",
+         true,
+         77,
+         {"SubmitScore", "RegPlayer", "RegPlayer"},
+         {5, 0, 0},
+         0,
+         false},
+        {"still unknown after registering: no second registration for a request",
+         false,
+         5,
+         {"SubmitScore", "RegPlayer", "SubmitScore", "QueryScore", "RegPlayer", "QueryScore"},
+         {5, 0, 5, 5, 0, 5},
+         5,
+         false},
+    };
+    for (const Case& c : cases) {
+        server.clearRequests();
+        configure([&](FakeService& s) {
+            s.unknownId = 5;
+            s.registeredId = c.registeredId;
+            s.refusesRegistration = c.refusesRegistration;
+        });
+        datas()->setNetPlayerID(5);
+        ZvLeaderboard* board = openBoard();
+        EXPECT_EQ(operations(), c.operations) << c.name;
+        EXPECT_EQ(playerIds(), c.playerIds) << c.name;
+        EXPECT_EQ(datas()->getNetPlayerID(), c.idAfter) << c.name;
+        EXPECT_EQ(board->getListView()->getItems().size(), c.rowsShown ? 30u : 0u) << c.name;
+        EXPECT_EQ(toastCount(board), c.rowsShown ? 0u : 1u) << c.name << ": the network toast";
+        EXPECT_EQ(ZvAlertDlg::getWaittingDlg(), nullptr) << c.name;
+        board->removeFromParent();
+        runSeconds(0.3f);
+    }
+}
+
+TEST_F(ZvLeaderboardTest, APageQueryForAForgottenIdRegistersAgainAndShowsThePage) {
+    datas()->setNetPlayerID(77);
+    ZvLeaderboard* board = openBoard();
+    server.clearRequests();
+    configure([](FakeService& s) {
+        s.unknownId = 77;  // the service's database is reset while the page is open
+        s.registeredId = 78;
+    });
+    tap(centreOf(board->getDayTab()));
+    waitForAnswers();
+    EXPECT_EQ(operations(), std::vector<std::string>({"QueryScore", "RegPlayer", "QueryScore"}));
+    EXPECT_EQ(playerIds(), std::vector<int>({77, 0, 78}));
+    EXPECT_EQ(datas()->getNetPlayerID(), 78);
+    EXPECT_EQ(board->getListView()->getItems().size(), 30u);
+    EXPECT_EQ(toastCount(board), 0u);
 }
 
 TEST_F(ZvLeaderboardTest, AnEmptyBoardSaysSoUntilABoardWithScoresComes) {
