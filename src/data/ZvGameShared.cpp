@@ -14,7 +14,6 @@
 #include "net/ZvNetwork.h"
 #include "platform/ZvPlatforms.h"
 #include "platform/ZvSound.h"
-#include "protocol/LeaderboardWire.h"
 #include "save/ZvGameDatas.h"
 
 namespace {
@@ -234,7 +233,7 @@ void ZvGameShared::sendScore(int lbId, int score, GameNetHelper::SubmitCallback 
     if (int playerId = datas->getNetPlayerID()) {
         if (mayRegisterAgain) {
             callback = [this, lbId, score, callback = std::move(callback)](int code) mutable {
-                if (code != leaderboard_wire::ERR_UNKNOWN_PLAYER) {
+                if (code != GameNetHelper::RESULT_UNKNOWN_PLAYER) {
                     if (callback) {
                         callback(code);
                     }
@@ -262,7 +261,7 @@ void ZvGameShared::sendQuery(int lbId, int startRank, int endRank, int lbType,
         if (mayRegisterAgain) {
             callback = [this, lbId, startRank, endRank, lbType, callback = std::move(callback)](
                            int code, const RankListInfo& info) mutable {
-                if (code != leaderboard_wire::ERR_UNKNOWN_PLAYER) {
+                if (code != GameNetHelper::RESULT_UNKNOWN_PLAYER) {
                     if (callback) {
                         callback(code, info);
                     }

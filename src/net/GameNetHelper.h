@@ -8,6 +8,7 @@
 
 #include "net/RankListInfo.h"
 #include "net/RankListItem.h"
+#include "protocol/LeaderboardWire.h"
 
 /// The checksum the service expects for a request body: 16 upper-case hexadecimal digits.
 std::string calcChecksum(const void* data, int length);
@@ -23,6 +24,8 @@ class GameNetHelper {
 
     static constexpr int RESULT_NO_ANSWER = 103;
     static constexpr int RESULT_BAD_REPLY = 105;
+    /// The service's answer when it knows no player with the request's player_id.
+    static constexpr int RESULT_UNKNOWN_PLAYER = leaderboard_wire::ERR_UNKNOWN_PLAYER;
     static constexpr int REQUEST_TAG = 102;
     static constexpr float REQUEST_TIMEOUT = 20.0f;
     /// The most rows one query may ask for (a page shows 30).
