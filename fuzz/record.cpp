@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(fuzz::asText(data, size));
     std::string line;
-    while (std::getline(in, line)) {
+    while (lark::InputRecording::readLine(in, line) != lark::InputRecording::LineRead::End) {
         lark::InputRecording::parseFrameSizeLine(line);
         lark::InputRecording::parseLine(line);
     }

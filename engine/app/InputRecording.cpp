@@ -78,6 +78,25 @@ bool InputRecording::parseFrame(const std::string& text, unsigned& frame) {
     return true;
 }
 
+InputRecording::LineRead InputRecording::readLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') {
+            return LineRead::Line;
+        }
+        if (line.size() == MAX_LINE_BYTES) {
+            return LineRead::TooLong;
+        }
+        line += char(c);
+    }
+}
+
 std::string InputRecording::formatLine(const RecordedEvent& recorded) {
     const InputEvent& e = recorded.event;
     std::string line = std::to_string(recorded.frame) + " " + nameOf(e.kind);

@@ -13,18 +13,44 @@ ReplayBackend::ReplayBackend(std::unique_ptr<Backend> device, const std::string&
         error_ = "it cannot be opened";
         return;
     }
+    error_ = readEvents(in);
+    if (error_.empty()) {
+        error_ = findDisorder(pending_);
+    }
+    loaded_ = error_.empty();
+    if (!loaded_) {
+        pending_.clear();
+    }
+}
+
+std::string ReplayBackend::readEvents(std::istream& in) {
+    // Bounded as it is read: /dev/zero or an endless pipe is one line, or lines, without end.
+    using Read = InputRecording::LineRead;
     std::string line;
-    while (std::getline(in, line)) {
+    size_t bytes = 0;
+    for (size_t number = 1;; ++number) {
+        Read read = InputRecording::readLine(in, line);
+        if (read == Read::End) {
+            return "";
+        }
+        if (read == Read::TooLong) {
+            return "line " + std::to_string(number) + " is longer than " +
+                   std::to_string(InputRecording::MAX_LINE_BYTES) + " bytes";
+        }
+        bytes += line.size() + 1;
+        if (bytes > InputRecording::MAX_RECORD_BYTES) {
+            return "it is longer than " + std::to_string(InputRecording::MAX_RECORD_BYTES >> 20) +
+                   " MiB";
+        }
         if (auto recorded = InputRecording::parseLine(line)) {
+            if (pending_.size() == InputRecording::MAX_EVENTS) {
+                return "it holds more than " + std::to_string(InputRecording::MAX_EVENTS) +
+                       " events";
+            }
             pending_.push_back(*recorded);
         } else if (auto size = InputRecording::parseFrameSizeLine(line)) {
             recordedFrameSize_ = *size;
         }
-    }
-    error_ = findDisorder(pending_);
-    loaded_ = error_.empty();
-    if (!loaded_) {
-        pending_.clear();
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ class ReplayBackend : public ForwardingBackend {
 
   private:
     Vec2 toDevicePoint(const Vec2& recorded) const;
+    /// Reads the events into pending_ within the record's limits; why not, or "".
+    std::string readEvents(std::istream& in);
     /// Why the events cannot be replayed, or "" when they can.
     static std::string findDisorder(const std::deque<RecordedEvent>& events);
 

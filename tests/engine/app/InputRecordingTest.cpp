@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "engine/app/RecordingBackend.h"
 #include "engine/app/ReplayBackend.h"
@@ -221,6 +224,52 @@ TEST(InputRecording, RecordsThatCannotHaveHappenedAreRefusedWithTheReason) {
     lark::ReplayBackend missing(std::make_unique<lark::HeadlessBackend>(), temp.file("none.txt"));
     EXPECT_FALSE(missing.isLoaded());
     EXPECT_EQ(missing.getError(), "it cannot be opened");
+}
+
+// A record is read within its limits: one endless line (/dev/zero) or more events than any
+// session makes ends the read with the reason instead of taking memory without end.
+TEST(InputRecording, RecordsPastTheirLimitsAreRefusedAndAPipeStillReplays) {
+    TempFolder temp;
+    const std::string longest(InputRecording::MAX_LINE_BYTES, 'x');
+    struct Case {
+        std::string text;
+        const char* reason;  // "" when the record replays
+    };
+    const Case cases[] = {
+        {"#" + longest.substr(1) + "\n5 quit\n", ""},
+        {"#" + longest + "\n5 quit\n", "line 2 is longer than 4096 bytes"},
+        {"5 text " + longest, "line 2 is longer than 4096 bytes"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(temp.file("r.txt")) << InputRecording::HEADER << "\n" << c.text;
+        lark::ReplayBackend replay(std::make_unique<lark::HeadlessBackend>(), temp.file("r.txt"));
+        EXPECT_EQ(replay.isLoaded(), std::string(c.reason).empty()) << c.reason;
+        EXPECT_NE(replay.getError().find(c.reason), std::string::npos) << replay.getError();
+    }
+
+    lark::ReplayBackend zeros(std::make_unique<lark::HeadlessBackend>(), "/dev/zero");
+    EXPECT_FALSE(zeros.isLoaded());
+    EXPECT_EQ(zeros.getError(), "line 1 is longer than 4096 bytes");
+
+    {
+        std::ofstream many(temp.file("many.txt"));
+        for (size_t i = 0; i <= InputRecording::MAX_EVENTS; ++i) {
+            many << "7 quit\n";
+        }
+    }
+    lark::ReplayBackend many(std::make_unique<lark::HeadlessBackend>(), temp.file("many.txt"));
+    EXPECT_FALSE(many.isLoaded());
+    EXPECT_EQ(many.getError(), "it holds more than 1000000 events");
+    EXPECT_EQ(many.getPendingCount(), 0u);
+
+    // `--replay <(...)` hands the game a pipe, which is read as it comes.
+    const std::string fifo = temp.file("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo) << "3 key_pressed 6\n4 key_released 6\n"; });
+    lark::ReplayBackend piped(std::make_unique<lark::HeadlessBackend>(), fifo);
+    writer.join();
+    EXPECT_TRUE(piped.isLoaded()) << piped.getError();
+    EXPECT_EQ(piped.getPendingCount(), 2u);
 }
 
 }  // namespace
