@@ -316,6 +316,9 @@ TEST_F(TextureUploadTest, DecodedPicturesReachTheDeviceBeforeTheirFirstDrawWithi
 TEST_F(TextureUploadTest, ALargePictureGoesToTheDeviceABandAtATimeNeverWholeInMemory) {
     lark::TextureCache* cache = lark::TextureCache::getInstance();
     cache->removeAllTextures();
+    // What earlier tests' pictures still hold (a decode under way, a picture still alive) is
+    // not this sheet's.
+    const size_t before = lark::PictureDecoder::getInstance().bytesAhead();
     const std::string path = std::string(MEADOW_ASSETS_DIR) + "/en_thief.png";
     Texture2D* sheet = cache->addImage(path);
     ASSERT_NE(sheet, nullptr);
@@ -327,7 +330,7 @@ TEST_F(TextureUploadTest, ALargePictureGoesToTheDeviceABandAtATimeNeverWholeInMe
     while (!renderer().isOnDevice(*sheet) && std::chrono::steady_clock::now() < deadline) {
         cache->uploadDecodedTextures(renderer(), 2 * band);
         EXPECT_FALSE(sheet->hasPixelsInMemory()) << "frame " << frames;
-        EXPECT_LE(lark::PictureDecoder::getInstance().bytesAhead(), band)
+        EXPECT_LE(lark::PictureDecoder::getInstance().bytesAhead(), before + band)
             << "one band decoded ahead at a time";
         ++frames;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
