@@ -60,12 +60,18 @@ std::string Device::languageOfLocale(const std::string& locale) {
 }
 
 std::vector<std::string> Device::preferredLanguages() {
-    std::vector<std::string> languages = environmentLanguages();
-    if (!languages.empty()) {
-        return languages;
+    // A locale variable that is set decides, "C" (English) included: falling through to
+    // what the system says would let LANG speak past LC_ALL=C.
+    if (!environmentLocale().empty()) {
+        return environmentLanguages();
     }
-    // What the system says where the environment is silent (other systems than Linux keep
-    // the user's languages in their own settings).
+#ifdef __linux__
+    // Nothing set is the C locale here; SDL would read LANGUAGE, which the C library
+    // ignores beside the C locale.
+    return {};
+#else
+    // Other systems keep the user's languages in their own settings.
+    std::vector<std::string> languages;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         for (const SDL_Locale* at = locales; at->language; ++at) {
             std::string language = languageOfLocale(at->language);
@@ -76,20 +82,24 @@ std::vector<std::string> Device::preferredLanguages() {
         SDL_free(locales);
     }
     return languages;
+#endif
+}
+
+std::string Device::environmentLocale() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            return value;  // the first one set and not empty decides
+        }
+    }
+    return "";
 }
 
 // SDL reads LANG before LANGUAGE and never LC_ALL nor LC_MESSAGES, so a player who starts the
 // game with LC_ALL=zh_CN.UTF-8 beside an English LANG would get English: the environment is
 // read here by the rules the C library and gettext pick a program's messages by.
 std::vector<std::string> Device::environmentLanguages() {
-    std::string locale;
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) {
-            locale = value;
-            break;  // the first one set decides
-        }
-    }
+    const std::string locale = environmentLocale();
     std::vector<std::string> languages;
     auto add = [&languages](const std::string& name) {
         std::string language = languageOfLocale(name);
@@ -98,9 +108,10 @@ std::vector<std::string> Device::environmentLanguages() {
             languages.push_back(language);
         }
     };
-    // The LANGUAGE list goes first, but not beside a locale that is plain C (or none at all).
+    // The LANGUAGE list goes first, but not beside the C locale ("C", "POSIX" or nothing
+    // set); "C.UTF-8" is a locale of its own to the C library and keeps the list.
     const char* list = std::getenv("LANGUAGE");
-    if (list && *list && !locale.empty() && locale != "C" && locale != "POSIX") {
+    if (list && *list && !isCLocale(locale)) {
         std::stringstream entries(list);
         for (std::string entry; std::getline(entries, entry, ':');) {
             add(entry);
@@ -108,6 +119,10 @@ std::vector<std::string> Device::environmentLanguages() {
     }
     add(locale);
     return languages;
+}
+
+bool Device::isCLocale(const std::string& locale) {
+    return locale.empty() || locale == "C" || locale == "POSIX";
 }
 
 bool Device::isStartedFromDesktop(bool errorsToTerminal, const char* x11Display,

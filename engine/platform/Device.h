@@ -15,11 +15,16 @@ class Device {
     /// windowed run: headless runs and tests never start other programs.
     static bool openURL(const std::string& url);
     /// The user's languages, most preferred first, as lower-case codes ("zh", "en"): those of
-    /// the environment, else the system's preferred locales. Empty when nothing names one.
+    /// the environment when a locale variable is set, else (not on Linux) the system's
+    /// preferred locales. Empty for the C locale and when nothing names a language.
     static std::vector<std::string> preferredLanguages();
     /// The languages the locale variables ask for, in gettext's order: the LANGUAGE list
-    /// (unless the locale is plain C), then the first of LC_ALL, LC_MESSAGES and LANG set.
+    /// (unless the locale is plain C), then the locale `environmentLocale` names.
     static std::vector<std::string> environmentLanguages();
+    /// The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty; empty if none is.
+    static std::string environmentLocale();
+    /// "C", "POSIX" or no locale named: the C library's own locale.
+    static bool isCLocale(const std::string& locale);
     /// The language code at the start of a locale name ("zh_CN.UTF-8", "en-GB" → "zh", "en");
     /// empty for "C", "POSIX" and anything without letters in front.
     static std::string languageOfLocale(const std::string& locale);

@@ -19,6 +19,7 @@
 #include "engine/text/LabelBMFont.h"
 #include "platform/ZvDesktopHost.h"
 #include "save/ZvGameDatas.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -253,6 +254,50 @@ TEST_F(PlatformsTest, TheDesktopHostLogsEachKindOfAdCallOnceAndOnlyWhenVerbose) 
         size_t expected = verbose ? 1 : 0;
         EXPECT_EQ(count("desktop host: banner visibility"), expected) << log;
         EXPECT_EQ(count("desktop host: banner position"), expected) << log;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The first start's language: the first locale variable set and not empty decides, the C
+// locale meaning English, and the LANGUAGE list leads only beside a locale that is not C.
+TEST(DeviceLanguage, FollowsTheLocaleVariablesAsTheCLibraryDoes) {
+    struct Case {
+        const char* language;  // LANGUAGE
+        const char* all;       // LC_ALL
+        const char* messages;  // LC_MESSAGES
+        const char* lang;      // LANG
+        int expected;
+    };
+    const Case cases[] = {
+        {nullptr, "C", nullptr, "zh_CN.UTF-8", LANGUAGE_ENGLISH},
+        {nullptr, "POSIX", "zh_CN.UTF-8", "zh_CN.UTF-8", LANGUAGE_ENGLISH},
+        {"zh_CN", "C", nullptr, "zh_CN.UTF-8", LANGUAGE_ENGLISH},
+        {nullptr, nullptr, "C", "zh_CN.UTF-8", LANGUAGE_ENGLISH},
+        {nullptr, nullptr, "zh_TW", "en_US.UTF-8", LANGUAGE_CHINESE},
+        {nullptr, "", nullptr, "zh_CN", LANGUAGE_CHINESE},
+        {nullptr, "", "", "zh_CN.UTF-8", LANGUAGE_CHINESE},
+        {nullptr, "zh_CN.UTF-8", "en_US.UTF-8", "C", LANGUAGE_CHINESE},
+        {"zh_CN:en", nullptr, nullptr, "en_GB.UTF-8", LANGUAGE_CHINESE},
+        {"zh_CN", "C.UTF-8", nullptr, nullptr, LANGUAGE_CHINESE},
+        {"en", nullptr, nullptr, "zh_CN.UTF-8", LANGUAGE_ENGLISH},
+        {"zh_CN", nullptr, nullptr, nullptr, LANGUAGE_ENGLISH},  // nothing set is C
+        {nullptr, "", "", "", LANGUAGE_ENGLISH},
+    };
+    auto value = [](const char* text) {
+        return text ? std::optional<std::string>(text) : std::nullopt;
+    };
+    for (const Case& c : cases) {
+        ScopedEnv language("LANGUAGE", value(c.language));
+        ScopedEnv all("LC_ALL", value(c.all));
+        ScopedEnv messages("LC_MESSAGES", value(c.messages));
+        ScopedEnv lang("LANG", value(c.lang));
+        EXPECT_EQ(ZvPlatforms::getDeviceLanguage(), c.expected)
+            << "LANGUAGE=" << (c.language ? c.language : "-") << " LC_ALL=" << (c.all ? c.all : "-")
+            << " LC_MESSAGES=" << (c.messages ? c.messages : "-")
+            << " LANG=" << (c.lang ? c.lang : "-");
     }
 }
 

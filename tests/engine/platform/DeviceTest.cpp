@@ -71,7 +71,8 @@ TEST(Device, TheLocaleVariablesDecideAsForTheCLibrary) {
         ScopedEnv all("LC_ALL", "ja_JP.UTF-8");
         EXPECT_EQ(lark::Device::preferredLanguages(), std::vector<std::string>{"ja"});
     }
-    ScopedEnv lang("LANG", std::nullopt);
+    // "C" is the C locale's language, English: LANG is not asked past it.
+    ScopedEnv lang("LANG", "zh_CN.UTF-8");
     ScopedEnv all("LC_ALL", "C");
     EXPECT_TRUE(lark::Device::preferredLanguages().empty());
 }
