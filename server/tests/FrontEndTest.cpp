@@ -44,6 +44,38 @@ TEST(RateLimiter, AllowsBurstsThenTheSteadyRatePerAddress) {
     }
 }
 
+// Buckets that refilled are swept a few per request, never the whole table at once; an address
+// still short of tokens keeps its bucket, and no flood of addresses grows the table past its cap.
+TEST(RateLimiter, ForgetsRefilledAddressesAFewPerRequestAndStaysUnderItsCap) {
+    RateLimiter limiter(10, 20, 500);  // refilled completely 2 s after the last request
+    auto t0 = RateLimiter::Clock::time_point{} + 1h;
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE(limiter.allow("10.1." + std::to_string(i), t0));
+    }
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(limiter.allow("busy", t0 + 50ms));
+    }
+    EXPECT_EQ(limiter.addressCount(), 301u);
+
+    // By now each of the 300 has refilled; "busy" has 14.5 of its 20 tokens back.
+    auto later = t0 + 1500ms;
+    EXPECT_TRUE(limiter.allow("fresh", later));
+    EXPECT_EQ(limiter.addressCount(), 300u) << "one request swept two, not the whole table";
+    for (int i = 0; i < 200; ++i) {
+        limiter.allow("fresh", later);
+    }
+    EXPECT_EQ(limiter.addressCount(), 2u) << "only the two addresses short of tokens";
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_TRUE(limiter.allow("busy", later)) << i;
+    }
+    EXPECT_FALSE(limiter.allow("busy", later)) << "its limit held through the sweeps";
+
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_TRUE(limiter.allow("10.2." + std::to_string(i), later)) << "a new address";
+        ASSERT_LE(limiter.addressCount(), 500u);
+    }
+}
+
 class FrontEndTest : public ::testing::Test {
   protected:
     void TearDown() override { forgetPendingRequests(); }
