@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -171,7 +172,13 @@ void ZvDesktopHost::appendAnalyticsEvent(const std::string& name, const std::str
     writer.Key("value");
     writer.Int(value);
     writer.EndObject();
-    std::ofstream log(lark::FileUtils::getInstance()->getWritablePath() + "analytics.log",
-                      std::ios::app);
+    const std::string path = lark::FileUtils::getInstance()->getWritablePath() + "analytics.log";
+    // Every launch and every stage adds a line: without a limit the log grows for ever.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size >= MAX_ANALYTICS_BYTES) {
+        std::filesystem::rename(path, path + ".1", error);
+    }
+    std::ofstream log(path, std::ios::app);
     log << line.GetString() << '\n';
 }

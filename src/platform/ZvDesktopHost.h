@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -29,6 +30,10 @@ class ZvDesktopHost : public lark::RegisteredHost {
 
     explicit ZvDesktopHost(bool sandboxStore);
     ~ZvDesktopHost() override;
+
+    /// analytics.log past this size becomes analytics.log.1 (replacing the one before) before
+    /// the next line is written, so the two take at most about twice this.
+    static constexpr std::uintmax_t MAX_ANALYTICS_BYTES = 1u << 20;
 
     /// Appends one JSON line to analytics.log in the writable directory.
     static void appendAnalyticsEvent(const std::string& name, const std::string& params, int value);

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 #include <filesystem>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -95,6 +96,27 @@ TEST_F(PlatformsTest, TheDesktopHostAnswersVersionAnalyticsAndPurchaseSupport) {
     EXPECT_STREQ(events[0]["params"].GetString(), "stage=4,\"quoted\"");
     EXPECT_EQ(events[0]["value"].GetInt(), 3);
     EXPECT_STREQ(events[1]["event"].GetString(), "menu");
+}
+
+// The log is cut where it passes its size: the older lines go to analytics.log.1, replacing the
+// ones kept there before, and the new line starts a fresh log.
+TEST_F(PlatformsTest, TheAnalyticsLogRotatesOncePastItsSize) {
+    ZvDesktopHost::install(false);
+    const std::string full(ZvDesktopHost::MAX_ANALYTICS_BYTES, 'a');
+    folder.write("analytics.log", full.substr(1));
+    folder.write("analytics.log.1", "older\n");
+    platforms->trackEvent("under");
+    EXPECT_EQ(folder.read("analytics.log.1"), "older\n") << "one byte short: no rotation";
+    EXPECT_NE(folder.read("analytics.log").find("under"), std::string::npos);
+
+    const std::string before = folder.read("analytics.log");
+    ASSERT_GE(before.size(), ZvDesktopHost::MAX_ANALYTICS_BYTES);
+    platforms->trackEvent("over");
+    EXPECT_EQ(folder.read("analytics.log.1"), before);
+    const std::string fresh = folder.read("analytics.log");
+    EXPECT_NE(fresh.find("over"), std::string::npos);
+    EXPECT_EQ(fresh.find("under"), std::string::npos);
+    EXPECT_EQ(std::count(fresh.begin(), fresh.end(), '\n'), 1);
 }
 
 TEST_F(PlatformsTest, PricesApplyToRealMoneyOffersOnTheMainThread) {
