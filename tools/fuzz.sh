@@ -24,7 +24,9 @@ fi
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then
     tools/deps.sh
     if [ ! -f "$build/build.ninja" ]; then
+        # Line tables are all that a crash report needs of the debug information.
         CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
             -DMEADOW_FUZZ=ON -DMEADOW_BUILD_TESTS=OFF -DMEADOW_BUILD_BENCH=OFF >/dev/null
     fi
     cmake --build "$build" --target fuzz_targets --parallel "${JOBS:-$(nproc)}"
