@@ -2,6 +2,7 @@
 # Builds the game when needed and plays it. Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
-# Only the game itself; compiler messages still show, progress lines do not.
-BUILD_TARGET=meadow-archer BUILD_QUIET=1 tools/build.sh
+# Only the game itself, with only the packages it needs (not the tests' and the service's);
+# compiler messages still show, progress lines do not.
+BUILD_SET=player BUILD_TARGET=meadow-archer BUILD_QUIET=1 tools/build.sh
 exec build/bin/meadow-archer "$@"

@@ -66,7 +66,7 @@ fi
 
 build=${BUILD_DIR:-build}
 if [ "$build_first" = 1 ]; then
-    BUILD_TARGET=meadow-archer BUILD_QUIET=1 tools/build.sh
+    BUILD_SET=player BUILD_TARGET=meadow-archer BUILD_QUIET=1 tools/build.sh
 fi
 # Installed first into a folder of its own, so the list of what it put in place is exact (the
 # build's manifest is shared by every install from that build), then moved where it belongs.
