@@ -105,7 +105,7 @@ std::string ZvGameUtils::checkPlayerName(const std::string& name) {
             kept += char(c);
         }
     }
-    return kept.empty() ? "Player" : kept;
+    return kept.empty() ? DEFAULT_PLAYER_NAME : kept;
 }
 
 std::string ZvGameUtils::firstCharacters(const std::string& text, size_t maxChars) {

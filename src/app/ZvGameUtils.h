@@ -31,6 +31,8 @@ class ZvGameUtils {
     static float getStatRatio(float value);
     /// The most characters of a player name, as typed, saved or read from the leaderboard.
     static constexpr size_t MAX_NAME_LENGTH = 8;
+    /// The name of a player who never gave one.
+    static constexpr const char* DEFAULT_PLAYER_NAME = "Player";
     /// At most MAX_NAME_LENGTH ASCII letters and digits from the first 16 bytes; "Player" if
     /// none.
     static std::string checkPlayerName(const std::string& name);

@@ -99,7 +99,10 @@ void ZvGameDatas::readSettings() {
     double bonusTime = s.getDoubleForKey("last_bonus_time", 0.0);
     setLastBonusTime(std::isfinite(bonusTime) ? static_cast<long>(std::clamp(bonusTime, 0.0, 1e11))
                                               : 0L);
-    setPlayerName(ZvGameUtils::shownName(s.getStringForKey("player_name", "Player")));
+    // A name of control characters only is none: the leaderboard service refuses an empty one.
+    const std::string name =
+        ZvGameUtils::shownName(s.getStringForKey("player_name", ZvGameUtils::DEFAULT_PLAYER_NAME));
+    setPlayerName(name.empty() ? ZvGameUtils::DEFAULT_PLAYER_NAME : name);
     setMoney(readInt("money", 0, 0, INT_MAX));  // every change of money is clamped too
     setGems(readInt("gems", 0, 0, MAX_AMOUNT));
     setExp(readInt("exp", 0, 0, MAX_AMOUNT));

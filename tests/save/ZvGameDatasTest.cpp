@@ -226,9 +226,21 @@ TEST_F(PlayerDataTest, SavedAttributesAndPointsStopWherePlayCanTakeThem) {
 }
 
 TEST_F(PlayerDataTest, AHandEditedNameIsReadWithoutControlCharacters) {
-    datas->getDataManager()->setStringForKey("player_name", "\nRo\tbin\n\n");
-    datas->UpdateGameData();
-    EXPECT_EQ(datas->getPlayerName(), "Robin");
+    struct Case {
+        const char* saved;
+        const char* read;
+    };
+    // Nothing left after cleaning reads as a fresh save's name, never as an empty one.
+    const Case cases[] = {
+        {"\nRo\tbin\n\n", "Robin"},
+        {"\n\t\r\x7f\xc2\x85", "Player"},
+        {"", "Player"},
+    };
+    for (const Case& c : cases) {
+        datas->getDataManager()->setStringForKey("player_name", c.saved);
+        datas->UpdateGameData();
+        EXPECT_EQ(datas->getPlayerName(), c.read) << c.read;
+    }
 }
 
 TEST_F(PlayerDataTest, SavedNumbersBeyondTheirRangesAreClampedAsTheyAreRead) {
