@@ -111,7 +111,14 @@ int checkScreenshots(const std::vector<lark::ScreenshotRequest>& requests, unsig
 // the system drops when the process ends, however it ends. False only when another game holds
 // it; a folder that takes no lock file plays as before.
 bool holdSaveFolder(const std::string& folder) {
-    const int lock = ::open((folder + SAVE_LOCK_FILE).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const std::string path = folder + SAVE_LOCK_FILE;
+    const int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+    int lock = ::open(path.c_str(), flags, 0644);
+    if (lock < 0 && errno == ELOOP) {
+        // A link in its place would lock, or create, a file wherever it leads: it goes.
+        ::unlink(path.c_str());
+        lock = ::open(path.c_str(), flags, 0644);
+    }
     if (lock < 0) {
         return true;
     }

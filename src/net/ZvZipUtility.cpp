@@ -88,15 +88,29 @@ ZvZipUtility::~ZvZipUtility() {
 }
 
 bool ZvZipUtility::createZipFile(const char* path, const char* password) {
+    auto open = [](struct archive* writer, const void* file) {
+        return archive_write_open_filename(writer, static_cast<const char*>(file));
+    };
+    return startWriter(password, path ? +open : nullptr, path);
+}
+
+bool ZvZipUtility::createZipFile(int fd, const char* password) {
+    auto open = [](struct archive* writer, const void* file) {
+        return archive_write_open_fd(writer, *static_cast<const int*>(file));
+    };
+    return startWriter(password, fd >= 0 ? +open : nullptr, &fd);
+}
+
+bool ZvZipUtility::startWriter(const char* password, int (*open)(struct archive*, const void*),
+                               const void* file) {
     if (password) {
         password_ = password;
     }
-    if (writer_ || !path) {
+    if (writer_ || !open) {
         return false;
     }
     writer_ = archive_write_new();
-    if (!configureWriter(writer_, password_) ||
-        archive_write_open_filename(writer_, path) != ARCHIVE_OK) {
+    if (!configureWriter(writer_, password_) || open(writer_, file) != ARCHIVE_OK) {
         archive_write_free(writer_);
         writer_ = nullptr;
         return false;

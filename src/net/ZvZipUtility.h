@@ -22,6 +22,8 @@ class ZvZipUtility : public lark::Ref {
 
     /// Creates (or replaces) the archive at `path`; a non-null password encrypts its entries.
     bool createZipFile(const char* path, const char* password);
+    /// Writes the archive to an open file, which the caller closes after closeZipFile.
+    bool createZipFile(int fd, const char* password);
     /// Adds one entry holding these bytes, dated with the current local time.
     bool addFileToZipWithMemory(const void* data, unsigned long length, const char* entryName);
     /// Adds one entry holding the contents of a file.
@@ -47,6 +49,9 @@ class ZvZipUtility : public lark::Ref {
   private:
     ZvZipUtility() = default;
     struct archive* openReader() const;
+    /// Starts the writer; `open` hands it its file.
+    bool startWriter(const char* password, int (*open)(struct archive*, const void*),
+                     const void* file);
 
     std::string password_;
     struct archive* writer_ = nullptr;

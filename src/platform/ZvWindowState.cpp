@@ -1,11 +1,13 @@
 #include "platform/ZvWindowState.h"
 
 #include "platform/ZvSettingsFile.h"
+#include "save/ZvDurableFile.h"
 
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -53,16 +55,13 @@ bool ZvWindowState::save(const std::string& path, const lark::WindowPlacement& p
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
     const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        out << "# Where the Meadow Archer window was when it last closed.\n"
-            << "x=" << placement.x << "\ny=" << placement.y << "\nwidth=" << placement.width
-            << "\nheight=" << placement.height << "\nfullscreen=" << int(placement.fullscreen)
-            << "\nmaximized=" << int(placement.maximized) << "\n";
-        if (!out.flush()) {
-            fs::remove(partial, error);
-            return false;
-        }
+    std::ostringstream out;
+    out << "# Where the Meadow Archer window was when it last closed.\n"
+        << "x=" << placement.x << "\ny=" << placement.y << "\nwidth=" << placement.width
+        << "\nheight=" << placement.height << "\nfullscreen=" << int(placement.fullscreen)
+        << "\nmaximized=" << int(placement.maximized) << "\n";
+    if (!ZvDurableFile::writeFresh(partial, out.str())) {
+        return false;
     }
     fs::rename(partial, path, error);
     return !error;

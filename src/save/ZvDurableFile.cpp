@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -17,6 +18,37 @@ bool syncDescriptorOf(const std::string& path, int flags) {
     bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+bool copyBytes(int from, int to) {
+    char block[16384];
+    for (;;) {
+        ssize_t read = ::read(from, block, sizeof block);
+        if (read < 0 && errno == EINTR) {
+            continue;
+        }
+        if (read <= 0) {
+            return read == 0;
+        }
+        if (!writeAll(to, block, size_t(read))) {
+            return false;
+        }
+    }
 }
 
 std::string folderOf(const std::string& path) {
@@ -51,11 +83,39 @@ bool ZvDurableFile::replace(const std::string& from, const std::string& to) {
 
 bool ZvDurableFile::copy(const std::string& from, const std::string& to) {
     std::string temporary = to + ".tmp";
-    std::error_code error;
-    std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (error || !flushToDisk(temporary) || !replace(temporary, to)) {
-        remove(temporary);
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int target = source < 0 ? -1 : createFresh(temporary);
+    bool copied = target >= 0 && copyBytes(source, target) && ::fsync(target) == 0;
+    if (target >= 0) {
+        copied = ::close(target) == 0 && copied;
+    }
+    if (source >= 0) {
+        ::close(source);
+    }
+    if (!copied || !replace(temporary, to)) {
+        if (target >= 0) {
+            remove(temporary);
+        }
+        return false;
+    }
+    return true;
+}
+
+int ZvDurableFile::createFresh(const std::string& path) {
+    // A file left by a crash, or a link someone put in its place: writing through the link
+    // would overwrite whatever it leads to, anywhere the player may write.
+    ::unlink(path.c_str());
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+bool ZvDurableFile::writeFresh(const std::string& path, const std::string& bytes) {
+    const int fd = createFresh(path);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = writeAll(fd, bytes.data(), bytes.size());
+    if (::close(fd) != 0 || !written) {
+        remove(path);
         return false;
     }
     return true;

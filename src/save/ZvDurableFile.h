@@ -16,5 +16,10 @@ class ZvDurableFile {
     static bool replace(const std::string& from, const std::string& to);
     /// Copies `from` to `to` through `to` + ".tmp", so `to` is never half-written.
     static bool copy(const std::string& from, const std::string& to);
+    /// Opens `path` as a new, empty file to write (a descriptor the caller closes), or -1.
+    /// Whatever had the name goes first; a link planted there is removed, never followed.
+    static int createFresh(const std::string& path);
+    /// Writes `bytes` to a new file at `path` made by createFresh.
+    static bool writeFresh(const std::string& path, const std::string& bytes);
     static bool remove(const std::string& path);
 };

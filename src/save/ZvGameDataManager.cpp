@@ -1,6 +1,7 @@
 #include "save/ZvGameDataManager.h"
 
 #include <tinyxml2.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -245,11 +246,15 @@ bool ZvGameDataManager::saveXMLFile(const std::string& name) {
     std::string text = printDocument();
     std::string target = pathOf(name);
     std::string temporary = target + TEMPORARY_SUFFIX;
-    bool written = zip_->createZipFile(temporary.c_str(), SAVE_PASSWORD);
+    const int file = ZvDurableFile::createFresh(temporary);
+    bool written = zip_->createZipFile(file, SAVE_PASSWORD);
     written = written && zip_->addFileToZipWithMemory(text.data(), text.size(), name.c_str());
     written = zip_->closeZipFile() && written;
-    if (!written || !ZvDurableFile::flushToDisk(temporary) ||
-        !ZvDurableFile::replace(temporary, target)) {
+    written = written && ::fsync(file) == 0;
+    if (file >= 0) {
+        written = ::close(file) == 0 && written;
+    }
+    if (!written || !ZvDurableFile::replace(temporary, target)) {
         ZvDurableFile::remove(temporary);
         lark::log("save file %s could not be written", name.c_str());
         return false;

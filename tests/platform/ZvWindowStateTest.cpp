@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/TempFolder.h"
@@ -65,6 +66,18 @@ TEST(ZvWindowState, AFullscreenOrMaximisedWindowComesBackSoAndAnOlderFileAsAPlai
         ASSERT_TRUE(ZvWindowState::load(path, loaded)) << flags;
         EXPECT_TRUE(samePlacement(loaded, {1, 2, 540, 960})) << flags;
     }
+}
+
+TEST(ZvWindowState, ALinkPlantedAsTheHalfWrittenFileIsNotWrittenThrough) {
+    TempFolder temp, outside;
+    outside.write("target", "keep");
+    std::filesystem::create_symlink(outside.file("target"), temp.file("window.ini.partial"));
+    const lark::WindowPlacement saved{10, 20, 540, 960};
+    ASSERT_TRUE(ZvWindowState::save(temp.file("window.ini"), saved));
+    EXPECT_EQ(outside.read("target"), "keep");
+    lark::WindowPlacement read;
+    ASSERT_TRUE(ZvWindowState::load(temp.file("window.ini"), read));
+    EXPECT_TRUE(samePlacement(read, saved));
 }
 
 TEST(ZvWindowState, AFolderThatCannotBeMadeIsReported) {

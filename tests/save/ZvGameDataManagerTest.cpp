@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "net/ZvZipUtility.h"
+#include "save/ZvDurableFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -203,6 +204,35 @@ TEST_F(SaveStoreTest, AFailedBackupIsTriedAgainAtTheNextSave) {
     store->setIntegerForKey("v", 3);
     store->saveDataFile();
     EXPECT_NE(savedText("gdtbk.xml").find("<v>2</v>"), std::string::npos);
+    store->release();
+}
+
+// Links planted where the save and the backup write their temporary files lead outside the
+// folder: they are replaced, what they lead to is left as it was, and both saves still land.
+TEST_F(SaveStoreTest, ALinkPlantedAsATemporaryFileIsNotWrittenThrough) {
+    TempFolder outside;
+    ZvGameDataManager* store = open();
+    store->setIntegerForKey("v", 1);
+    ASSERT_TRUE(store->saveDataFile());
+    for (const char* name : {"gdt.xml.tmp", "gdtbk.xml.tmp"}) {
+        outside.write(name, "keep");
+        std::filesystem::create_symlink(outside.file(name), folder.file(name));
+    }
+    std::filesystem::create_symlink(outside.file("made"), folder.file("dangling.tmp"));
+    clock.now += 11;
+    store->setIntegerForKey("v", 2);
+    EXPECT_TRUE(store->saveDataFile());
+    EXPECT_NE(savedText("gdt.xml").find("<v>2</v>"), std::string::npos);
+    EXPECT_NE(savedText("gdtbk.xml").find("<v>1</v>"), std::string::npos);
+    for (const char* name : {"gdt.xml.tmp", "gdtbk.xml.tmp"}) {
+        EXPECT_EQ(outside.read(name), "keep") << name;
+        EXPECT_FALSE(std::filesystem::is_symlink(folder.file(name))) << name;
+    }
+    // A link that leads nowhere is not followed to make a file where it points either.
+    const int fresh = ZvDurableFile::createFresh(folder.file("dangling.tmp"));
+    EXPECT_GE(fresh, 0);
+    ::close(fresh);
+    EXPECT_FALSE(outside.has("made"));
     store->release();
 }
 
