@@ -20,7 +20,7 @@
 #include "engine/text/LabelBMFont.h"
 #include "platform/ZvDesktopHost.h"
 #include "save/ZvGameDatas.h"
-#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScopedLocaleEnv.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -308,18 +308,9 @@ TEST(DeviceLanguage, FollowsTheLocaleVariablesAsTheCLibraryDoes) {
         {"zh_CN", nullptr, nullptr, nullptr, LANGUAGE_ENGLISH},  // nothing set is C
         {nullptr, "", "", "", LANGUAGE_ENGLISH},
     };
-    auto value = [](const char* text) {
-        return text ? std::optional<std::string>(text) : std::nullopt;
-    };
     for (const Case& c : cases) {
-        ScopedEnv language("LANGUAGE", value(c.language));
-        ScopedEnv all("LC_ALL", value(c.all));
-        ScopedEnv messages("LC_MESSAGES", value(c.messages));
-        ScopedEnv lang("LANG", value(c.lang));
-        EXPECT_EQ(ZvPlatforms::getDeviceLanguage(), c.expected)
-            << "LANGUAGE=" << (c.language ? c.language : "-") << " LC_ALL=" << (c.all ? c.all : "-")
-            << " LC_MESSAGES=" << (c.messages ? c.messages : "-")
-            << " LANG=" << (c.lang ? c.lang : "-");
+        ScopedLocaleEnv env(c.language, c.all, c.messages, c.lang);
+        EXPECT_EQ(ZvPlatforms::getDeviceLanguage(), c.expected) << env.description();
     }
 }
 

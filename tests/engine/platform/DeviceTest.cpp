@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/ScopedLocaleEnv.h"
 
 namespace {
 
@@ -95,20 +96,10 @@ TEST(Device, TheStrongestLocaleVariableWinsAndTheLanguageListLeads) {
         {"ja", nullptr, nullptr, "C.UTF-8", {"ja"}},
         {"ja", "C", nullptr, "zh_CN.UTF-8", {}},
     };
-    auto value = [](const char* text) {
-        return text ? std::optional<std::string>(text) : std::nullopt;
-    };
     for (const Case& c : cases) {
-        ScopedEnv language("LANGUAGE", value(c.language));
-        ScopedEnv all("LC_ALL", value(c.all));
-        ScopedEnv messages("LC_MESSAGES", value(c.messages));
-        ScopedEnv lang("LANG", value(c.lang));
-        EXPECT_EQ(lark::Device::environmentLanguages(), c.expected)
-            << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " "
-            << (c.lang ? c.lang : "-");
-        if (!c.expected.empty()) {
-            EXPECT_EQ(lark::Device::preferredLanguages().front(), c.expected.front());
-        }
+        ScopedLocaleEnv env(c.language, c.all, c.messages, c.lang);
+        EXPECT_EQ(lark::Device::environmentLanguages(), c.expected) << env.description();
+        EXPECT_EQ(lark::Device::preferredLanguages(), c.expected) << env.description();
     }
 }
 
