@@ -10,9 +10,23 @@
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Director.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace lark {
 
 namespace {
+
+// A response file is made new: a link left with its name is removed, never written through.
+FILE* openFresh(const std::string& path) {
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (fd >= 0 && !file) {
+        ::close(fd);
+    }
+    return file;
+}
 
 // Where the body goes: memory or a file, never more than the request's cap. Returning less
 // than was offered makes the transfer stop at once, so an endless body costs only the cap.
@@ -141,7 +155,7 @@ HttpResponse* HttpClient::perform(HttpRequest* request) {
     }
     BodySink sink{response, nullptr, request->getMaxResponseBytes()};
     if (!request->getResponseFile().empty()) {
-        sink.file = std::fopen(request->getResponseFile().c_str(), "wb");
+        sink.file = openFresh(request->getResponseFile());
         if (!sink.file) {
             curl_easy_cleanup(curl);
             response->setFileFailed();

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "tests/net/FakeHttpServer.h"
 #include "tests/net/MainThreadQueue.h"
+#include "tests/support/TempFolder.h"
 
 using lark::HttpClient;
 using lark::HttpRequest;
@@ -63,6 +65,21 @@ TEST_F(HttpClientTest, GetDeliversTheBodyOnTheMainThread) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].method, "GET");
     EXPECT_EQ(seen[0].target, "/path?x=1");
+}
+
+TEST_F(HttpClientTest, ABodyToAFileReplacesALinkLeftThereInsteadOfWritingThroughIt) {
+    TempFolder folder, outside;
+    outside.write("target", "keep");
+    std::filesystem::create_symlink(outside.file("target"), folder.file("body.part"));
+    server.setReply({200, "body", 0, false});
+    HttpRequest* request = HttpRequest::create();
+    request->setUrl(server.baseUrl());
+    request->setResponseFile(folder.file("body.part"));
+
+    EXPECT_TRUE(sendAndWait(request).succeed);
+    EXPECT_EQ(outside.read("target"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.file("body.part")));
+    EXPECT_EQ(folder.read("body.part"), "body");
 }
 
 TEST_F(HttpClientTest, PostSendsBodyBytesAndHeaderLines) {
