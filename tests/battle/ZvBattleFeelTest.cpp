@@ -251,6 +251,9 @@ class ParticlePicturesTest : public ::testing::Test {
         files->addSearchPath(kAssets);
         // Definitions read before (as empty ones, where the fixtures have none) are read again.
         ZvGameShared::getInstance()->clearParticleRes();
+        // A picture an earlier test left in the cache was made without decoding ahead and would
+        // be found as it is; a drawing run decodes ahead from its first picture on.
+        TextureCache::getInstance()->removeUnusedTextures();
         TextureCache::getInstance()->setDecodesAhead(true);
     }
     void TearDown() override {
