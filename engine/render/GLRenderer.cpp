@@ -175,10 +175,7 @@ GLRenderer::GLRenderer() {
 
 GLRenderer::~GLRenderer() {
     // Textures outlive the context: they upload again into the next renderer's context.
-    for (Texture2D* texture : uploaded_) {
-        texture->setBackendHandle(0);
-        texture->setUploadedRevision(0);
-    }
+    textures_.detachAll();
     for (auto& [texture, framebuffer] : framebuffers_) {
         deleteFramebuffer(framebuffer);
     }
@@ -208,8 +205,7 @@ void GLRenderer::releaseTexture(Texture2D* texture) {
         current_->framebuffers_.erase(framebuffer);
     }
     glDeleteTextures(1, &handle);
-    std::erase(current_->uploaded_, texture);
-    current_->rowsHanded_.erase(texture);
+    current_->textures_.forget(texture);
     if (current_->batchTexture_ == texture) {
         current_->flush();
     }
@@ -401,133 +397,24 @@ GLRenderer::CompiledProgram* GLRenderer::programFor(ProgramState* state) {
     return compiled->handle != 0 ? compiled : defaultProgram_;
 }
 
-Renderer::TextureUpload GLRenderer::prepareTexture(const Texture2D* constTexture,
-                                                   size_t byteBudget) {
-    if (!constTexture) {
-        return {};
-    }
-    // Binding unit 0 here is harmless: every batch binds its own texture before drawing.
-    auto* texture = const_cast<Texture2D*>(constTexture);
-    auto handed = rowsHanded_.find(texture);
-    if (handed == rowsHanded_.end() && isOnDevice(*texture)) {
-        return {};
-    }
-    const std::vector<uint8_t>& pixels = texture->getPixels();
-    const size_t rowBytes = size_t(texture->getPixelsWide()) * 4;
-    const int height = texture->getPixelsHigh();
-    const size_t wholeBytes = rowBytes * size_t(height);
-    if (pixels.empty() || (handed == rowsHanded_.end() && wholeBytes <= byteBudget)) {
-        if (handed != rowsHanded_.end()) {
-            rowsHanded_.erase(handed);
-        }
-        uploadWhole(texture);
-        return {wholeBytes, true};
-    }
-    // A large picture goes in bands of rows over several frames: handing a software driver a
-    // whole raider sheet at once takes a frame's worth of time.
-    if (handed == rowsHanded_.end()) {
-        reserveTexture(texture);
-        handed = rowsHanded_.find(texture);
-    }
-    const int rows =
-        std::clamp(int(byteBudget / std::max<size_t>(rowBytes, 1)), 1, height - handed->second);
-    glBindTexture(GL_TEXTURE_2D, texture->getBackendHandle());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, handed->second, texture->getPixelsWide(), rows, GL_RGBA,
-                    GL_UNSIGNED_BYTE, pixels.data() + rowBytes * size_t(handed->second));
-    handed->second += rows;
-    if (handed->second < height) {
-        return {rowBytes * size_t(rows), false};
-    }
-    rowsHanded_.erase(handed);
-    finishUpload(texture);
-    return {rowBytes * size_t(rows), true};
+Renderer::TextureUpload GLRenderer::prepareTexture(const Texture2D* texture, size_t byteBudget) {
+    return textures_.prepareTexture(texture, byteBudget);
 }
 
-bool GLRenderer::uploadRows(const Texture2D* constTexture, int firstRow, int rows,
-                            const uint8_t* rgba) {
-    auto* texture = const_cast<Texture2D*>(constTexture);
-    if (!texture || !rgba || rows <= 0) {
-        return false;
-    }
-    auto handed = rowsHanded_.find(texture);
-    if (handed == rowsHanded_.end()) {
-        if (isOnDevice(*texture)) {
-            return true;
-        }
-        reserveTexture(texture);
-        handed = rowsHanded_.find(texture);
-    }
-    glBindTexture(GL_TEXTURE_2D, texture->getBackendHandle());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, texture->getPixelsWide(), rows, GL_RGBA,
-                    GL_UNSIGNED_BYTE, rgba);
-    handed->second = std::max(handed->second, firstRow + rows);
-    if (handed->second < texture->getPixelsHigh()) {
-        return false;
-    }
-    rowsHanded_.erase(handed);
-    finishUpload(texture);
-    return true;
+bool GLRenderer::uploadRows(const Texture2D* texture, int firstRow, int rows, const uint8_t* rgba) {
+    return textures_.uploadRows(texture, firstRow, rows, rgba);
 }
 
 bool GLRenderer::isOnDevice(const Texture2D& texture) const {
-    return texture.getBackendHandle() != 0 &&
-           texture.getUploadedRevision() == texture.getRevision() &&
-           !rowsHanded_.contains(&texture);
+    return textures_.isOnDevice(texture);
 }
 
-void GLRenderer::reserveTexture(const Texture2D* constTexture) {
-    auto* texture = const_cast<Texture2D*>(constTexture);
-    if (!texture || isOnDevice(*texture) || rowsHanded_.contains(texture)) {
-        return;
-    }
-    bindDeviceTexture(texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    rowsHanded_.emplace(texture, 0);
+void GLRenderer::reserveTexture(const Texture2D* texture) {
+    textures_.reserveTexture(texture);
 }
 
-unsigned GLRenderer::textureHandle(const Texture2D* constTexture) {
-    if (!constTexture) {
-        return whiteTexture_;
-    }
-    // The upload bookkeeping lives on the texture; drawing does not change what it shows.
-    auto* texture = const_cast<Texture2D*>(constTexture);
-    // Drawn before all its bands were handed: the rest cannot wait.
-    const bool partly = !rowsHanded_.empty() && rowsHanded_.erase(texture) > 0;
-    if (!partly && isOnDevice(*texture)) {
-        return texture->getBackendHandle();
-    }
-    uploadWhole(texture);
-    return texture->getBackendHandle();
-}
-
-void GLRenderer::bindDeviceTexture(Texture2D* texture) {
-    GLuint handle = texture->getBackendHandle();
-    if (handle == 0) {
-        glGenTextures(1, &handle);
-        texture->setBackendHandle(handle);
-        uploaded_.push_back(texture);
-    }
-    glBindTexture(GL_TEXTURE_2D, handle);
-}
-
-void GLRenderer::uploadWhole(Texture2D* texture) {
-    bindDeviceTexture(texture);
-    // A render target and a picture that cannot be decoded start transparent.
-    const std::vector<uint8_t>& pixels = texture->getPixels();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : pixels.data());
-    finishUpload(texture);
-}
-
-// For the texture bound: its pixels are all on the device.
-void GLRenderer::finishUpload(Texture2D* texture) {
-    texture->releasePixelsAfterUpload();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    texture->setUploadedRevision(texture->getRevision());
+unsigned GLRenderer::textureHandle(const Texture2D* texture) {
+    return texture ? textures_.textureHandle(texture) : whiteTexture_;
 }
 
 void GLRenderer::drawBatch() {

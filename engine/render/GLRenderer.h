@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/GLTextureStore.h"
 #include "engine/render/Renderer.h"
 
 namespace lark {
@@ -88,12 +89,8 @@ class GLRenderer : public Renderer {
     void appendQuadIndices(size_t firstVertex, size_t count);
     CompiledProgram* programFor(ProgramState* state);
     CompiledProgram* compile(const GLProgram& program);
+    /// The device's texture for `texture`; the white one for untextured shapes.
     unsigned textureHandle(const Texture2D* texture);
-    /// Binds the device's texture for `texture`, made first if it has none yet.
-    void bindDeviceTexture(Texture2D* texture);
-    /// Puts the pixels of `texture`, as they are now, on the device in one go.
-    void uploadWhole(Texture2D* texture);
-    void finishUpload(Texture2D* texture);
     void applyTarget(const Target& target);
     void applyClipTest();
     Framebuffer framebufferFor(Texture2D* texture, unsigned textureHandle);
@@ -121,9 +118,7 @@ class GLRenderer : public Renderer {
     GLProgram* defaultSource_ = nullptr;
     GLProgram* alphaTestSource_ = nullptr;
     std::unordered_map<unsigned, Framebuffer> framebuffers_;  // by texture handle
-    std::vector<Texture2D*> uploaded_;
-    /// Textures on the device in part (prepareTexture): the rows handed so far, from the top.
-    std::unordered_map<const Texture2D*, int> rowsHanded_;
+    GLTextureStore textures_;
 
     std::vector<Target> targets_;
     std::vector<ClipLevel> clips_;
