@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
 #include "engine/render/ProgramState.h"
 #include "engine/render/Texture2D.h"
 
@@ -17,50 +18,9 @@ namespace lark {
 
 namespace {
 
-constexpr GLuint kPositionAttribute = 0;
-constexpr GLuint kColorAttribute = 1;
-constexpr GLuint kTexCoordAttribute = 2;
 // 16-bit indices reach this many vertices per draw call.
 constexpr size_t kMaxBatchVertices = 65536;
 constexpr size_t kMaxClipDepth = 8;
-
-const char* const kVertexShader = R"(
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-uniform mat4 u_MVPMatrix;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-void main() {
-    gl_Position = u_MVPMatrix * a_position;
-    v_color = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
-
-const char* const kFragmentShader = R"(
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main() {
-    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);
-}
-)";
-
-// Stencil shapes drawn from pictures only mark where the picture is solid enough.
-const char* const kAlphaTestFragmentShader = R"(
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-uniform sampler2D u_texture;
-uniform mediump float u_alphaValue;
-void main() {
-    lowp vec4 color = v_color * texture2D(u_texture, v_texCoord);
-    if (color.a <= u_alphaValue) {
-        discard;
-    }
-    gl_FragColor = color;
-}
-)";
 
 GLenum glBlendFactor(BlendFactor factor) {
     switch (factor) {
@@ -88,23 +48,6 @@ GLenum glBlendFactor(BlendFactor factor) {
     return GL_ONE;
 }
 
-GLuint compileShader(GLenum kind, const std::string& source) {
-    GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 1024> message{};
-        glGetShaderInfoLog(shader, GLsizei(message.size()), nullptr, message.data());
-        log("shader does not compile: %s", message.data());
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 /// Design space (0..w, 0..h, y up) to clip space, column-major.
 std::array<float, 16> orthographic(const Size& design) {
     std::array<float, 16> m{};
@@ -118,21 +61,6 @@ std::array<float, 16> orthographic(const Size& design) {
 }
 
 }  // namespace
-
-struct GLRenderer::CompiledProgram {
-    GLuint handle = 0;
-    GLint mvp = -1;
-    GLint texture = -1;
-    std::unordered_map<std::string, GLint> uniforms;
-
-    GLint location(const std::string& name) {
-        auto found = uniforms.find(name);
-        if (found == uniforms.end()) {
-            found = uniforms.emplace(name, glGetUniformLocation(handle, name.c_str())).first;
-        }
-        return found->second;
-    }
-};
 
 GLRenderer* GLRenderer::current_ = nullptr;
 
@@ -157,12 +85,7 @@ GLRenderer::GLRenderer() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    defaultSource_ = GLProgram::createWithSources(kVertexShader, kFragmentShader);
-    defaultSource_->retain();
-    alphaTestSource_ = GLProgram::createWithSources(kVertexShader, kAlphaTestFragmentShader);
-    alphaTestSource_->retain();
-    defaultProgram_ = compile(*defaultSource_);
-    alphaTestProgram_ = compile(*alphaTestSource_);
+    programs_ = std::make_unique<GLProgramCache>();
 
     vertices_.reserve(kMaxBatchVertices);
     indices_.reserve(kMaxBatchVertices * 3 / 2);
@@ -179,17 +102,14 @@ GLRenderer::~GLRenderer() {
     for (auto& [texture, framebuffer] : framebuffers_) {
         deleteFramebuffer(framebuffer);
     }
-    for (auto& [id, program] : programs_) {
-        glDeleteProgram(program->handle);
-        delete program;
-    }
+    // Moved out first: the programs' releaser finds no cache while it goes.
+    std::unique_ptr<GLProgramCache> programs = std::move(programs_);
+    programs.reset();
     glDeleteTextures(1, &whiteTexture_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteBuffers(1, &quadIndexBuffer_);
     current_ = nullptr;
-    defaultSource_->release();
-    alphaTestSource_->release();
     Texture2D::setHandleReleaser(nullptr);
     GLProgram::setReleaser(nullptr);
 }
@@ -212,15 +132,10 @@ void GLRenderer::releaseTexture(Texture2D* texture) {
 }
 
 void GLRenderer::releaseProgram(uint32_t programId) {
-    if (!current_) {
+    if (!current_ || !current_->programs_) {
         return;
     }
-    auto found = current_->programs_.find(programId);
-    if (found != current_->programs_.end()) {
-        glDeleteProgram(found->second->handle);
-        delete found->second;
-        current_->programs_.erase(found);
-    }
+    current_->programs_->release(programId);
 }
 
 void GLRenderer::setSurfaceSize(int width, int height) {
@@ -356,47 +271,6 @@ void GLRenderer::submitFrame() {
     glFlush();
 }
 
-GLRenderer::CompiledProgram* GLRenderer::compile(const GLProgram& program) {
-    GLuint vertex = compileShader(GL_VERTEX_SHADER, program.getVertexSource());
-    GLuint fragment = compileShader(GL_FRAGMENT_SHADER, program.getFragmentSource());
-    auto* compiled = new CompiledProgram();
-    if (vertex != 0 && fragment != 0) {
-        GLuint handle = glCreateProgram();
-        glAttachShader(handle, vertex);
-        glAttachShader(handle, fragment);
-        glBindAttribLocation(handle, kPositionAttribute, "a_position");
-        glBindAttribLocation(handle, kColorAttribute, "a_color");
-        glBindAttribLocation(handle, kTexCoordAttribute, "a_texCoord");
-        glLinkProgram(handle);
-        GLint ok = GL_FALSE;
-        glGetProgramiv(handle, GL_LINK_STATUS, &ok);
-        if (ok) {
-            compiled->handle = handle;
-            compiled->mvp = glGetUniformLocation(handle, "u_MVPMatrix");
-            compiled->texture = glGetUniformLocation(handle, "u_texture");
-        } else {
-            log("shader program does not link");
-            glDeleteProgram(handle);
-        }
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    programs_[program.getId()] = compiled;
-    return compiled;
-}
-
-GLRenderer::CompiledProgram* GLRenderer::programFor(ProgramState* state) {
-    if (!state) {
-        return drawingStencil_ && stencilAlphaThreshold_ < 1.0f ? alphaTestProgram_
-                                                                : defaultProgram_;
-    }
-    const GLProgram& program = *state->getProgram();
-    auto found = programs_.find(program.getId());
-    CompiledProgram* compiled = found != programs_.end() ? found->second : compile(program);
-    // A program that does not build draws as the default one rather than not at all.
-    return compiled->handle != 0 ? compiled : defaultProgram_;
-}
-
 Renderer::TextureUpload GLRenderer::prepareTexture(const Texture2D* texture, size_t byteBudget) {
     return textures_.prepareTexture(texture, byteBudget);
 }
@@ -418,16 +292,17 @@ unsigned GLRenderer::textureHandle(const Texture2D* texture) {
 }
 
 void GLRenderer::drawBatch() {
-    CompiledProgram* program = programFor(batchProgram_);
+    GLProgramCache::CompiledProgram* program =
+        programs_->programFor(batchProgram_, drawingStencil_ && stencilAlphaThreshold_ < 1.0f);
     glUseProgram(program->handle);
     const Target& target = currentTarget();
     const auto projection = orthographic(target.designSize);
     glUniformMatrix4fv(program->mvp, 1, GL_FALSE, projection.data());
     glUniform1i(program->texture, 0);
-    if (program == alphaTestProgram_) {
+    if (program == programs_->alphaTestProgram()) {
         glUniform1f(program->location("u_alphaValue"), stencilAlphaThreshold_);
     }
-    if (batchProgram_ && program != defaultProgram_) {
+    if (batchProgram_ && program != programs_->defaultProgram()) {
         batchProgram_->runCallbacks();
         for (const auto& [name, value] : batchProgram_->getUniforms()) {
             GLint location = program->location(name);
@@ -477,14 +352,14 @@ void GLRenderer::drawBatch() {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)),
                      indices_.data(), GL_STREAM_DRAW);
     }
-    glEnableVertexAttribArray(kPositionAttribute);
-    glEnableVertexAttribArray(kColorAttribute);
-    glEnableVertexAttribArray(kTexCoordAttribute);
-    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+    glEnableVertexAttribArray(GLProgramCache::kPositionAttribute);
+    glEnableVertexAttribArray(GLProgramCache::kColorAttribute);
+    glEnableVertexAttribArray(GLProgramCache::kTexCoordAttribute);
+    glVertexAttribPointer(GLProgramCache::kPositionAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, position)));
-    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
-    glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+    glVertexAttribPointer(GLProgramCache::kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE,
+                          sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(GLProgramCache::kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, texCoord)));
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;

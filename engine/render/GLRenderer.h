@@ -4,16 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/GLProgramCache.h"
 #include "engine/render/GLTextureStore.h"
 #include "engine/render/Renderer.h"
 
 namespace lark {
-
-class GLProgram;
 
 class GLRenderer : public Renderer {
   public:
@@ -61,7 +61,6 @@ class GLRenderer : public Renderer {
     size_t getDrawCallCount() const { return drawCalls_; }
 
   private:
-    struct CompiledProgram;
     struct ClipLevel {
         unsigned reference = 0;
         unsigned mask = 0;
@@ -87,8 +86,6 @@ class GLRenderer : public Renderer {
     void drawBatch();
     /// Two triangles for each of `count` quads whose corners start at `firstVertex`.
     void appendQuadIndices(size_t firstVertex, size_t count);
-    CompiledProgram* programFor(ProgramState* state);
-    CompiledProgram* compile(const GLProgram& program);
     /// The device's texture for `texture`; the white one for untextured shapes.
     unsigned textureHandle(const Texture2D* texture);
     void applyTarget(const Target& target);
@@ -112,11 +109,7 @@ class GLRenderer : public Renderer {
     unsigned quadIndexBuffer_ = 0;
     bool quadsOnly_ = true;
     unsigned whiteTexture_ = 0;
-    std::unordered_map<uint32_t, CompiledProgram*> programs_;
-    CompiledProgram* defaultProgram_ = nullptr;
-    CompiledProgram* alphaTestProgram_ = nullptr;
-    GLProgram* defaultSource_ = nullptr;
-    GLProgram* alphaTestSource_ = nullptr;
+    std::unique_ptr<GLProgramCache> programs_;
     std::unordered_map<unsigned, Framebuffer> framebuffers_;  // by texture handle
     GLTextureStore textures_;
 
