@@ -251,9 +251,10 @@ class ParticlePicturesTest : public ::testing::Test {
         files->addSearchPath(kAssets);
         // Definitions read before (as empty ones, where the fixtures have none) are read again.
         ZvGameShared::getInstance()->clearParticleRes();
-        // A picture an earlier test left in the cache was made without decoding ahead and would
-        // be found as it is; a drawing run decodes ahead from its first picture on.
-        TextureCache::getInstance()->removeUnusedTextures();
+        // A picture an earlier test left in the cache (made without decoding ahead, or already
+        // handed to its device and its pixels let go) would be found as it is; a drawing run
+        // decodes ahead from its first picture on. What still holds one keeps its own.
+        TextureCache::getInstance()->removeAllTextures();
         TextureCache::getInstance()->setDecodesAhead(true);
     }
     void TearDown() override {
