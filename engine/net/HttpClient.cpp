@@ -8,9 +8,9 @@
 #include "engine/base/Log.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace lark {
@@ -19,8 +19,7 @@ namespace {
 
 // A response file is made new: a link left with its name is removed, never written through.
 FILE* openFresh(const std::string& path) {
-    ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = FileUtils::createFresh(path);
     FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (fd >= 0 && !file) {
         ::close(fd);

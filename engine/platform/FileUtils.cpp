@@ -1,5 +1,8 @@
 #include "engine/platform/FileUtils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +13,13 @@
 namespace fs = std::filesystem;
 
 namespace lark {
+
+int FileUtils::createFresh(const std::string& path) {
+    // A file left by a crash, or a link someone put in its place: writing through the link
+    // would overwrite whatever it leads to, anywhere the player may write.
+    ::unlink(path.c_str());
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
 
 namespace {
 std::string withTrailingSlash(std::string path) {

@@ -14,6 +14,10 @@ class FileUtils {
   public:
     static FileUtils* getInstance();
 
+    /// Opens `path` as a new, empty file to write (a descriptor the caller closes), or -1.
+    /// Whatever had the name goes first; a link planted there is removed, never followed.
+    static int createFresh(const std::string& path);
+
     /// The folder every relative search path hangs from; it is also searched last by itself.
     void setAssetsRoot(const std::string& root);
     const std::string& getAssetsRoot() const { return assetsRoot_; }

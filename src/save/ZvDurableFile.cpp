@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/platform/FileUtils.h"
+
 namespace {
 
 bool syncDescriptorOf(const std::string& path, int flags) {
@@ -102,10 +104,7 @@ bool ZvDurableFile::copy(const std::string& from, const std::string& to) {
 }
 
 int ZvDurableFile::createFresh(const std::string& path) {
-    // A file left by a crash, or a link someone put in its place: writing through the link
-    // would overwrite whatever it leads to, anywhere the player may write.
-    ::unlink(path.c_str());
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    return lark::FileUtils::createFresh(path);
 }
 
 bool ZvDurableFile::writeFresh(const std::string& path, const std::string& bytes) {
