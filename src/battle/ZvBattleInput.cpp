@@ -66,8 +66,16 @@ void ZvBattleInput::registerTouches(Node* scene) {
     touchListener_->setSwallowTouches(true);
     touchListener_->onTouchBegan = [this](Touch* t, Event*) { return touchBegan(t); };
     touchListener_->onTouchMoved = [this](Touch* t, Event*) { touchMoved(t); };
-    touchListener_->onTouchEnded = [this](Touch*, Event*) { touchEnded(); };
-    touchListener_->onTouchCancelled = [this](Touch*, Event*) { touchCancelled(); };
+    touchListener_->onTouchEnded = [this](Touch* t, Event*) {
+        if (isFollowing(t)) {
+            touchEnded();
+        }
+    };
+    touchListener_->onTouchCancelled = [this](Touch* t, Event*) {
+        if (isFollowing(t)) {
+            touchCancelled();
+        }
+    };
     touchListener_->retain();
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         touchListener_, scene);
@@ -99,12 +107,23 @@ void ZvBattleInput::releaseKeys() {
 
 // ---- touches: the bag or the wheel ----------------------------------------------------------
 
+bool ZvBattleInput::isFollowing(const Touch* touch) const {
+    return touchActive_ && touch->getId() == touchId_;
+}
+
 bool ZvBattleInput::touchBegan(Touch* touch) {
+    if (touchActive_) {
+        // One finger plays at a time: a second one would take over the draw or the drag, and
+        // the first one's release would then be nobody's, leaving the bow drawn and the aim
+        // drifting. It is not claimed, so its moves and release never come here.
+        return false;
+    }
     if (covered()) {
         return true;  // claimed, but nothing happens, not even on release
     }
     bagTouch_ = false;
     touchActive_ = true;
+    touchId_ = touch->getId();
     syncWheelHeld();
     bag_.touchStarted();
     touchPos_ = touch->getLocation();
@@ -125,7 +144,7 @@ bool ZvBattleInput::touchBegan(Touch* touch) {
 }
 
 void ZvBattleInput::touchMoved(Touch* touch) {
-    if (!touchActive_) {
+    if (!isFollowing(touch)) {
         return;
     }
     touchPos_ = touch->getLocation();

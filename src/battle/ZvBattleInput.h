@@ -1,7 +1,7 @@
 // Where the battle's input goes. A finger down on the bag drags or taps the bag's items, any
 // other finger steers the control wheel; keys and the stick go to the battle's keys while the
 // stage is played and nothing covers the field; the back key closes a tutorial card or pauses.
-// It keeps the finger down now, and tells the aim control whether the wheel is held.
+// It follows one finger at a time, and tells the aim control whether the wheel is held.
 #pragma once
 
 #include <functional>
@@ -63,6 +63,8 @@ class ZvBattleInput {
     bool covered() const { return isCovered && isCovered(); }
     bool isTakingKeys() const { return playing() && !covered(); }
     bool fingerOnWheel() const { return touchActive_ && !bagTouch_; }
+    /// `touch` is the finger the battle follows now.
+    bool isFollowing(const lark::Touch* touch) const;
     /// Tells the aim control whether a finger or a draw key holds the wheel now.
     void syncWheelHeld();
     void registerKeys(lark::Node* scene);
@@ -72,6 +74,7 @@ class ZvBattleInput {
     ZvItemBag& bag_;
     ZvBattleKeys& keys_;
     bool touchActive_ = false;
+    int touchId_ = 0;
     bool bagTouch_ = false;
     lark::Vec2 touchPos_;
     lark::EventListenerKeyboard* keyListener_ = nullptr;

@@ -20,9 +20,10 @@ HeadlessBackend* device() {
     return dynamic_cast<HeadlessBackend*>(Director::getInstance()->getBackend());
 }
 
-void push(InputEvent::Kind kind, const Vec2& at) {
+void push(InputEvent::Kind kind, const Vec2& at, int finger = 0) {
     InputEvent e;
     e.kind = kind;
+    e.touchId = finger;
     // The headless device is as large as the design space; windows count y downwards.
     e.windowPoint = Vec2(at.x, Director::getInstance()->getWinSize().height - at.y);
     device()->pushEvent(e);
@@ -96,18 +97,18 @@ void BattleTestWorld::waitUntilReady() {
     }
 }
 
-void BattleTestWorld::touchDown(const Vec2& at) {
-    push(InputEvent::Kind::TouchBegan, at);
+void BattleTestWorld::touchDown(const Vec2& at, int finger) {
+    push(InputEvent::Kind::TouchBegan, at, finger);
     runFrames(1);
 }
 
-void BattleTestWorld::touchMove(const Vec2& at) {
-    push(InputEvent::Kind::TouchMoved, at);
+void BattleTestWorld::touchMove(const Vec2& at, int finger) {
+    push(InputEvent::Kind::TouchMoved, at, finger);
     runFrames(1);
 }
 
-void BattleTestWorld::touchUp(const Vec2& at) {
-    push(InputEvent::Kind::TouchEnded, at);
+void BattleTestWorld::touchUp(const Vec2& at, int finger) {
+    push(InputEvent::Kind::TouchEnded, at, finger);
     runFrames(1);
 }
 

@@ -29,10 +29,11 @@ class BattleTestWorld {
     /// Runs until the curtain has gone and the bow is loaded (at most 10 s).
     void waitUntilReady();
 
-    /// Touches at a point of the design space (y up), through the device's input.
-    void touchDown(const lark::Vec2& at);
-    void touchMove(const lark::Vec2& at);
-    void touchUp(const lark::Vec2& at);
+    /// Touches at a point of the design space (y up), through the device's input; `finger`
+    /// tells the fingers of a touch screen apart (the mouse is 0).
+    void touchDown(const lark::Vec2& at, int finger = 0);
+    void touchMove(const lark::Vec2& at, int finger = 0);
+    void touchUp(const lark::Vec2& at, int finger = 0);
     /// A key (an engine key code) goes down or up, through the device's input; one frame runs.
     void key(int keyCode, bool pressed);
     /// The game controller's left stick (y down, as devices report it); one frame runs.

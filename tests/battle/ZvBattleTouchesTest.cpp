@@ -105,4 +105,57 @@ TEST_F(ZvBattleTouchesTest, ABagItemDraggedIntoThePauseIsNotUsed) {
     expectTheItemUnused(scene);
 }
 
+// A second finger while the first draws: on the field elsewhere, or dragging a bag item out.
+struct SecondFinger {
+    const char* name;
+    bool onTheBag;
+};
+
+class ZvBattleSecondFingerTest : public ::testing::TestWithParam<SecondFinger> {
+  protected:
+    BattleTestWorld world;
+};
+
+TEST_P(ZvBattleSecondFingerTest, LeavesTheFirstFingersDrawToShootWhenItLifts) {
+    ZvGameDatas::getInstance()->setInventorySlot(0, kSnareTraps, 2);
+    ZvPlayScene* scene = world.startStage(1);
+    world.waitUntilReady();
+    Vec2 second(200, 700);
+    if (GetParam().onTheBag) {
+        scene->expandBagBox();
+        world.runSeconds(0.6f);
+        ASSERT_TRUE(scene->getBagSlotCentre(0, second));
+    }
+    world.touchDown(Vec2(320, 400), 0);
+    world.touchMove(Vec2(420, 400), 0);
+    world.runSeconds(0.5f);
+    ASSERT_EQ(scene->getBowState(), BOW_STATE_DRAWN);
+
+    world.touchDown(second, 1);
+    world.runSeconds(0.3f);
+    world.touchMove(Vec2(320, 300), 1);
+    world.runSeconds(0.1f);
+    world.touchUp(Vec2(320, 300), 1);
+    world.runSeconds(0.1f);
+    EXPECT_EQ(scene->getBowState(), BOW_STATE_DRAWN) << "the first finger still draws";
+    EXPECT_EQ(scene->getShotCount(), 0);
+    EXPECT_EQ(scene->getBagDragIcon(), nullptr);
+    EXPECT_TRUE(scene->getProps().empty());
+    EXPECT_EQ(ZvGameDatas::getInstance()->getInventorySlot(0).count.getNum(), 2);
+
+    world.touchUp(Vec2(420, 400), 0);
+    world.runSeconds(0.2f);
+    EXPECT_EQ(scene->getShotCount(), 1) << "the first finger's release shoots";
+    EXPECT_NE(scene->getBowState(), BOW_STATE_DRAWN);
+    EXPECT_FALSE(scene->getControlWheel()->isVisible());
+    const Vec2 aim = scene->getAimFocus();
+    world.runSeconds(1.0f);
+    EXPECT_EQ(scene->getAimFocus(), aim) << "the aim does not drift on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fingers, ZvBattleSecondFingerTest,
+                         ::testing::Values(SecondFinger{"OnTheField", false},
+                                           SecondFinger{"OnABagItem", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
