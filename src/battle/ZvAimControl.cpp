@@ -138,6 +138,10 @@ void ZvAimControl::steer(float angle, float push) {
 
 void ZvAimControl::wheelCancelled() {
     hideCtlWheel();
+    drawCancelled();
+}
+
+void ZvAimControl::drawCancelled() {
     if (bowState_ != BOW_STATE_DRAWN) {
         return;
     }

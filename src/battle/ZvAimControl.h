@@ -57,6 +57,9 @@ class ZvAimControl {
     void steer(float angle, float push);
     /// The touch on the wheel was taken away: the wheel goes, a drawn bow eases back unshot.
     void wheelCancelled();
+    /// The draw was let go without a release (its key is never heard going up): a drawn bow
+    /// eases back to loaded, unshot.
+    void drawCancelled();
     /// One frame of aiming: the focus follows the wheel, the draw goes on.
     void update(float dt);
     void pauseBow();

@@ -97,11 +97,12 @@ void ZvBattleInput::dragBag(float dt) {
 
 void ZvBattleInput::releaseAll() {
     touchActive_ = false;
-    releaseKeys();
+    keys_.releaseAll();
+    syncWheelHeld();
 }
 
 void ZvBattleInput::releaseKeys() {
-    keys_.releaseAll();
+    keys_.cancelAll();
     syncWheelHeld();
 }
 

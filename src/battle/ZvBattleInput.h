@@ -48,7 +48,8 @@ class ZvBattleInput {
     void dragBag(float dt);
     /// The finger and every key are let go without acting (a stage ends or starts again).
     void releaseAll();
-    /// Every key is let go: while paused their release is never heard.
+    /// Every key is let go: while paused their release is never heard, so a draw they held
+    /// eases back unshot.
     void releaseKeys();
 
     bool touchBegan(lark::Touch* touch);

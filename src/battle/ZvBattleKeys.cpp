@@ -73,7 +73,7 @@ bool ZvBattleKeys::keyPressed(int keyCode) {
             return true;
         case KEY_CODE_P:
         case KEY_CODE_MENU:
-            releaseAll();
+            cancelAll();
             if (onPause) {
                 onPause();
             }
@@ -120,8 +120,17 @@ void ZvBattleKeys::update(bool fingerOnWheel) {
     }
 }
 
+void ZvBattleKeys::cancelAll() {
+    if (!drawKeys_.empty()) {
+        // As for a touch taken away: no bow stays drawn with no key down, waiting for the
+        // next press and release to shoot.
+        drawKeys_.clear();
+        aim_.drawCancelled();
+    }
+    releaseAll();
+}
+
 void ZvBattleKeys::releaseAll() {
-    drawKeys_.clear();
     steerKeys_.clear();
     stick_ = Vec2();
     if (steering_) {

@@ -29,8 +29,11 @@ class ZvBattleKeys {
     void update(bool fingerOnWheel);
     /// A key or button that draws is held.
     bool isDrawHeld() const { return !drawKeys_.empty(); }
-    /// Nothing is held any more (the battle paused or ended without seeing the keys go up).
+    /// Nothing is held any more (the battle ended without seeing the keys go up).
     void releaseAll();
+    /// The same while the battle goes on after a pause that took the keys: a draw they held
+    /// is let go unshot, the bow eased back to loaded.
+    void cancelAll();
 
     static bool isDrawKey(int keyCode);
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "BattleTestWorld.h"
 #include "battle/ZvBattleRules.h"
@@ -173,6 +175,37 @@ TEST_F(ZvBattleKeysTest, PAndStartPauseAndAPausedBattleHearsNoKeys) {
         EXPECT_NE(scene->getBowState(), BOW_STATE_DRAWN);
         world.key(lark::KEY_CODE_SPACE, false);
         world.key(lark::KEY_CODE_RIGHT, false);
+    }
+}
+
+// The pause page takes the keys, so the battle never hears a draw key held into it go up.
+TEST_F(ZvBattleKeysTest, ADrawKeyHeldIntoAPauseIsLetGoUnshot) {
+    const std::pair<const char*, std::function<void(ZvPlayScene*)>> pauses[] = {
+        {"P", [this](ZvPlayScene*) { world.key('P', true); }},
+        {"back key", [](ZvPlayScene* scene) { scene->backKeyPressed(); }},
+        {"another window",
+         [this](ZvPlayScene*) { world.deviceEvent(lark::InputEvent::Kind::FocusLost); }},
+    };
+    for (const auto& [name, pause] : pauses) {
+        ZvPlayScene* scene = ready();
+        world.key(lark::KEY_CODE_SPACE, true);
+        world.runSeconds(0.5f);
+        ASSERT_EQ(scene->getBowState(), BOW_STATE_DRAWN) << name;
+        pause(scene);
+        ASSERT_TRUE(scene->getPauseScene()->isVisible()) << name;
+        world.key(lark::KEY_CODE_SPACE, false);  // heard by the pause page only
+        scene->getPauseScene()->backKeyPressed();
+        world.runSeconds(0.5f);
+        ASSERT_FALSE(scene->getPauseScene()->isVisible()) << name;
+        EXPECT_EQ(scene->getBowState(), BOW_STATE_LOADED) << name << ": eased back, loaded";
+        EXPECT_EQ(scene->getShotCount(), 0) << name;
+
+        world.key(lark::KEY_CODE_SPACE, true);  // the next press draws, its release shoots
+        EXPECT_EQ(scene->getBowState(), BOW_STATE_DRAWN) << name;
+        world.runSeconds(0.3f);
+        world.key(lark::KEY_CODE_SPACE, false);
+        world.runFrames(6);
+        EXPECT_EQ(scene->getShotCount(), 1) << name;
     }
 }
 
