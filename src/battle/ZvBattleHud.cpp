@@ -128,17 +128,22 @@ void ZvBattleHud::liftCurtain(const std::string& title) {
         Sequence::create(DelayTime::create(2.0f), FadeOut::create(0.8f), Hide::create(), nullptr));
 }
 
-void ZvBattleHud::dropCurtain(const std::string& title, std::function<void()> covered) {
+void ZvBattleHud::dropCurtain(const std::string& title, std::function<void()> covered,
+                              unsigned char fromOpacity) {
     stageTitle_->setString(title);
     curtain_->stopAllActions();
     curtain_->setVisible(true);
-    curtain_->setOpacity(0);
+    curtain_->setOpacity(fromOpacity);
     curtain_->runAction(
         Sequence::create(FadeIn::create(0.5f), CallFunc::create(std::move(covered)), nullptr));
 }
 
 bool ZvBattleHud::isCurtainShown() const {
     return curtain_ && curtain_->isVisible();
+}
+
+unsigned char ZvBattleHud::curtainOpacity() const {
+    return isCurtainShown() ? curtain_->getOpacity() : 0;
 }
 
 void ZvBattleHud::hideCounters() {

@@ -45,9 +45,12 @@ class ZvBattleHud {
     void playUnderAttackEffDone();
     /// A stage starts: the curtain shows its title, then fades away.
     void liftCurtain(const std::string& title);
-    /// The curtain fades in over the battle, then `covered` runs.
-    void dropCurtain(const std::string& title, std::function<void()> covered);
+    /// The curtain fades in over the battle from `fromOpacity`, then `covered` runs.
+    void dropCurtain(const std::string& title, std::function<void()> covered,
+                     unsigned char fromOpacity = 0);
     bool isCurtainShown() const;
+    /// How dark the curtain makes the battle: 0 while it is hidden, 255 when it covers it.
+    unsigned char curtainOpacity() const;
     /// Floats the coins a killed role dropped up from it, in the map layer.
     void showCoinGain(lark::Node* mapLayer, ZvRoleObj* role, int coins);
 

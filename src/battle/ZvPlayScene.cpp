@@ -15,6 +15,7 @@
 #include "platform/ZvSound.h"
 #include "save/ZvGameDatas.h"
 #include "scenes/ZvMainScene.h"
+#include "ui/ZvDialogFrame.h"
 
 using namespace lark;
 
@@ -315,7 +316,10 @@ void ZvPlayScene::gameStart() {
 }
 
 void ZvPlayScene::restartGame() {
-    hud_.dropCurtain(getStageInfo(), [this] { initStageDatas(); });
+    // A restart comes from the pause page or the result, whose dim layer has just gone: the
+    // curtain starts as dark as that layer, so the field does not flash up bright before it.
+    hud_.dropCurtain(
+        getStageInfo(), [this] { initStageDatas(); }, ZvDialogFrame::BATTLE_DIM_ALPHA);
 }
 
 lark::Node* ZvPlayScene::getTechLayer() const {

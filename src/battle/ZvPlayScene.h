@@ -153,6 +153,7 @@ class ZvPlayScene : public BaseScene,
     int getStageId() const { return stageId_; }
     bool isFreeMode() const;
     bool isCurtainShown() const;
+    unsigned char getCurtainOpacity() const { return hud_.curtainOpacity(); }
     bool hasTechLayer() const { return tutorials_.hasTechLayer(); }
     lark::Node* getTechLayer() const;
     int getGameOverCount() const { return gameOverCount_; }

@@ -19,6 +19,9 @@
 #include "roles/ZvRoleObj.h"
 #include "save/ZvGameDatas.h"
 #include "scenes/ZvMainScene.h"
+#include "scenes/ZvPauseScene.h"
+#include "scenes/ZvStageOverScene.h"
+#include "ui/ZvDialogFrame.h"
 
 using lark::Vec2;
 
@@ -181,6 +184,63 @@ TEST_F(ZvPlaySceneTest, ARestartAfterTheResultStartsTheStageAfresh) {
     EXPECT_EQ(scene->getArrowsLeft(), 50);
     EXPECT_EQ(scene->getPlayerHp(), ZvGameDatas::getInstance()->getPlayerStatus()->hpVal.getNum());
     EXPECT_EQ(scene->getPendingSpawnCount(), 12u);
+}
+
+// How dark the field is drawn in this frame: under an open overlay's dim layer, the curtain,
+// or neither.
+int fieldDarkness(ZvPlayScene* scene) {
+    int dark = scene->getCurtainOpacity();
+    for (lark::Node* overlay : {static_cast<lark::Node*>(scene->getPauseScene()),
+                                static_cast<lark::Node*>(scene->getStageOverScene())}) {
+        if (overlay && overlay->isVisible()) {
+            dark = std::max(dark, int(ZvDialogFrame::BATTLE_DIM_ALPHA));
+        }
+    }
+    return dark;
+}
+
+TEST_F(ZvPlaySceneTest, ARestartFromAnOverlayDarkensTheFieldWithoutAFlash) {
+    struct Case {
+        const char* name;
+        bool fromResult;
+        void (*press)(ZvPlayScene*);
+    };
+    const Case cases[] = {
+        {"result, replay", true,
+         [](ZvPlayScene* s) { s->getStageOverScene()->menuReplayCallback(nullptr); }},
+        {"result, next", true,
+         [](ZvPlayScene* s) { s->getStageOverScene()->menuNextCallback(nullptr); }},
+        {"result, back key", true,
+         [](ZvPlayScene* s) { s->getStageOverScene()->backKeyPressed(); }},
+        {"pause, replay", false,
+         [](ZvPlayScene* s) { s->getPauseScene()->menuReplayCallback(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        ZvPlayScene* scene = world.startStage(1);
+        world.runSeconds(4.0f);
+        if (c.fromResult) {
+            scene->playerUnderAttack(blow(scene->getPlayerHp() + 1));
+            world.runSeconds(4.0f);  // the rows, stars and buttons have come
+            ASSERT_TRUE(scene->getStageOverScene() && scene->getStageOverScene()->isVisible())
+                << c.name;
+        } else {
+            scene->backKeyPressed();
+            world.runSeconds(0.5f);
+            ASSERT_TRUE(scene->getPauseScene() && scene->getPauseScene()->isVisible()) << c.name;
+        }
+        const int dim = ZvDialogFrame::BATTLE_DIM_ALPHA;
+        ASSERT_GE(fieldDarkness(scene), dim) << c.name;
+        c.press(scene);
+        int frames = 0;
+        for (; frames < 120 && scene->getCurtainOpacity() < 255; ++frames) {
+            world.runFrames(1);
+            ASSERT_GE(fieldDarkness(scene), dim)
+                << c.name << ": the field showed bright " << frames + 1 << " frames after the tap";
+        }
+        EXPECT_LT(frames, 120) << c.name << ": the curtain never covered the field";
+        world.runSeconds(0.2f);
+        EXPECT_EQ(scene->getCurState(), PLAY_STATE_PLAYING) << c.name;
+    }
 }
 
 TEST_F(ZvPlaySceneTest, ThePauseOverlayStopsTheClockUntilItCloses) {
