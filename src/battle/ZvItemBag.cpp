@@ -347,17 +347,25 @@ void ZvItemBag::updateDrag(float dt, const Vec2& p) {
         return;
     }
     if (dragIcon_) {
-        dragIcon_->removeFromParentAndCleanup(true);
+        dragIcon_->setPosition(p);
+        return;
     }
+    // Lifted once and then carried: an icon made anew each frame showed over the field too,
+    // where it hid the target marker under it.
     dragIcon_ = Sprite::createWithSpriteFrame(selectedIcon_->getSpriteFrame());
     host_->addChild(dragIcon_, 104);
     dragIcon_->setPosition(p);
+    followDrag(p);  // the finger may have left the bag already
 }
 
 void ZvItemBag::touchMoved(const Vec2& p) {
     if (!dragIcon_ || selectedBagIndex_ < 0) {
         return;
     }
+    followDrag(p);
+}
+
+void ZvItemBag::followDrag(const Vec2& p) {
     setPropsAimmer(p);
     if (isOnBagBox(p)) {
         dragIcon_->setVisible(true);

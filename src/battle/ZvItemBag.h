@@ -53,6 +53,8 @@ class ZvItemBag {
     /// Drops the icon being dragged, if any.
     void dropDragIcon();
     lark::Sprite* getDragIcon() const { return dragIcon_; }
+    /// The target marker on the field where a dragged item would land.
+    lark::Node* getPropAimer() const { return propAimer_; }
     /// A second passes: props whose time is over leave the field.
     void ageProps(float dt);
     /// An active role walks the field: the props it steps on trigger.
@@ -101,6 +103,9 @@ class ZvItemBag {
     /// stops, so it cannot turn the arrow back.
     void faceToggle(float facing);
     void selectSlot(lark::Sprite* slot);
+    /// The dragged item is at `p`: over the bag its icon shows, over the field the target
+    /// marker does, and the bag opens or closes to match.
+    void followDrag(const lark::Vec2& p);
 
     ZvBattleField& field_;
     lark::Node* host_ = nullptr;

@@ -465,6 +465,57 @@ TEST_F(ZvPlaySceneTest, ABagItemDraggedOntoTheFieldIsUsedThereAndCancelledOverTh
     EXPECT_EQ(ZvGameDatas::getInstance()->getInventorySlot(0).count.getNum(), 1);
 }
 
+// Over the bag the lifted icon shows where the item is; over the field the target marker shows
+// where it will land, and the icon is not drawn over it.
+TEST_F(ZvPlaySceneTest, ADraggedItemShowsItsIconOverTheBagAndItsMarkerOverTheField) {
+    ZvGameDatas::getInstance()->setInventorySlot(0, 103, 2);  // snare traps
+    ZvPlayScene* scene = world.startStage(1);
+    world.waitUntilReady();
+    scene->expandBagBox();
+    world.runSeconds(0.6f);
+    Vec2 slot;
+    ASSERT_TRUE(scene->getBagSlotCentre(0, slot));
+    const lark::Node* marker = scene->itemBag().getPropAimer();
+    world.touchDown(slot);
+    world.runSeconds(0.3f);
+    ASSERT_NE(scene->getBagDragIcon(), nullptr);
+    EXPECT_TRUE(scene->getBagDragIcon()->isVisible());
+    EXPECT_FALSE(marker->isVisible());
+
+    world.touchMove(Vec2(320, 300));
+    world.runFrames(3);  // frames pass with the finger still
+    EXPECT_FALSE(scene->getBagDragIcon()->isVisible()) << "no icon over the marker";
+    EXPECT_TRUE(marker->isVisible());
+    EXPECT_EQ(marker->getPosition(), Vec2(320, 300));
+
+    world.touchMove(slot);  // back before the bag has slid far
+    world.runFrames(3);
+    EXPECT_TRUE(scene->getBagDragIcon()->isVisible());
+    EXPECT_FALSE(marker->isVisible());
+    world.touchUp(slot);
+    EXPECT_TRUE(scene->getProps().empty());
+}
+
+// A flick off the bag before the icon lifts, then a still finger: the item lands under it.
+TEST_F(ZvPlaySceneTest, AnItemFlickedOffTheBagBeforeItLiftsLandsUnderTheFinger) {
+    ZvGameDatas::getInstance()->setInventorySlot(0, 103, 2);  // snare traps
+    ZvPlayScene* scene = world.startStage(1);
+    world.waitUntilReady();
+    scene->expandBagBox();
+    world.runSeconds(0.6f);
+    Vec2 slot;
+    ASSERT_TRUE(scene->getBagSlotCentre(0, slot));
+    world.touchDown(slot);
+    world.touchMove(Vec2(300, 350));
+    world.runSeconds(0.3f);
+    ASSERT_NE(scene->getBagDragIcon(), nullptr);
+    EXPECT_FALSE(scene->getBagDragIcon()->isVisible());
+    EXPECT_TRUE(scene->itemBag().getPropAimer()->isVisible());
+    world.touchUp(Vec2(300, 350));
+    ASSERT_EQ(scene->getProps().size(), 1u);
+    EXPECT_EQ(scene->getProps().front()->getPosition(), Vec2(300, 350));
+}
+
 // ---- the map ----------------------------------------------------------------------------------
 
 TEST_F(ZvPlaySceneTest, TheMapFileGivesTheFieldItsObstaclesAndValues) {
