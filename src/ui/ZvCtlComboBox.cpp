@@ -19,6 +19,7 @@ constexpr float LIST_MARGIN = 10.0f;
 constexpr float VALUE_X = -21.0f;  // the value's centre, left of the arrow
 constexpr float TEXT_MARGIN = 10.0f;
 constexpr float OPTION_TEXT_SCALE = 0.85f;
+constexpr float ARROW_OVERHANG = 20.0f;  // the arrow reaches this far past the box's right end
 const char* const ARROW_DOWN = "cm_combobox_btn_down.png";
 const char* const ARROW_UP = "cm_combobox_btn_up.png";
 
@@ -68,23 +69,22 @@ bool ZvCtlComboBox::initCtl(float width) {
     boxBackground->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
     addChild(boxBackground, 1);
 
+    // The whole box is one item, its arrow at the right end: a tap anywhere on the box (or on
+    // the chosen text) unrolls the list, as the arrow alone did.
+    boxItem =
+        lark::MenuItemSprite::create(boxFace(ARROW_DOWN), boxFace(ARROW_UP), nullptr,
+                                     [this](lark::Ref* sender) { btnDropListCallback(sender); });
+    boxItem->setPosition(lark::Vec2(ARROW_OVERHANG * 0.5f, 0));
     valueLabel = ZvGameFonts::createLabel("");
     valueLabel->setColor(lark::Color3B{255, 255, 255});
     valueLabel->setAnchorPoint(lark::Vec2(0.5f, 0.5f));
     valueLabel->setAlignment(lark::TextHAlignment::Center);
-    valueLabel->setPosition(lark::Vec2(VALUE_X, 0));
-    addChild(valueLabel, 2);
-
-    arrowItem =
-        lark::MenuItemSprite::create(lark::Sprite::createWithSpriteFrameName(ARROW_DOWN),
-                                     lark::Sprite::createWithSpriteFrameName(ARROW_UP), nullptr,
-                                     [this](lark::Ref* sender) { btnDropListCallback(sender); });
-    float arrowWidth = arrowItem->getContentSize().width;
-    arrowItem->setPosition(lark::Vec2(width * 0.5f - arrowWidth * 0.5f + 20, 0));
-    lark::Menu* arrowMenu = lark::Menu::create();
-    arrowMenu->setPosition(lark::Vec2::ZERO);
-    arrowMenu->addChild(arrowItem);
-    addChild(arrowMenu, 3);
+    boxItem->addChild(valueLabel, 2);
+    placeValueLabel();
+    lark::Menu* boxMenu = lark::Menu::create();
+    boxMenu->setPosition(lark::Vec2::ZERO);
+    boxMenu->addChild(boxItem);
+    addChild(boxMenu, 3);
 
     updateDorpDownList();
     return true;
@@ -145,6 +145,8 @@ void ZvCtlComboBox::setSeledValue(int value) {
 void ZvCtlComboBox::setComboBoxWidth(float width) {
     comboBoxWidth = width;
     boxBackground->setContentSize(lark::Size(width, BOX_HEIGHT));
+    const bool open = dropList->isVisible();
+    showArrow(open ? ARROW_UP : ARROW_DOWN, open ? ARROW_DOWN : ARROW_UP);
     fitValueLabel();
 }
 
@@ -155,9 +157,28 @@ void ZvCtlComboBox::fitValueLabel() {
     valueLabel->shrinkToFit(std::max(room, 1.0f), BOX_HEIGHT - 4);
 }
 
+lark::Node* ZvCtlComboBox::boxFace(const char* arrowFrame) const {
+    lark::Sprite* arrow = lark::Sprite::createWithSpriteFrameName(arrowFrame);
+    const lark::Size& arrowSize = arrow->getContentSize();
+    lark::Node* face = lark::Node::create();
+    face->setContentSize(
+        lark::Size(comboBoxWidth + ARROW_OVERHANG, std::max(BOX_HEIGHT, arrowSize.height)));
+    arrow->setPosition(lark::Vec2(face->getContentSize().width - arrowSize.width * 0.5f,
+                                  face->getContentSize().height * 0.5f));
+    face->addChild(arrow);
+    return face;
+}
+
+void ZvCtlComboBox::placeValueLabel() {
+    // The face's left end is the box's: the text is centred at VALUE_X from the box's centre.
+    const lark::Size& face = boxItem->getContentSize();
+    valueLabel->setPosition(lark::Vec2(comboBoxWidth * 0.5f + VALUE_X, face.height * 0.5f));
+}
+
 void ZvCtlComboBox::showArrow(const char* normal, const char* selected) {
-    arrowItem->setNormalImage(lark::Sprite::createWithSpriteFrameName(normal));
-    arrowItem->setSelectedImage(lark::Sprite::createWithSpriteFrameName(selected));
+    boxItem->setNormalImage(boxFace(normal));
+    boxItem->setSelectedImage(boxFace(selected));
+    placeValueLabel();
 }
 
 void ZvCtlComboBox::openDropDownList() {

@@ -1,5 +1,6 @@
-// A drop-down selector: a box with the chosen option's text and an arrow that unrolls the list
-// of options below it; picking one sets the value, rolls the list up and tells the delegate.
+// A drop-down selector: a box with the chosen option's text and an arrow; a tap on the box
+// unrolls the list of options below it; picking one sets the value, rolls the list up and tells the
+// delegate.
 #pragma once
 
 #include <vector>
@@ -45,18 +46,22 @@ class ZvCtlComboBox : public lark::Node {
     lark::Scale9Sprite* getDropList() const { return dropList; }
     lark::Menu* getOptionMenu() const { return optionMenu; }
     lark::LabelBMFont* getValueLabel() const { return valueLabel; }
-    lark::MenuItemSprite* getArrowItem() const { return arrowItem; }
+    /// The box with its arrow, one item the finger or the focus frame presses.
+    lark::MenuItemSprite* getBoxItem() const { return boxItem; }
 
   private:
     /// Shrinks the selected text until it fits the box.
     void fitValueLabel();
     ZvCtlComboBox() = default;
     void showArrow(const char* normal, const char* selected);
+    /// The look of the box item: as wide as the box and its arrow, the arrow at the right end.
+    lark::Node* boxFace(const char* arrowFrame) const;
+    void placeValueLabel();
 
     ZvCtlComboBoxDelegate* delegate = nullptr;
     lark::Scale9Sprite* boxBackground = nullptr;
     float comboBoxWidth = 0.0f;
-    lark::MenuItemSprite* arrowItem = nullptr;
+    lark::MenuItemSprite* boxItem = nullptr;
     lark::Menu* optionMenu = nullptr;
     lark::Scale9Sprite* dropList = nullptr;
     lark::LabelBMFont* valueLabel = nullptr;

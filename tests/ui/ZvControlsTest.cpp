@@ -142,7 +142,7 @@ class ZvCtlComboBoxTest : public meadow::testing::MenuFixture, public ZvCtlCombo
         changes.push_back(sender->getSeledValue());
     }
     lark::Node* option(size_t k) { return box->getOptionMenu()->getChildren().at(k); }
-    void pressArrow() { tap(centreOf(box->getArrowItem())); }
+    void pressArrow() { tap(centreOf(box->getBoxItem())); }
 
     ZvCtlComboBox* box = nullptr;
     std::vector<int> changes;
@@ -190,6 +190,33 @@ TEST_F(ZvCtlComboBoxTest, ChoosingFromTheUnrolledListTellsTheDelegate) {
     EXPECT_EQ(changes, std::vector<int>({1}));
     EXPECT_EQ(box->getValueLabel()->getString(), "exp");
     EXPECT_FALSE(box->getDropList()->isVisible());
+}
+
+TEST_F(ZvCtlComboBoxTest, ATapAnywhereOnTheBoxUnrollsTheList) {
+    box->addComboItem(0, "Free Shoot");
+    box->addComboItem(1, "Experience");
+    box->updateDorpDownList();
+    const Vec2 centre = box->convertToWorldSpace(Vec2::ZERO);
+    const float half = box->getComboBoxWidth() * 0.5f;
+    const std::pair<const char*, Vec2> spots[] = {
+        {"the chosen text", box->getValueLabel()->convertToWorldSpace(Vec2::ZERO) +
+                                Vec2(box->getValueLabel()->getContentSize().width * 0.5f, 0)},
+        {"the box's left end", centre + Vec2(-half + 4, 0)},
+        {"the box's middle", centre},
+        {"the arrow", centre + Vec2(half, 0)},
+    };
+    for (const auto& [where, at] : spots) {
+        tap(at);
+        runSeconds(0.2f);
+        EXPECT_TRUE(box->getDropList()->isVisible()) << where;
+        tap(at);
+        runSeconds(0.2f);
+        EXPECT_FALSE(box->getDropList()->isVisible()) << where << ", pressed again";
+    }
+    tap(centre + Vec2(0, ZvCtlComboBox::BOX_HEIGHT));
+    runSeconds(0.2f);
+    EXPECT_FALSE(box->getDropList()->isVisible()) << "above the box";
+    EXPECT_TRUE(changes.empty());
 }
 
 TEST_F(ZvCtlComboBoxTest, ASecondPressTurnsTheRollingAround) {
