@@ -96,6 +96,9 @@ void ZvBattleInput::dragBag(float dt) {
 }
 
 void ZvBattleInput::releaseAll() {
+    if (touchActive_ && bagTouch_) {
+        bag_.touchCancelled();  // its target marker must not stay on the field
+    }
     touchActive_ = false;
     keys_.releaseAll();
     syncWheelHeld();

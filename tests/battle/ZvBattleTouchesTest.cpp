@@ -99,6 +99,16 @@ TEST_F(ZvBattleTouchesTest, ABagItemWhoseTouchIsTakenAwayIsNotUsedAndLeavesNoIco
     EXPECT_EQ(scene->getChildrenCount(), childrenBeforeDrag) << "no icon left lying on the field";
 }
 
+TEST_F(ZvBattleTouchesTest, ABagItemDraggedWhenTheStageEndsIsNotUsedAndItsMarkerGoes) {
+    ZvPlayScene* scene = dragging();
+    ASSERT_TRUE(scene->itemBag().getPropAimer()->isVisible());
+    scene->showGameOver(STAGE_RESULT_FAILED);
+    world.runSeconds(0.3f);
+    EXPECT_FALSE(scene->itemBag().getPropAimer()->isVisible()) << "no marker under the result";
+    world.touchUp(Vec2(320, 300));
+    expectTheItemUnused(scene);
+}
+
 TEST_F(ZvBattleTouchesTest, ABagItemDraggedIntoThePauseIsNotUsed) {
     ZvPlayScene* scene = dragging();
     liftUnderThePause(scene, Vec2(320, 300));
