@@ -5,8 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <regex>
 #include <thread>
 
@@ -22,6 +24,10 @@ const char* const JSON_TYPE = "application/json";
 // players would overflow it and their connections would wait a second for the retry.
 constexpr int LISTEN_BACKLOG = 1024;
 
+// Room for a request's line and headers besides its body. The game's requests carry a few
+// hundred bytes of them; a proxy in front adds a few more.
+constexpr size_t HEAD_ALLOWANCE = 32 * 1024;
+
 // What one worker learns about the request it is answering, for the log line.
 struct RequestTrace {
     std::chrono::steady_clock::time_point start;
@@ -29,13 +35,29 @@ struct RequestTrace {
     int errCode = -1;
 };
 thread_local RequestTrace trace;
+// The address of the client whose connection this worker serves: a request the library
+// refuses before reading its headers through has no address of its own.
+thread_local std::string connectionPeer;
+// Set when the reply being made leaves the connection out of step (a body left unread, or a
+// request whose end is in doubt): the connection closes after it.
+thread_local bool closeAfterReply = false;
 
 std::string regexEscaped(const std::string& text) {
     static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
     return std::regex_replace(text, special, R"(\$&)");
 }
 
+// Statuses the library answers on its own when it cannot read a request (malformed, its line
+// or body too long): where it ends is in doubt, and what follows must not be read as the next
+// request.
+bool leavesConnectionOutOfStep(int status) {
+    return status == 400 || status == 411 || status == 413 || status == 414 || status == 431;
+}
+
 void logRequest(const httplib::Request& request, const httplib::Response& response) {
+    if (leavesConnectionOutOfStep(response.status)) {
+        closeAfterReply = true;
+    }
     if (!ServerLog::enabled(LogLevel::Info)) {
         return;
     }
@@ -48,25 +70,68 @@ void logRequest(const httplib::Request& request, const httplib::Response& respon
         std::snprintf(elapsed, sizeof elapsed, "%.2fms", ms);
     }
     // The path only: the query holds nothing an operator needs.
-    std::snprintf(line, sizeof line, "%s %s %s %d err=%d %s", request.remote_addr.c_str(),
-                  request.method.c_str(), request.path.substr(0, 200).c_str(), response.status,
-                  trace.errCode, elapsed);
+    const std::string& peer = request.remote_addr.empty() ? connectionPeer : request.remote_addr;
+    std::snprintf(line, sizeof line, "%s %s %s %d err=%d %s", peer.c_str(), request.method.c_str(),
+                  request.path.substr(0, 200).c_str(), response.status, trace.errCode, elapsed);
     ServerLog::write(LogLevel::Info, line);
     trace = RequestTrace();
 }
 
 // A request without Content-Length or Transfer-Encoding has no body; the library would wait
 // for one until the time-out, holding a worker.
+// Ends the connection after this reply, made before the request's body was read: the body
+// would otherwise be read as the next request.
+void refuseRest(httplib::Response& response) {
+    response.set_header("Connection", "close");
+    closeAfterReply = true;
+}
+
 bool saysNothingOfItsBody(const httplib::Request& request) {
     return request.method == "POST" && !request.has_header("Content-Length") &&
            !request.has_header("Transfer-Encoding");
+}
+
+// A header name is a token; one with a space before its colon ("Transfer-Encoding :") is read
+// by the library as another name, while a proxy in front may take it for the real one.
+bool isToken(const std::string& name) {
+    static const char SEPARATORS[] = "\"(),/:;<=>?@[\\]{}";
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return c > 0x20 && c < 0x7f && std::strchr(SEPARATORS, c) == nullptr;
+    });
+}
+
+// The HTTP status that refuses how a request says where its body ends, or 0 when it says so
+// soundly. The game sends one Content-Length of plain digits and no Transfer-Encoding. Where
+// a proxy in front and this service could read the end of a request differently (two
+// lengths, a length and a transfer coding, a mangled header name) a second request could be
+// smuggled inside the first; and the library reads a chunked body without the body cap. A
+// length over the cap is refused here too: the library would wait for that body to skip it.
+int framingRefusal(const httplib::Request& request, size_t bodyLimit) {
+    for (const auto& [name, value] : request.headers) {
+        if (!isToken(name)) {
+            return 400;
+        }
+    }
+    const bool hasLength = request.has_header("Content-Length");
+    if (request.has_header("Transfer-Encoding")) {
+        return hasLength ? 400 : 411;  // 411 Length Required
+    }
+    if (!hasLength) {
+        return 0;
+    }
+    const std::string length = request.get_header_value("Content-Length");
+    if (request.get_header_value_count("Content-Length") > 1 || length.empty() ||
+        length.find_first_not_of("0123456789") != std::string::npos) {
+        return 400;
+    }
+    return length.size() > 9 || std::stoul(length) > bodyLimit ? 413 : 0;
 }
 
 }  // namespace
 
 /// The library's server, with a way to lengthen its accept queue (listen() again on a
 /// listening socket sets a new backlog), and its connections read through RequestStream, so
-/// that the read time-out bounds each whole request rather than each read.
+/// that the read time-out and a size limit bound each whole request rather than each read.
 class HttpFrontEnd::Server : public httplib::Server {
   public:
     bool raiseBacklog(int backlog) { return ::listen(svr_sock_, backlog) == 0; }
@@ -74,7 +139,10 @@ class HttpFrontEnd::Server : public httplib::Server {
   private:
     bool process_and_close_socket(socket_t sock) override {
         RequestStream stream(sock, std::chrono::seconds(read_timeout_sec_),
+                             HEAD_ALLOWANCE + payload_max_length_,
                              std::chrono::seconds(write_timeout_sec_));
+        int ignoredPort = 0;
+        stream.get_remote_ip_and_port(connectionPeer, ignoredPort);
         auto stopping = [this] { return svr_sock_ == INVALID_SOCKET; };
         bool served = false;
         for (size_t left = keep_alive_max_count_; left > 0; --left) {
@@ -84,8 +152,9 @@ class HttpFrontEnd::Server : public httplib::Server {
             // The last request a connection may send, or one that came as the service stops,
             // is answered with "Connection: close".
             bool closed = false;
+            closeAfterReply = false;
             served = process_request(stream, left == 1 || stopping(), closed, nullptr);
-            if (!served || closed || stream.timedOut()) {
+            if (!served || closed || stream.cutOff() || closeAfterReply) {
                 break;
             }
         }
@@ -126,9 +195,15 @@ void HttpFrontEnd::route() {
         [this](const httplib::Request& request, httplib::Response& response) {
             trace.start = std::chrono::steady_clock::now();
             trace.started = true;
+            if (const int refusal = framingRefusal(request, settings_.bodyLimit)) {
+                response.status = refusal;
+                refuseRest(response);
+                return httplib::Server::HandlerResponse::Handled;
+            }
             if (!limiter_.allow(request.remote_addr)) {
                 response.status = 429;
                 response.set_header("Retry-After", "1");
+                refuseRest(response);  // its body is never read
                 return httplib::Server::HandlerResponse::Handled;
             }
             std::smatch operation;

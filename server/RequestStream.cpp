@@ -31,8 +31,13 @@ void describe(const sockaddr_storage& address, std::string& ip, int& port) {
 
 }  // namespace
 
-RequestStream::RequestStream(int sock, Clock::duration requestTime, Clock::duration writeTime)
-    : sock_(sock), requestTime_(requestTime), writeTime_(writeTime), deadline_(Clock::now()) {}
+RequestStream::RequestStream(int sock, Clock::duration requestTime, size_t requestBytes,
+                             Clock::duration writeTime)
+    : sock_(sock),
+      requestTime_(requestTime),
+      writeTime_(writeTime),
+      requestBytes_(requestBytes),
+      deadline_(Clock::now()) {}
 
 bool RequestStream::waitFor(short events, Clock::time_point until) const {
     for (;;) {
@@ -59,6 +64,7 @@ bool RequestStream::awaitRequest(Clock::duration idle, const std::function<bool(
     }
     if (arrived) {
         deadline_ = Clock::now() + requestTime_;
+        taken_ = 0;
     }
     return arrived;
 }
@@ -72,9 +78,13 @@ bool RequestStream::is_writable() const {
 }
 
 ssize_t RequestStream::read(char* ptr, size_t size) {
+    if (taken_ >= requestBytes_) {
+        cutOff_ = true;  // the library sees a failed read, as for a client that went away
+        return -1;
+    }
     if (begin_ == end_) {
         if (!waitFor(POLLIN, deadline_)) {
-            timedOut_ = true;
+            cutOff_ = true;
             return -1;
         }
         ssize_t got;
@@ -87,9 +97,10 @@ ssize_t RequestStream::read(char* ptr, size_t size) {
         begin_ = 0;
         end_ = static_cast<size_t>(got);
     }
-    const size_t taken = std::min(size, end_ - begin_);
+    const size_t taken = std::min({size, end_ - begin_, requestBytes_ - taken_});
     std::memcpy(ptr, buffer_ + begin_, taken);
     begin_ += taken;
+    taken_ += taken;
     return static_cast<ssize_t>(taken);
 }
 

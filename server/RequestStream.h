@@ -1,8 +1,10 @@
 // One client connection as the HTTP library reads requests from and writes replies to, with a
-// deadline for each whole request. The library's own socket stream times out each read alone:
-// a client that sends its request a byte at a time, each byte within the time-out, kept its
-// worker as long as it liked, and as many such clients as there are workers stopped the
-// service.
+// deadline and a size limit for each whole request. The library's own socket stream times out
+// each read alone: a client that sends its request a byte at a time, each byte within the
+// time-out, kept its worker as long as it liked, and as many such clients as there are workers
+// stopped the service. Nor does the library bound the number of header lines it keeps, or a
+// chunked body: one client sending endless headers for the time-out made the process grow by
+// hundreds of megabytes.
 #pragma once
 
 #include <httplib.h>
@@ -15,17 +17,19 @@ class RequestStream : public httplib::Stream {
     using Clock = std::chrono::steady_clock;
 
     /// `requestTime`: how long a client may take to send one whole request (headers and
+    /// body); `requestBytes`: the most bytes of one request handed to the library (headers and
     /// body); `writeTime`: how long one write of the reply may wait for the client to take it.
-    RequestStream(int sock, Clock::duration requestTime, Clock::duration writeTime);
+    RequestStream(int sock, Clock::duration requestTime, size_t requestBytes,
+                  Clock::duration writeTime);
 
     /// Waits up to `idle` for the next request to start arriving, giving up early once
-    /// `stopping` says so; then starts that request's time. False when none came or the
-    /// service stopped first.
+    /// `stopping` says so; then starts that request's time and byte count. False when none
+    /// came or the service stopped first.
     bool awaitRequest(Clock::duration idle, const std::function<bool()>& stopping);
 
-    /// True once a request ran out of time: the connection is then out of step (the rest of
-    /// that request would be read as the next one) and must close.
-    bool timedOut() const { return timedOut_; }
+    /// True once a request ran out of time or past its size: the connection is then out of
+    /// step (the rest of that request would be read as the next one) and must close.
+    bool cutOff() const { return cutOff_; }
 
     bool is_readable() const override;
     bool is_writable() const override;
@@ -41,8 +45,10 @@ class RequestStream : public httplib::Stream {
 
     int sock_;
     Clock::duration requestTime_, writeTime_;
+    size_t requestBytes_;
+    size_t taken_ = 0;  ///< bytes of the current request handed to the library
     Clock::time_point deadline_;
-    bool timedOut_ = false;
+    bool cutOff_ = false;
     // The library reads a request's lines a byte at a time: one system call per byte without
     // this buffer.
     char buffer_[4096];

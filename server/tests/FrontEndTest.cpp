@@ -1,5 +1,6 @@
-// The HTTP front end's guards: the per-address rate limit and the time-outs that keep a silent
-// or slow client from holding a worker.
+// The HTTP front end's guards: the per-address rate limit, the time-outs and size limits that
+// keep a silent, slow or endless client from holding a worker, and the framing checks that keep
+// one request from hiding another.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -8,6 +9,8 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -121,6 +124,37 @@ class FrontEndTest : public ::testing::Test {
         }
         close(sock);
         return reply;
+    }
+    // Sends `request` and reads until the service ends the connection (`ended`) or 20 s pass
+    // without a byte (`ended` false).
+    static std::string exchangeToTheEnd(int port, const std::string& request, bool& ended) {
+        int sock = connectTo(port);
+        timeval patience{20, 0};
+        setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        send(sock, request.data(), request.size(), MSG_NOSIGNAL);
+        std::string reply;
+        char chunk[1024];
+        ssize_t n;
+        while ((n = read(sock, chunk, sizeof chunk)) > 0) {
+            reply.append(chunk, size_t(n));
+        }
+        // A reset (the service closed with the rest of the request unread) ends it too.
+        ended = n == 0 || errno == ECONNRESET;
+        close(sock);
+        return reply;
+    }
+    // The request line and Host header of a registration with `body`, its checksum right.
+    static std::string registrationStart(const std::string& body) {
+        return "POST /Game/RegPlayer?checksum=" +
+               leaderboard_wire::checksum(MEADOW_LEADERBOARD_PREFIX, body.data(), body.size()) +
+               " HTTP/1.1\r\nHost: x\r\n";
+    }
+    static size_t countOf(const std::string& text, const std::string& part) {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+            ++count;
+        }
+        return count;
     }
 };
 
@@ -261,6 +295,84 @@ TEST_F(FrontEndTest, AnOperationAskedForWithAnotherMethodNamesTheOneItTakes) {
     auto health = client.Get("/health");
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 200);
+}
+
+// Requests a proxy in front and this service could see ending in different places, or that
+// the library would read without the body cap, are refused, and their connection closed at
+// once: what follows them on it (here a health check) is never read as a request of its own.
+// Time-outs of a minute keep the service from ending any of them by running out of time.
+TEST_F(FrontEndTest, ARequestWhoseEndIsInDoubtIsRefusedAndItsConnectionClosed) {
+    HttpSettings settings = ServerHarness::quietSettings();
+    settings.timeoutSeconds = 60;
+    settings.keepAliveSeconds = 60;
+    ServerHarness server(Backend::Sqlite, settings);
+    ASSERT_TRUE(server.ok()) << server.error();
+    const std::string body = R"({"app_id":1,"player_name":"Smuggler","platform_code":1})";
+    const std::string start = registrationStart(body);
+    const std::string length = "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    const std::string chunked = "Transfer-Encoding: chunked\r\n";
+    char chunkSize[16];
+    std::snprintf(chunkSize, sizeof chunkSize, "%zx\r\n", body.size());
+    const std::string asChunks = chunkSize + body + "\r\n0\r\n\r\n";
+    const std::string size = std::to_string(body.size());
+    std::string endlessHeaders = start;
+    while (endlessHeaders.size() < 64 * 1024) {
+        endlessHeaders += "X-Padding: " + std::string(100, 'a') + "\r\n";
+    }
+    struct Case {
+        const char* what;
+        std::string request;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"two lengths", start + "Content-Length: 3\r\n" + length + "\r\n" + body, "400"},
+        {"a list of lengths", start + "Content-Length: " + size + ", " + size + "\r\n\r\n" + body,
+         "400"},
+        {"a signed length", start + "Content-Length: +" + size + "\r\n\r\n" + body, "400"},
+        {"a length and chunks", start + length + chunked + "\r\n" + asChunks, "400"},
+        {"chunks", start + chunked + "\r\n" + asChunks, "411"},
+        {"another coding", start + "Transfer-Encoding: gzip, chunked\r\n\r\n" + asChunks, "411"},
+        {"a space before the colon",
+         start + length + "Transfer-Encoding : chunked\r\n\r\n" + asChunks, "400"},
+        {"a length past the cap, its body never sent", start + "Content-Length: 99999\r\n\r\n",
+         "413"},
+        {"headers without end", endlessHeaders, "400"},
+        {"no request line", "BREW\r\n\r\n", "400"},
+    };
+    const std::string healthCheck = "GET /health HTTP/1.1\r\nHost: x\r\n\r\n";
+    for (const Case& c : cases) {
+        bool ended = false;
+        const std::string reply = exchangeToTheEnd(server.port(), c.request + healthCheck, ended);
+        EXPECT_TRUE(ended) << c.what << ": the service kept reading";
+        EXPECT_EQ(reply.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << c.what << ":\n"
+                                                                           << reply;
+        EXPECT_EQ(countOf(reply, "HTTP/1.1 "), 1u) << c.what << ":\n" << reply;
+    }
+    // None of them registered anyone.
+    GameClient client(server.baseUrl());
+    EXPECT_EQ(client.registerPlayer("After", nullptr), 1);
+}
+
+// A request turned away by the rate limit leaves its body unread: the connection closes, or
+// the body would be read as the next request (and could be one).
+TEST_F(FrontEndTest, ARequestOverTheRateLimitEndsItsConnection) {
+    HttpSettings settings = ServerHarness::quietSettings();
+    settings.rate = 0.001;
+    settings.burst = 1;
+    settings.keepAliveSeconds = 60;
+    ServerHarness server(Backend::Sqlite, settings);
+    ASSERT_TRUE(server.ok()) << server.error();
+    const std::string body = R"({"app_id":1,"player_name":"Eager","platform_code":1})";
+    const std::string request = registrationStart(body) +
+                                "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+                                body;
+    bool ended = false;
+    const std::string reply = exchangeToTheEnd(server.port(), request + request + request, ended);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(countOf(reply, "HTTP/1.1 "), 2u) << reply;
+    EXPECT_EQ(countOf(reply, "HTTP/1.1 200 "), 1u) << reply;
+    EXPECT_EQ(countOf(reply, "HTTP/1.1 429 "), 1u) << reply;
+    EXPECT_EQ(countOf(reply, "400"), 0u) << "a body was read as a request:\n" << reply;
 }
 
 }  // namespace
