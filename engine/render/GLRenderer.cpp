@@ -275,8 +275,9 @@ Renderer::TextureUpload GLRenderer::prepareTexture(const Texture2D* texture, siz
     return textures_.prepareTexture(texture, byteBudget);
 }
 
-bool GLRenderer::uploadRows(const Texture2D* texture, int firstRow, int rows, const uint8_t* rgba) {
-    return textures_.uploadRows(texture, firstRow, rows, rgba);
+bool GLRenderer::uploadRows(const Texture2D* texture, int firstRow, int rows,
+                            const uint8_t* pixels) {
+    return textures_.uploadRows(texture, firstRow, rows, pixels);
 }
 
 bool GLRenderer::isOnDevice(const Texture2D& texture) const {

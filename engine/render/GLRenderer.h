@@ -38,7 +38,8 @@ class GLRenderer : public Renderer {
     void flush() override;
     void reserveTexture(const Texture2D* texture) override;
     TextureUpload prepareTexture(const Texture2D* texture, size_t byteBudget) override;
-    bool uploadRows(const Texture2D* texture, int firstRow, int rows, const uint8_t* rgba) override;
+    bool uploadRows(const Texture2D* texture, int firstRow, int rows,
+                    const uint8_t* pixels) override;
     /// True once the device holds the texture's pixels as they are now, every band handed.
     bool isOnDevice(const Texture2D& texture) const;
     /// Sends the frame's batches and has the driver start drawing them (before the swap).

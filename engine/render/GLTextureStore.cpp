@@ -4,9 +4,35 @@
 
 #include <algorithm>
 
+#include "engine/render/PixelConverter.h"
 #include "engine/render/Texture2D.h"
 
 namespace lark {
+
+namespace {
+
+// Every upload of a texture uses the format of its room (GLES 2 takes no conversion between
+// them). Rows are tightly packed: the renderer set an unpack alignment of 1, which 2-byte
+// pixels in rows of odd width need.
+GLenum pixelType(const Texture2D& texture) {
+    return texture.getDeviceFormat() == DeviceFormat::Rgba4444 ? GL_UNSIGNED_SHORT_4_4_4_4
+                                                               : GL_UNSIGNED_BYTE;
+}
+
+// Rows of premultiplied RGBA8 into the bound texture's room, from `firstRow`, converted to
+// the device's format when it holds another.
+void subImageFromRgba(const Texture2D& texture, int firstRow, int rows, const uint8_t* rgba) {
+    const int wide = texture.getPixelsWide();
+    if (texture.getDeviceFormat() == DeviceFormat::Rgba8888) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, wide, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return;
+    }
+    const std::vector<uint8_t> packed = PixelConverter::toRgba4444(rgba, wide, rows, firstRow);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, wide, rows, GL_RGBA, pixelType(texture),
+                    packed.data());
+}
+
+}  // namespace
 
 void GLTextureStore::forget(Texture2D* texture) {
     std::erase(uploaded_, texture);
@@ -32,7 +58,9 @@ Renderer::TextureUpload GLTextureStore::prepareTexture(const Texture2D* constTex
         return {};
     }
     const std::vector<uint8_t>& pixels = texture->getPixels();
-    const size_t rowBytes = size_t(texture->getPixelsWide()) * 4;
+    // Counted as the device holds them.
+    const size_t rowBytes = size_t(texture->getPixelsWide()) *
+                            PixelConverter::bytesPerPixel(texture->getDeviceFormat());
     const int height = texture->getPixelsHigh();
     const size_t wholeBytes = rowBytes * size_t(height);
     if (pixels.empty() || (handed == rowsHanded_.end() && wholeBytes <= byteBudget)) {
@@ -51,8 +79,8 @@ Renderer::TextureUpload GLTextureStore::prepareTexture(const Texture2D* constTex
     const int rows =
         std::clamp(int(byteBudget / std::max<size_t>(rowBytes, 1)), 1, height - handed->second);
     glBindTexture(GL_TEXTURE_2D, texture->getBackendHandle());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, handed->second, texture->getPixelsWide(), rows, GL_RGBA,
-                    GL_UNSIGNED_BYTE, pixels.data() + rowBytes * size_t(handed->second));
+    subImageFromRgba(*texture, handed->second, rows,
+                     pixels.data() + size_t(texture->getPixelsWide()) * 4 * size_t(handed->second));
     handed->second += rows;
     if (handed->second < height) {
         return {rowBytes * size_t(rows), false};
@@ -63,9 +91,9 @@ Renderer::TextureUpload GLTextureStore::prepareTexture(const Texture2D* constTex
 }
 
 bool GLTextureStore::uploadRows(const Texture2D* constTexture, int firstRow, int rows,
-                                const uint8_t* rgba) {
+                                const uint8_t* pixels) {
     auto* texture = const_cast<Texture2D*>(constTexture);
-    if (!texture || !rgba || rows <= 0) {
+    if (!texture || !pixels || rows <= 0) {
         return false;
     }
     auto handed = rowsHanded_.find(texture);
@@ -78,7 +106,7 @@ bool GLTextureStore::uploadRows(const Texture2D* constTexture, int firstRow, int
     }
     glBindTexture(GL_TEXTURE_2D, texture->getBackendHandle());
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, texture->getPixelsWide(), rows, GL_RGBA,
-                    GL_UNSIGNED_BYTE, rgba);
+                    pixelType(*texture), pixels);
     handed->second = std::max(handed->second, firstRow + rows);
     if (handed->second < texture->getPixelsHigh()) {
         return false;
@@ -101,7 +129,7 @@ void GLTextureStore::reserveTexture(const Texture2D* constTexture) {
     }
     bindDeviceTexture(texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                 GL_RGBA, pixelType(*texture), nullptr);
     rowsHanded_.emplace(texture, 0);
 }
 
@@ -131,8 +159,15 @@ void GLTextureStore::uploadWhole(Texture2D* texture) {
     bindDeviceTexture(texture);
     // A render target and a picture that cannot be decoded start transparent.
     const std::vector<uint8_t>& pixels = texture->getPixels();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : pixels.data());
+    const int wide = texture->getPixelsWide();
+    const int high = texture->getPixelsHigh();
+    const uint8_t* data = pixels.empty() ? nullptr : pixels.data();
+    std::vector<uint8_t> packed;
+    if (data && texture->getDeviceFormat() == DeviceFormat::Rgba4444) {
+        packed = PixelConverter::toRgba4444(data, wide, high, 0);
+        data = packed.data();
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, wide, high, 0, GL_RGBA, pixelType(*texture), data);
     finishUpload(texture);
 }
 

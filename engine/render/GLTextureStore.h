@@ -26,8 +26,8 @@ class GLTextureStore {
     void reserveTexture(const Texture2D* texture);
     /// Hands the device `texture`'s pixels, whole or the next band within `byteBudget`.
     Renderer::TextureUpload prepareTexture(const Texture2D* texture, size_t byteBudget);
-    /// Hands the device rows of `texture`; true once all of them are there.
-    bool uploadRows(const Texture2D* texture, int firstRow, int rows, const uint8_t* rgba);
+    /// Hands the device rows of `texture`, in its device format; true once all are there.
+    bool uploadRows(const Texture2D* texture, int firstRow, int rows, const uint8_t* pixels);
     /// True once the device holds the texture's pixels as they are now, every band handed.
     bool isOnDevice(const Texture2D& texture) const;
     /// The device's texture for `texture` (not null), its pixels put there first if they are

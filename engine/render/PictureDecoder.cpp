@@ -243,10 +243,19 @@ PictureDecoder::Pending PictureDecoder::decodeInBackground(const std::string& pa
 }
 
 PictureDecoder::Pending PictureDecoder::decodeBandInBackground(std::shared_ptr<BandReader> reader,
-                                                               int rows) {
+                                                               int rows, DeviceFormat format) {
+    // Counted as decoded: the band is in memory at that size before it is converted.
     const size_t bytes = size_t(std::max(rows, 0)) * size_t(reader->width()) * 4;
-    return enqueue(std::packaged_task<Decoded()>([this, reader, rows, bytes] {
-                       return Decoded(this, bytes, reader->readRows(rows));
+    return enqueue(std::packaged_task<Decoded()>([this, reader, rows, bytes, format] {
+                       const int firstRow = reader->rowsRead();
+                       std::vector<uint8_t> rgba = reader->readRows(rows);
+                       if (format == DeviceFormat::Rgba4444 && !rgba.empty()) {
+                           const int width = reader->width();
+                           rgba = PixelConverter::toRgba4444(rgba.data(), width,
+                                                             int(rgba.size() / (size_t(width) * 4)),
+                                                             firstRow);
+                       }
+                       return Decoded(this, bytes, std::move(rgba));
                    }),
                    bytes);
 }

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/PixelConverter.h"
+
 struct png_struct_def;
 struct png_info_def;
 
@@ -109,8 +111,11 @@ class PictureDecoder {
     explicit PictureDecoder(size_t maxBytesAhead);
     /// Decodes on a worker; `bytes` is what the pixels will take (from the header).
     Pending decodeInBackground(const std::string& path, size_t bytes);
-    /// Reads the next `rows` rows of `reader` on a worker (one band of a reader at a time).
-    Pending decodeBandInBackground(std::shared_ptr<BandReader> reader, int rows);
+    /// Reads the next `rows` rows of `reader` on a worker (one band of a reader at a time), as
+    /// the device holds them in `format` (converted on the worker, not by the thread that hands
+    /// them to the device).
+    Pending decodeBandInBackground(std::shared_ptr<BandReader> reader, int rows,
+                                   DeviceFormat format = DeviceFormat::Rgba8888);
     /// The pixels of a background decode, waiting for it if needed; one no worker has started
     /// yet (it may wait for room behind others) is decoded on the calling thread.
     std::vector<uint8_t> wait(Pending& pending);

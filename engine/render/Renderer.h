@@ -58,10 +58,11 @@ class Renderer {
         return {};
     }
     /// Hands `rows` rows of a texture decoded a band at a time, from `firstRow` (the bands come
-    /// top first, each following the one before); true once every row is on the device, or
-    /// when the texture was drawn meanwhile and so put there whole.
+    /// top first, each following the one before), in the texture's device format; true once
+    /// every row is on the device, or when the texture was drawn meanwhile and so put there
+    /// whole.
     virtual bool uploadRows(const Texture2D* /*texture*/, int /*firstRow*/, int /*rows*/,
-                            const uint8_t* /*rgba*/) {
+                            const uint8_t* /*pixels*/) {
         return true;
     }
 

@@ -108,7 +108,8 @@ void Texture2D::decodeInBands(size_t bandBytes) {
 
 void Texture2D::decodeNextBand() {
     pendingBandRow_ = bands_->rowsRead();
-    pending_ = PictureDecoder::getInstance().decodeBandInBackground(bands_, bandRows_);
+    pending_ =
+        PictureDecoder::getInstance().decodeBandInBackground(bands_, bandRows_, deviceFormat_);
 }
 
 Texture2D::Band Texture2D::takeBand() {
@@ -117,8 +118,9 @@ Texture2D::Band Texture2D::takeBand() {
         return band;
     }
     band.firstRow = pendingBandRow_;
-    band.rgba = PictureDecoder::getInstance().wait(pending_);
-    band.rows = int(band.rgba.size() / (size_t(width_) * 4));
+    band.pixels = PictureDecoder::getInstance().wait(pending_);
+    band.rows =
+        int(band.pixels.size() / (size_t(width_) * PixelConverter::bytesPerPixel(deviceFormat_)));
     // The reader is only ever used by one band at a time: this one has finished with it.
     if (band.rows > 0 && bands_->rowsRead() < height_) {
         decodeNextBand();

@@ -14,6 +14,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/render/PictureDecoder.h"
+#include "engine/render/PixelConverter.h"
 
 namespace lark {
 
@@ -50,11 +51,12 @@ class Texture2D : public Ref {
     /// less, or one that is not a plain PNG, is decoded whole (decodeInBackground).
     void decodeInBands(size_t bandBytes);
     bool isDecodingInBands() const { return bands_ != nullptr; }
-    /// Rows decoded in a band: the first of them and their premultiplied RGBA.
+    /// Rows decoded in a band: the first of them and their pixels as the device holds them
+    /// (getDeviceFormat; premultiplied).
     struct Band {
         int firstRow = 0;
         int rows = 0;
-        std::vector<uint8_t> rgba;
+        std::vector<uint8_t> pixels;
     };
     /// The band being decoded (waiting for it if needed; ready when arePixelsReady), and the
     /// next one started. Empty rows when the file turned out broken; after the last band, or
@@ -63,6 +65,11 @@ class Texture2D : public Ref {
     /// True when getPixels() will not have to wait or decode: the pixels are in memory, or the
     /// background decode (or, decoding in bands, the next band) has finished.
     bool arePixelsReady() const;
+    /// How the device holds the pixels; set before the texture is first decoded in bands or
+    /// uploaded. Bands are converted on the decode workers, a picture uploaded whole as it goes
+    /// to the device; getPixels() gives RGBA8 whatever the device holds.
+    void setDeviceFormat(DeviceFormat format) { deviceFormat_ = format; }
+    DeviceFormat getDeviceFormat() const { return deviceFormat_; }
     /// Keeps the CPU copy after upload (for a caller that reads the pixels).
     void setKeepsPixels(bool keep) { keepsPixels_ = keep; }
     /// Called by the backend once it holds the pixels: frees the CPU copy when the file can
@@ -103,6 +110,7 @@ class Texture2D : public Ref {
     uint32_t backendHandle_ = 0;
     uint32_t revision_ = 0;
     uint32_t uploadedRevision_ = 0;
+    DeviceFormat deviceFormat_ = DeviceFormat::Rgba8888;
     bool renderTarget_ = false;
     bool keepsPixels_ = false;
     bool decodeFailed_ = false;

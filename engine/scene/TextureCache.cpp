@@ -1,5 +1,7 @@
 #include "engine/scene/TextureCache.h"
 
+#include <string_view>
+
 #include "engine/base/MissingAssets.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -29,6 +31,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         MissingAssets::getInstance().report(filename);
         return nullptr;
     }
+    texture->setDeviceFormat(deviceFormatFor(path));
     addTexture(texture, path);
     if (decodesAhead_) {
         texture->decodeInBands(kBandBytes);
@@ -37,6 +40,16 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         }
     }
     return texture;
+}
+
+void TextureCache::setDeviceFormat(const std::string& fileName, DeviceFormat format) {
+    deviceFormats_[fileName] = format;
+}
+
+DeviceFormat TextureCache::deviceFormatFor(const std::string& path) const {
+    const std::string_view fileName = std::string_view(path).substr(path.rfind('/') + 1);
+    auto found = deviceFormats_.find(fileName);
+    return found == deviceFormats_.end() ? DeviceFormat::Rgba8888 : found->second;
 }
 
 void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
@@ -69,10 +82,10 @@ void TextureCache::uploadDecodedTextures(Renderer& renderer, size_t byteBudget) 
         }
         if (texture->isDecodingInBands()) {
             const Texture2D::Band band = texture->takeBand();
-            spent += band.rgba.size();
+            spent += band.pixels.size();
             // A broken band ends the bands: the rest goes as the whole picture would.
             return band.rows > 0 &&
-                   renderer.uploadRows(texture, band.firstRow, band.rows, band.rgba.data());
+                   renderer.uploadRows(texture, band.firstRow, band.rows, band.pixels.data());
         }
         // A texture drawn meanwhile was uploaded by its first draw: it is finished at once.
         const Renderer::TextureUpload upload = renderer.prepareTexture(texture, byteBudget - spent);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/PixelConverter.h"
+
 namespace lark {
 
 class Renderer;
@@ -35,6 +37,11 @@ class TextureCache {
     /// milliseconds a megabyte on a loaded machine, so a sheet asked for during play goes over
     /// a quarter of a megabyte a frame.
     static constexpr size_t kBandBytes = size_t(256) << 10;
+    /// Pictures whose file is named `fileName` (the last part of the path, in whichever folder
+    /// it is found) are held on the device in `format`; the others as decoded. Named once,
+    /// before the pictures are asked for.
+    void setDeviceFormat(const std::string& fileName, DeviceFormat format);
+    DeviceFormat deviceFormatFor(const std::string& path) const;
     /// Keeps a texture made in memory under `key`.
     void addTexture(Texture2D* texture, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
@@ -49,6 +56,7 @@ class TextureCache {
     std::string keyFor(const std::string& filename) const;
 
     std::map<std::string, Texture2D*> textures_;
+    std::map<std::string, DeviceFormat, std::less<>> deviceFormats_;
     /// Decoding in the background, not yet uploaded (held by textures_).
     std::vector<Texture2D*> awaitingUpload_;
     bool decodesAhead_ = false;

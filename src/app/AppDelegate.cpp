@@ -5,12 +5,14 @@
 #include "app/GameOptions.h"
 #include "app/SceneManager.h"
 #include "app/SplashScene.h"
+#include "app/ZvCompactPictures.h"
 #include "app/ZvGameUtils.h"
 #include "battle/ZvBattleLauncher.h"
 #include "data/ZvGameShared.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "roles/ZvRoleModelReader.h"
 #include "save/ZvGameDatas.h"
 #include "scenes/ZvEditScene.h"
@@ -49,6 +51,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
 
     lark::FileUtils::getInstance()->setSearchPaths({"scene_imgs", "scenes"});
+    ZvCompactPictures::registerWith(*lark::TextureCache::getInstance());
     loadCatalogAndProgress();
 
     if (options.editor) {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/platform/SdlBackend.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 
 namespace lark::testing {
@@ -51,8 +53,30 @@ class OffscreenSurface : public ::testing::Test {
         return q;
     }
 
+    /// The colour of texel (`column`, `row`) of `texture`, stretched over the whole surface
+    /// with blending off.
+    Color4B drawnTexel(Texture2D* texture, int column, int row) {
+        Quad quad = rectQuad(0, 0, kSize, kSize, Color4B{255, 255, 255, 255});
+        for (Vertex* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+            corner->texCoord = Vec2((float(column) + 0.5f) / float(texture->getPixelsWide()),
+                                    (float(row) + 0.5f) / float(texture->getPixelsHigh()));
+        }
+        renderer().drawQuads(texture, BlendFunc::DISABLE, nullptr, &quad, 1);
+        return pixelAt(50, 50);
+    }
+
     SdlBackend* backend_ = nullptr;
 };
+
+/// The first column of `row` whose pixel is opaque in `rgba` (`wide` pixels a row); -1 if none.
+inline int firstOpaqueColumn(const std::vector<uint8_t>& rgba, int wide, int row) {
+    for (int column = 0; column < wide; ++column) {
+        if (rgba[(size_t(row) * size_t(wide) + size_t(column)) * 4 + 3] == 255) {
+            return column;
+        }
+    }
+    return -1;
+}
 
 /// Colours match within a rounding step or two of the blending arithmetic.
 inline ::testing::AssertionResult near(Color4B actual, Color4B expected, int tolerance = 3) {

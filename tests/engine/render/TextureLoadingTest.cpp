@@ -345,24 +345,16 @@ TEST_F(TextureUploadTest, ALargePictureGoesToTheDeviceABandAtATimeNeverWholeInMe
     const int high = sheet->getPixelsHigh();
     int probed = 0;
     for (int row : {3, 600, 1100, high - 2}) {
-        for (int column = 0; column < wide; ++column) {
-            const size_t at = (size_t(row) * size_t(wide) + size_t(column)) * 4;
-            if (reference[at + 3] != 255) {
-                continue;
-            }
-            lark::Quad quad = rectQuad(0, 0, kSize, kSize, lark::Color4B{255, 255, 255, 255});
-            for (lark::Vertex* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
-                corner->texCoord = lark::Vec2((float(column) + 0.5f) / float(wide),
-                                              (float(row) + 0.5f) / float(high));
-            }
-            renderer().drawQuads(sheet, lark::BlendFunc::DISABLE, nullptr, &quad, 1);
-            EXPECT_TRUE(lark::testing::near(
-                pixelAt(50, 50),
-                lark::Color4B{reference[at], reference[at + 1], reference[at + 2], 255}))
-                << "row " << row << " column " << column;
-            ++probed;
-            break;
+        const int column = lark::testing::firstOpaqueColumn(reference, wide, row);
+        if (column < 0) {
+            continue;
         }
+        const size_t at = (size_t(row) * size_t(wide) + size_t(column)) * 4;
+        EXPECT_TRUE(lark::testing::near(
+            drawnTexel(sheet, column, row),
+            lark::Color4B{reference[at], reference[at + 1], reference[at + 2], 255}))
+            << "row " << row << " column " << column;
+        ++probed;
     }
     EXPECT_GE(probed, 3);
     sheet->release();
