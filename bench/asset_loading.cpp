@@ -12,6 +12,12 @@
 //   loaded before (0), or with its sheet asked for a while before, as a wave does (1). Its
 //   floor, "floor_ms", is the longest of 30 frames of the same scene just before, with nothing
 //   arriving.
+// - BM_ReadBruteBands/compact: the brute's sheet (the largest, 2048 x 1340) read in the
+//   texture cache's bands of 256 KB as a decode worker reads them, as decoded (0, the floor) or
+//   converted to the device's 16-bit RGBA 4:4:4:4 as well (1); "per_band" is the CPU time a band.
+// - BM_UploadBruteBands/compact: the same bands handed to the device on the offscreen GL
+//   surface, as the main thread hands them a frame at a time: 32-bit (0, the floor) or 16-bit
+//   (1); "per_band" is the main thread's CPU time a band.
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -25,11 +31,15 @@
 #include <thread>
 #include <vector>
 
+#include "app/ZvCompactPictures.h"
 #include "data/ZvGameShared.h"
 #include "data/ZvRoleDataInfo.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/render/PictureDecoder.h"
+#include "engine/render/PixelConverter.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -73,6 +83,8 @@ void useShippedAssets() {
     lark::FileUtils* files = lark::FileUtils::getInstance();
     files->setAssetsRoot(MEADOW_ASSETS_DIR);
     files->setSearchPaths({"scene_imgs", "scenes"});
+    // As the game holds them on the device.
+    ZvCompactPictures::registerWith(*lark::TextureCache::getInstance());
 }
 
 void forgetAllSheets() {
@@ -241,6 +253,94 @@ BENCHMARK(BM_RaiderArrives)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(8);
+
+const std::string kBrute = std::string(MEADOW_ASSETS_DIR) + "/en_brute.png";
+
+lark::DeviceFormat formatOf(const benchmark::State& state) {
+    return state.range(0) != 0 ? lark::DeviceFormat::Rgba4444 : lark::DeviceFormat::Rgba8888;
+}
+
+// The brute's sheet as the workers give it, a band of rows at a time: {first row, pixels}.
+std::vector<std::pair<int, std::vector<uint8_t>>> bruteBands(lark::DeviceFormat format) {
+    std::vector<std::pair<int, std::vector<uint8_t>>> bands;
+    std::shared_ptr<lark::PictureDecoder::BandReader> reader =
+        lark::PictureDecoder::BandReader::open(kBrute);
+    if (!reader) {
+        return bands;
+    }
+    const int rows = int(lark::TextureCache::kBandBytes / (size_t(reader->width()) * 4));
+    while (reader->rowsRead() < reader->height()) {
+        const int first = reader->rowsRead();
+        std::vector<uint8_t> rgba = reader->readRows(rows);
+        if (rgba.empty()) {
+            return {};
+        }
+        if (format == lark::DeviceFormat::Rgba4444) {
+            rgba = lark::PixelConverter::toRgba4444(
+                rgba.data(), reader->width(), int(rgba.size() / (size_t(reader->width()) * 4)),
+                first);
+        }
+        bands.emplace_back(first, std::move(rgba));
+    }
+    return bands;
+}
+
+void reportPerBand(benchmark::State& state, size_t bands) {
+    state.counters["band_ms"] =
+        benchmark::Counter(double(bands) / 1000.0, benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+    state.counters["bands"] = double(bands);
+}
+
+void BM_ReadBruteBands(benchmark::State& state) {
+    const lark::DeviceFormat format = formatOf(state);
+    size_t bands = 0;
+    for (auto _ : state) {
+        bands = bruteBands(format).size();
+        benchmark::DoNotOptimize(bands);
+    }
+    if (bands == 0) {
+        state.SkipWithError("the brute's sheet cannot be read in bands");
+        return;
+    }
+    reportPerBand(state, bands);
+}
+BENCHMARK(BM_ReadBruteBands)->Arg(0)->Arg(1)->ArgName("compact")->Unit(benchmark::kMillisecond);
+
+void BM_UploadBruteBands(benchmark::State& state) {
+    const lark::DeviceFormat format = formatOf(state);
+    if (!sceneOnScreen()) {
+        state.SkipWithError("no offscreen GL ES surface");
+        return;
+    }
+    const auto bands = bruteBands(format);
+    if (bands.empty()) {
+        state.SkipWithError("the brute's sheet cannot be read in bands");
+        return;
+    }
+    auto* window = static_cast<lark::SdlBackend*>(lark::Director::getInstance()->getBackend());
+    lark::GLRenderer& renderer = window->getGLRenderer();
+    for (auto _ : state) {
+        state.PauseTiming();
+        lark::Texture2D* sheet = lark::Texture2D::createWithFile(kBrute);
+        sheet->retain();
+        sheet->setDeviceFormat(format);
+        // Its room is made when it is asked for, apart from the frames that fill it.
+        renderer.reserveTexture(sheet);
+        state.ResumeTiming();
+        for (const auto& [first, pixels] : bands) {
+            const int rows = int(pixels.size() / (size_t(sheet->getPixelsWide()) *
+                                                  lark::PixelConverter::bytesPerPixel(format)));
+            renderer.uploadRows(sheet, first, rows, pixels.data());
+        }
+        state.PauseTiming();
+        sheet->release();
+        lark::AutoreleasePool::getInstance().clear();  // its room leaves the device
+        state.ResumeTiming();
+    }
+    reportPerBand(state, bands.size());
+}
+BENCHMARK(BM_UploadBruteBands)->Arg(0)->Arg(1)->ArgName("compact")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
