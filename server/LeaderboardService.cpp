@@ -70,15 +70,29 @@ bool isKnownBoard(int board) {
     return board == BOARD_FREE_MODE || board == BOARD_EXPERIENCE;
 }
 
-// Next code point of valid UTF-8 (the parser has validated it) at `i`, advancing `i`.
-uint32_t nextCodePoint(std::string_view text, size_t& i) {
-    auto byte = static_cast<unsigned char>(text[i++]);
-    int extra = byte < 0x80 ? 0 : byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : 3;
-    uint32_t point = extra == 0 ? byte : byte & (0x3F >> extra);
-    for (int k = 0; k < extra && i < text.size(); ++k) {
-        point = (point << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+// The next code point of UTF-8 `text` at `i`, advancing `i`; false when the bytes there are no
+// well-formed UTF-8 (cut short, overlong, past U+10FFFF, or a surrogate).
+bool nextCodePoint(std::string_view text, size_t& i, uint32_t& point) {
+    const auto byte = static_cast<unsigned char>(text[i++]);
+    const int extra = byte < 0x80   ? 0
+                      : byte < 0xC2 ? -1
+                      : byte < 0xE0 ? 1
+                      : byte < 0xF0 ? 2
+                      : byte < 0xF5 ? 3
+                                    : -1;
+    if (extra < 0 || text.size() - i < size_t(extra)) {
+        return false;
     }
-    return point;
+    point = extra == 0 ? byte : byte & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        const auto next = static_cast<unsigned char>(text[i++]);
+        if ((next & 0xC0) != 0x80) {
+            return false;
+        }
+        point = (point << 6) | (next & 0x3F);
+    }
+    static constexpr uint32_t LEAST[] = {0, 0x80, 0x800, 0x10000};
+    return point >= LEAST[extra] && point <= 0x10FFFF && (point < 0xD800 || point > 0xDFFF);
 }
 
 LeaderboardService::Reply regPlayer(LeaderboardStore& store, const rapidjson::Value& request,
@@ -210,7 +224,13 @@ bool LeaderboardService::isAcceptableName(std::string_view name) {
         return false;
     }
     for (size_t i = 0; i < name.size();) {
-        uint32_t point = nextCodePoint(name, i);
+        uint32_t point = 0;
+        // The parser checks the bytes it is given, but not what an escape stands for: "\udc00"
+        // alone came out as the three bytes of a lone surrogate, which no UTF-8 reader takes
+        // (PostgreSQL refused it as a storage failure, SQLite stored it).
+        if (!nextCodePoint(name, i, point)) {
+            return false;
+        }
         if (point < 0x20 || (point >= 0x7F && point <= 0x9F)) {
             return false;  // C0, DEL and C1 controls would garble every board they show on
         }
@@ -235,7 +255,9 @@ LeaderboardService::Reply LeaderboardService::handle(std::string_view name, std:
     rapidjson::Document request;
     constexpr unsigned FLAGS =
         rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
-    if (request.Parse<FLAGS>(body.data(), body.size()).HasParseError() || !request.IsObject()) {
+    // The parser takes a zero byte for the end of the text: what follows it would pass unread.
+    if (body.find('\0') != std::string_view::npos ||
+        request.Parse<FLAGS>(body.data(), body.size()).HasParseError() || !request.IsObject()) {
         return failure(ERR_BAD_JSON);
     }
     return operation(store_, request, clock_());

@@ -21,7 +21,7 @@ enum ErrorCode : int {
     ERR_UNKNOWN_BOARD = 1005,                                   ///< lb_id is neither 1 nor 2
     ERR_UNKNOWN_PERIOD = 1006,                                  ///< lb_type is neither 0 nor 1
     ERR_BAD_RANKS = 1007,  ///< start_rank < 1 or start_rank > end_rank
-    ERR_BAD_NAME = 1008,   ///< empty, too long or holding control characters
+    ERR_BAD_NAME = 1008,   ///< empty, too long, not UTF-8 or holding control characters
     ERR_BAD_SCORE = 1009,  ///< score or player_level below 0
     ERR_UNKNOWN_OPERATION = 1010,
     ERR_STORAGE = 1500,  ///< the store failed; nothing was changed
@@ -49,8 +49,8 @@ class LeaderboardService {
     /// True when `name` is one of the operations handle() answers.
     static bool isOperation(std::string_view name);
 
-    /// True when the name may be stored: 1..MAX_NAME_BYTES bytes of UTF-8 without control
-    /// characters (the caller has checked that it is valid UTF-8).
+    /// True when the name may be stored: 1..MAX_NAME_BYTES bytes of well-formed UTF-8 without
+    /// control characters.
     static bool isAcceptableName(std::string_view name);
 
   private:
