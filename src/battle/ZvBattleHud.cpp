@@ -152,9 +152,18 @@ void ZvBattleHud::hideCounters() {
 }
 
 void ZvBattleHud::startStage(int arrows, int level, int exp) {
+    // The quiver is full again: the red pulse of an empty one stops, which the counter alone
+    // would not do, since a full count is no change from what a new stage shows.
+    arrowIcon_->stopAllActions();
+    arrowIcon_->setColor(Color3B::WHITE);
+    arrowIcon_->setScale(1.0f);
     shownArrows_ = arrows;
     shownLevel_ = level;
     shownExp_ = exp;
+}
+
+Node* ZvBattleHud::getArrowIcon() const {
+    return arrowIcon_;
 }
 
 void ZvBattleHud::updateArrowNum(int value) {

@@ -51,6 +51,8 @@ class ZvBattleHud {
     bool isCurtainShown() const;
     /// How dark the curtain makes the battle: 0 while it is hidden, 255 when it covers it.
     unsigned char curtainOpacity() const;
+    /// The arrow counter's icon, which pulses red while the quiver is empty.
+    lark::Node* getArrowIcon() const;
     /// Floats the coins a killed role dropped up from it, in the map layer.
     void showCoinGain(lark::Node* mapLayer, ZvRoleObj* role, int coins);
 

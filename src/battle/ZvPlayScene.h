@@ -164,6 +164,7 @@ class ZvPlayScene : public BaseScene,
     /// Free shoot: the score the run would end with now (its hit points are gone by then).
     int getLiveScore() const;
     lark::Node* getControlWheel() const { return aim_.getControlWheel(); }
+    lark::Node* getArrowIcon() const { return hud_.getArrowIcon(); }
     lark::Node* getBagDragIcon() const { return bag_.getDragIcon(); }
     lark::Node* getBagBox() const { return bag_.getBagBox(); }
     /// Window position of the centre of the slot showing `bagIndex`; false when none does.

@@ -186,6 +186,28 @@ TEST_F(ZvPlaySceneTest, ARestartAfterTheResultStartsTheStageAfresh) {
     EXPECT_EQ(scene->getPendingSpawnCount(), 12u);
 }
 
+TEST_F(ZvPlaySceneTest, AnEmptyQuiversRedPulseStopsWhenTheStageStartsAgain) {
+    ZvPlayScene* scene = world.startStage(1);
+    world.waitUntilReady();
+    const lark::Node* icon = scene->getArrowIcon();
+    while (scene->getArrowsLeft() > 0) {
+        scene->shootOnPos(Vec2(500, 500), 1.0f);
+    }
+    world.runSeconds(0.7f);
+    ASSERT_GT(icon->getNumberOfRunningActions(), 0u) << "an empty quiver pulses";
+    ASSERT_NE(icon->getColor(), lark::Color3B::WHITE);
+
+    scene->playerUnderAttack(blow(scene->getPlayerHp() + 1));
+    world.runFrames(2);
+    ASSERT_EQ(scene->getCurState(), PLAY_STATE_OVER);
+    scene->stageOverSceneDismissed();  // replay
+    world.runSeconds(0.6f);
+    ASSERT_EQ(scene->getArrowsLeft(), 50);
+    EXPECT_EQ(icon->getNumberOfRunningActions(), 0u) << "a full quiver does not pulse";
+    EXPECT_EQ(icon->getColor(), lark::Color3B::WHITE);
+    EXPECT_FLOAT_EQ(icon->getScale(), 1.0f);
+}
+
 // How dark the field is drawn in this frame: under an open overlay's dim layer, the curtain,
 // or neither.
 int fieldDarkness(ZvPlayScene* scene) {
