@@ -30,6 +30,12 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
                 (database->db_ ? sqlite3_errmsg(database->db_) : "out of memory");
         return nullptr;
     }
+    // A file this user may only read opens all the same, read-only: the service would start,
+    // answer every submission with a storage failure and report nothing until then.
+    if (sqlite3_db_readonly(database->db_, "main") == 1) {
+        error = "cannot write " + path + ": the file is read-only to this user";
+        return nullptr;
+    }
     const std::string setup = journalSettings(sync) +
                               " PRAGMA busy_timeout=" + std::to_string(BUSY_TIMEOUT_MS) +
                               "; PRAGMA foreign_keys=ON;";

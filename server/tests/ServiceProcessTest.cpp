@@ -1,8 +1,11 @@
 // meadow-leaderboard as operators run it: its options, a clean stop on SIGTERM, and no
 // answered submission lost when the process is killed outright.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <rapidjson/document.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
@@ -13,6 +16,7 @@
 #include <httplib.h>
 
 #include "server/ServerLog.h"
+#include "server/SqlLeaderboardStore.h"
 #include "server/tests/ServiceProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -42,10 +46,11 @@ std::string submitBody(int player, int score) {
            R"(,"player_name":"P","score":)" + std::to_string(score) + R"(,"player_level":1})";
 }
 
-// Runs the program with `arguments` to the end; what it wrote to standard output, and its
-// wait status.
-std::string serviceOutput(const std::string& arguments, int& status) {
-    const std::string command = std::string(MEADOW_LEADERBOARD_BINARY) + " " + arguments;
+// Runs the program with `arguments` to the end, after the words of `before` (a command that
+// runs it); what it wrote to standard output, and its wait status.
+std::string serviceOutput(const std::string& arguments, int& status,
+                          const std::string& before = "") {
+    const std::string command = before + MEADOW_LEADERBOARD_BINARY + " " + arguments;
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -119,6 +124,32 @@ TEST(ServiceProcess, AStorageSettingItCannotUseIsRefusedSayingWhatWasGiven) {
         EXPECT_NE(log.find(c.said), std::string::npos) << c.db << "\n" << log;
         EXPECT_EQ(log.find("hunter2"), std::string::npos) << "a password is never logged";
     }
+}
+
+// A database file the service's user may only read opens read-only all the same: the service
+// must refuse to start on it (1, as for any storage it cannot use) rather than serve and fail
+// every submission. Root writes through file modes, so as root the service runs as "nobody".
+TEST(ServiceProcess, ADatabaseItCannotWriteIsRefusedAtStart) {
+    TempFolder folder;
+    const std::string db = folder.file("board.db");
+    {
+        std::string error;
+        ASSERT_TRUE(SqlLeaderboardStore::openUrl("sqlite:" + db, 1, error)) << error;
+    }
+    std::string asUser;
+    if (geteuid() == 0) {
+        ASSERT_TRUE(getpwnam("nobody")) << "no user \"nobody\" to run the service as";
+        asUser = "runuser -u nobody -- ";
+    }
+    // The folder is the user's to write (the log files could be made there); the file is not.
+    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+    ASSERT_EQ(chmod(db.c_str(), 0444), 0);
+    int status = -1;
+    const std::string said = serviceOutput("--listen 127.0.0.1:0 --db sqlite:" + db + " 2>&1",
+                                           status, "timeout 20 " + asUser);
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "124: it served on until the time-out\n" << said;
+    EXPECT_NE(said.find("cannot write " + db), std::string::npos) << said;
 }
 
 TEST(ServiceProcess, StopsCleanlyOnSigtermAndLogsEachRequest) {
