@@ -54,11 +54,17 @@ SqliteCheckpointer::Pass SqliteCheckpointer::checkpoint() {
     int status = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &pass.logFrames,
                                            &pass.copiedFrames);
     pass.busy = status == SQLITE_BUSY;
-    if (status != SQLITE_OK && !pass.busy) {
-        ServerLog::write(LogLevel::Warn, std::string("checkpoint failed: ") + sqlite3_errmsg(db_));
-        return Pass();
+    const bool failed = status != SQLITE_OK && !pass.busy;
+    // Said once when passes start failing (a full disk fails every pass, 20 a second when
+    // idle) and once when they work again.
+    if (failed && !failing_) {
+        ServerLog::write(LogLevel::Warn, std::string("checkpoint failed: ") + sqlite3_errmsg(db_) +
+                                             " (said again only after checkpoints worked)");
+    } else if (!failed && failing_) {
+        ServerLog::write(LogLevel::Warn, "checkpoints work again");
     }
-    return pass;
+    failing_ = failed;
+    return failed ? Pass() : pass;
 }
 
 void SqliteCheckpointer::run(int idleMs) {

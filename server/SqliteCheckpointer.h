@@ -33,7 +33,8 @@ class SqliteCheckpointer {
     void run(int idleMs);
 
     sqlite3* db_ = nullptr;
-    std::mutex passing_;  // one pass at a time on the connection
+    std::mutex passing_;    // one pass at a time on the connection
+    bool failing_ = false;  // under passing_: the last pass failed
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;

@@ -14,9 +14,11 @@
 
 #include "protocol/LeaderboardWire.h"
 
-ServiceProcess::ServiceProcess(const std::vector<std::string>& args, const std::string& logFile)
+ServiceProcess::ServiceProcess(const std::vector<std::string>& args, const std::string& logFile,
+                               const std::vector<std::string>& launcher)
     : logFile_(logFile) {
-    std::vector<std::string> argv = {MEADOW_LEADERBOARD_BINARY, "--listen", "127.0.0.1:0"};
+    std::vector<std::string> argv = launcher;
+    argv.insert(argv.end(), {MEADOW_LEADERBOARD_BINARY, "--listen", "127.0.0.1:0"});
     argv.insert(argv.end(), args.begin(), args.end());
     pid_ = fork();
     if (pid_ == 0) {
@@ -27,7 +29,7 @@ ServiceProcess::ServiceProcess(const std::vector<std::string>& args, const std::
             raw.push_back(arg.data());
         }
         raw.push_back(nullptr);
-        execv(raw[0], raw.data());
+        execvp(raw[0], raw.data());
         _exit(127);
     }
     // The program says where it listens once it does; a restart appends to the same log.

@@ -10,8 +10,10 @@
 
 class ServiceProcess {
   public:
-    /// Starts the program with `args` (plus a free port) and waits until it serves.
-    ServiceProcess(const std::vector<std::string>& args, const std::string& logFile);
+    /// Starts the program with `args` (plus a free port) and waits until it serves. A
+    /// `launcher` (a command and its arguments) runs the program, given as its last words.
+    ServiceProcess(const std::vector<std::string>& args, const std::string& logFile,
+                   const std::vector<std::string>& launcher = {});
     ~ServiceProcess();
 
     bool ok() const { return port_ > 0; }

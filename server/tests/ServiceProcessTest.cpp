@@ -10,6 +10,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <thread>
 
@@ -150,6 +152,50 @@ TEST(ServiceProcess, ADatabaseItCannotWriteIsRefusedAtStart) {
     ASSERT_TRUE(WIFEXITED(status)) << said;
     EXPECT_EQ(WEXITSTATUS(status), 1) << "124: it served on until the time-out\n" << said;
     EXPECT_NE(said.find("cannot write " + db), std::string::npos) << said;
+}
+
+// On a full disk every refused request says so (1500) and the service serves on; its
+// checkpoints fail too, pass after pass, which must not fill the log (and the disk it may be
+// on) with a line each: 20 a second while the service was idle. The service runs in a mount
+// namespace of its own with its database on a 400 KiB tmpfs.
+TEST(ServiceProcess, AFullDiskFailsRequestsWithoutFloodingTheLog) {
+    if (std::system("unshare -m mount -t tmpfs tmpfs /mnt >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no mount namespaces or tmpfs mounts for this user here";
+    }
+    TempFolder folder;
+    const std::string disk = folder.file("disk");
+    ASSERT_TRUE(std::filesystem::create_directory(disk));
+    ServiceProcess service({"--db", "sqlite:" + disk + "/board.db", "--rate-limit", "0"},
+                           folder.file("log"),
+                           {"unshare", "-m", "sh", "-c",
+                            "mount -t tmpfs -o size=400k tmpfs \"$0\" && exec \"$@\"", disk});
+    ASSERT_TRUE(service.ok()) << service.log();
+    int registered = 0, refused = 0;
+    for (int i = 0; i < 5000 && refused < 50; ++i) {
+        const int code =
+            errCode(postOperation(service.port(), "RegPlayer",
+                                  R"({"app_id":1,"player_name":"Filler )" + std::to_string(i) +
+                                      std::string(40, 'x') + R"(","platform_code":1})"));
+        ASSERT_TRUE(code == 0 || code == 1500) << code;
+        (code == 0 ? registered : refused) += 1;
+    }
+    ASSERT_EQ(refused, 50) << "the disk never filled";
+    ASSERT_GT(registered, 0);
+    // Idle for a second on the full disk: 20 failed checkpoints.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(errCode(postOperation(
+                  service.port(), "QueryScore",
+                  R"({"lb_id":1,"lb_type":0,"player_id":1,"start_rank":1,"end_rank":5})")),
+              0)
+        << "pages are still read";
+    EXPECT_EQ(service.stop(SIGTERM), 0) << service.log();
+    const std::string log = service.log();
+    size_t failures = 0;
+    for (size_t at = log.find("checkpoint failed"); at != std::string::npos;
+         at = log.find("checkpoint failed", at + 1)) {
+        ++failures;
+    }
+    EXPECT_LE(failures, 2u) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
 }
 
 TEST(ServiceProcess, StopsCleanlyOnSigtermAndLogsEachRequest) {
