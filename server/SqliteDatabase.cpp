@@ -36,9 +36,10 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, st
         error = "cannot write " + path + ": the file is read-only to this user";
         return nullptr;
     }
-    const std::string setup = journalSettings(sync) +
-                              " PRAGMA busy_timeout=" + std::to_string(BUSY_TIMEOUT_MS) +
-                              "; PRAGMA foreign_keys=ON;";
+    // The wait for locks comes first: switching the journal takes the file's lock, and a
+    // second service starting on the file at the same moment failed at once without it.
+    const std::string setup = "PRAGMA busy_timeout=" + std::to_string(BUSY_TIMEOUT_MS) + "; " +
+                              journalSettings(sync) + " PRAGMA foreign_keys=ON;";
     // The writer reads through a memory map of the file and keeps 256 MiB of cache: it
     // changes random pages of a large board with every submission and would otherwise copy
     // them in again and again. A reader drops its cache and its map at the start of every
