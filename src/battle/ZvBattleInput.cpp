@@ -48,7 +48,8 @@ void ZvBattleInput::registerKeys(Node* scene) {
         }
     };
     keyListener_->onFocusLost = [this](Event*) {
-        if (isTakingKeys() && onAway) {
+        // Under the title curtain too: the stage runs there, raiders come and strike.
+        if (playing() && onAway) {
             onAway();
         }
     };

@@ -34,7 +34,8 @@ class ZvBattleInput {
     std::function<bool()> isCovered;
     /// The back key was let go.
     std::function<void()> onBack;
-    /// The player turned to another window (or minimised this one) while the stage is played.
+    /// The player turned to another window (or minimised this one) while the stage is played,
+    /// the title curtain or a tutorial card over it or not.
     std::function<void()> onAway;
 
     /// Registers the key and touch listeners on the battle scene.

@@ -109,7 +109,11 @@ void ZvPlayScene::wireParts() {
     input_.isCovered = [this] { return tutorials_.hasTechLayer() || isCurtainShown(); };
     input_.onBack = [this] { backKeyPressed(); };
     // A player who turns to another window comes back to a paused battle, not a lost one.
-    input_.onAway = [this] { showPause(); };
+    input_.onAway = [this] {
+        if (!tutorials_.hasTechLayer()) {  // a tutorial card holds the battle already
+            showPause();
+        }
+    };
     wireEffects();
 }
 

@@ -209,6 +209,38 @@ TEST_F(ZvBattleKeysTest, ADrawKeyHeldIntoAPauseIsLetGoUnshot) {
     }
 }
 
+// The stage runs under its title curtain (raiders come from the first second on), so a player
+// who turns away then comes back to a paused battle too; a tutorial card holds it already.
+TEST_F(ZvBattleKeysTest, TurningAwayUnderTheCurtainPausesButATutorialCardIsLeftAsItIs) {
+    ZvPlayScene* scene = world.startStage(1);
+    world.runFrames(30);
+    ASSERT_TRUE(scene->isCurtainShown());
+    world.deviceEvent(lark::InputEvent::Kind::FocusLost);
+    ASSERT_NE(scene->getPauseScene(), nullptr);
+    EXPECT_TRUE(scene->getPauseScene()->isVisible());
+    const size_t pending = scene->getPendingSpawnCount();
+    world.runSeconds(5.0f);
+    EXPECT_TRUE(scene->getRoles().empty()) << "no raider came while the player was away";
+    EXPECT_EQ(scene->getPendingSpawnCount(), pending);
+
+    ZvGameDatas::getInstance()->setIsTechAim(false);
+    ZvPlayScene* taught = world.startStage(1);
+    world.runSeconds(1.2f);
+    ASSERT_TRUE(taught->hasTechLayer());
+    world.deviceEvent(lark::InputEvent::Kind::FocusLost);
+    EXPECT_TRUE(taught->getPauseScene() == nullptr || !taught->getPauseScene()->isVisible());
+    world.touchDown(Vec2(320, 600));  // the card closes and the battle goes on
+    world.touchUp(Vec2(320, 600));
+    world.runSeconds(0.5f);
+    EXPECT_FALSE(taught->hasTechLayer());
+    world.waitUntilReady();
+    const Vec2 aim = taught->getAimFocus();
+    world.key(lark::KEY_CODE_RIGHT, true);
+    world.runFrames(10);
+    world.key(lark::KEY_CODE_RIGHT, false);
+    EXPECT_GT(taught->getAimFocus().x, aim.x) << "the battle is not held";
+}
+
 TEST_F(ZvBattleKeysTest, TurningToAnotherWindowPausesThePlayedBattleOnly) {
     ZvPlayScene* scene = ready();
     world.key(lark::KEY_CODE_RIGHT, true);
