@@ -10,6 +10,7 @@
 #include "data/ZvPropsItemGroup.h"
 #include "data/ZvPropsItemInfo.h"
 #include "data/ZvStoreItemInfo.h"
+#include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/DrawNode.h"
@@ -338,13 +339,27 @@ void ZvStoreScene::flipToPage(int page, float seconds) {
     pageContainer->stopActionByTag(SLIDE_TAG);
     lark::Vec2 target(-(listSize.width + PAGE_GAP) * float(page), 0);
     if (seconds > 0) {
-        lark::Action* slide = lark::MoveTo::create(seconds, target);
+        showListsOf(-1);  // both pages show while one slides out and the other in
+        lark::Action* slide =
+            lark::Sequence::create(lark::MoveTo::create(seconds, target),
+                                   lark::CallFunc::create([this, page] { showListsOf(page); }));
         slide->setTag(SLIDE_TAG);
         pageContainer->runAction(slide);
     } else {
         pageContainer->setPosition(target);
+        showListsOf(page);
     }
     updatePageTabs();
+}
+
+// The pages lie side by side behind the list window; those slid out of it are hidden, or the
+// focus frame would walk through their buy buttons, out of sight.
+void ZvStoreScene::showListsOf(int page) {
+    for (int i = 0; i < 3; ++i) {
+        if (lists[i]) {
+            lists[i]->setVisible(page < 0 || i == page);
+        }
+    }
 }
 
 void ZvStoreScene::menuBtnGroceriesCallback(lark::Ref*) {

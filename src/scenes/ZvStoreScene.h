@@ -62,6 +62,8 @@ class ZvStoreScene : public ZvOverlayPage {
     void menuBtnCloseCallback(lark::Ref* sender);
     void backKeyPressed() override;
     void flipToPage(int page, float seconds);
+    /// Shows the list of `page` alone; -1 shows every page's.
+    void showListsOf(int page);
     void menuBtnGroceriesCallback(lark::Ref* sender);
     void menuBtnEquipsCallback(lark::Ref* sender);
     void menuBtnCoinsCallback(lark::Ref* sender);

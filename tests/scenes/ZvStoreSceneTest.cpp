@@ -5,8 +5,10 @@
 #include "data/ZvPropsItemInfo.h"
 #include "data/ZvStoreItemInfo.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/scene/Director.h"
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "platform/ZvDesktopHost.h"
@@ -186,6 +188,48 @@ TEST_F(ZvStoreSceneTest, ABuyButtonOfAPageOutOfViewDoesNothing) {
     store->onBuyBtnClicked(buyButtonOf(rowOf(store, offer)), lark::Widget::TouchEventType::BEGAN);
     EXPECT_EQ(datas()->getStorageNum(offer->item_id), 0);
     EXPECT_EQ(datas()->getMoney().getNum(), 1000000);
+}
+
+TEST_F(ZvStoreSceneTest, TheFocusFrameWalksOnlyThePageInView) {
+    struct Case {
+        const char* name;
+        bool coinsSold;
+        long openedOn;
+        int flippedTo;  // -1: stays
+    };
+    const Case cases[] = {
+        {"goods", false, ZvStoreScene::PAGE_GROCERIES, -1},
+        {"gear", false, ZvStoreScene::PAGE_EQUIPS, -1},
+        {"goods, then gear", false, ZvStoreScene::PAGE_GROCERIES, ZvStoreScene::PAGE_EQUIPS},
+        {"gear, then goods", false, ZvStoreScene::PAGE_EQUIPS, ZvStoreScene::PAGE_GROCERIES},
+        {"coins, then goods", true, ZvStoreScene::PAGE_COINS, ZvStoreScene::PAGE_GROCERIES},
+        {"goods, then coins", true, ZvStoreScene::PAGE_GROCERIES, ZvStoreScene::PAGE_COINS},
+    };
+    lark::FocusNavigator* focus = lark::Director::getInstance()->getFocusNavigator();
+    const lark::Rect window(lark::Director::getInstance()->getVisibleOrigin(),
+                            lark::Director::getInstance()->getVisibleSize());
+    for (const Case& c : cases) {
+        ZvStoreScene* store = openStore(c.coinsSold, c.openedOn);
+        if (c.flippedTo >= 0) {
+            store->flipToPage(c.flippedTo, ZvStoreScene::FLIP_SECONDS);
+            runSeconds(ZvStoreScene::FLIP_SECONDS + 0.1f);
+        }
+        const int shown = store->getCurrentPage();
+        int buttonsInView = 0;
+        for (lark::Node* node : focus->focusableNodes()) {
+            EXPECT_TRUE(window.containsPoint(centreOf(node)))
+                << c.name << ": a framed button off the screen";
+            for (int page = 0; page < 3; ++page) {
+                lark::ListView* list = store->getList(page);
+                if (list && node->isInSubtreeOf(list)) {
+                    EXPECT_EQ(page, shown) << c.name << ": a buy button of a page out of view";
+                    buttonsInView += page == shown;
+                }
+            }
+        }
+        EXPECT_GT(buttonsInView, 0) << c.name << ": the rows in view can be framed";
+        store->removeFromParent();
+    }
 }
 
 TEST_F(ZvStoreSceneTest, BackClosesOnceAndTellsTheDelegate) {
