@@ -37,6 +37,7 @@ namespace {
 constexpr int kBagIconTag = 86;
 constexpr int kBagSlotCount = ZvBattleRules::kBagSlots;
 constexpr int kTabSwellTag = 0x7ab;
+constexpr float kTooltipFadeIn = 0.3f;
 
 }  // namespace
 
@@ -107,6 +108,10 @@ void ZvItemBag::buildTooltip() {
 
 Node* ZvItemBag::getBagBox() const {
     return bagBox_;
+}
+
+Node* ZvItemBag::getTooltip() const {
+    return tooltip_;
 }
 
 void ZvItemBag::updateBagItems() {
@@ -257,8 +262,12 @@ void ZvItemBag::hidePropsTips() {
         return;
     }
     tooltip_->stopAllActions();
-    tooltip_->runAction(
-        Sequence::create(DelayTime::create(0.5f), FadeOut::create(0.3f), Hide::create(), nullptr));
+    // A tap lets go a few frames into the tooltip's fade-in: it first shows in full, then
+    // stays its half second, or it was hardly seen at all.
+    const float shown = static_cast<float>(tooltip_->getOpacity()) / 255.0f;
+    tooltip_->runAction(Sequence::create(FadeTo::create(kTooltipFadeIn * (1.0f - shown), 255),
+                                         DelayTime::create(0.5f), FadeOut::create(0.3f),
+                                         Hide::create(), nullptr));
 }
 
 // ---- touches on the bag ---------------------------------------------------------------------
@@ -291,7 +300,7 @@ void ZvItemBag::selectSlot(Sprite* slot) {
     tooltip_->setVisible(true);
     tooltip_->setOpacity(0);
     tooltip_->stopAllActions();
-    tooltip_->runAction(FadeIn::create(0.3f));
+    tooltip_->runAction(FadeIn::create(kTooltipFadeIn));
     const Size icon = selectedIcon_->getContentSize();
     tooltip_->setPosition(selectedIcon_->convertToWorldSpace(Vec2(icon.width / 2.0f, icon.height)));
 }

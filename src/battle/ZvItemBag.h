@@ -53,6 +53,8 @@ class ZvItemBag {
     /// Drops the icon being dragged, if any.
     void dropDragIcon();
     lark::Sprite* getDragIcon() const { return dragIcon_; }
+    /// The selected item's name and description, shown over the bag.
+    lark::Node* getTooltip() const;
     /// The target marker on the field where a dragged item would land.
     lark::Node* getPropAimer() const { return propAimer_; }
     /// A second passes: props whose time is over leave the field.

@@ -97,6 +97,15 @@ void BattleTestWorld::waitUntilReady() {
     }
 }
 
+bool BattleTestWorld::startWithBagOpen(int itemId, int count, Vec2& slot) {
+    ZvGameDatas::getInstance()->setInventorySlot(0, itemId, count);
+    ZvPlayScene* scene = startStage(1);
+    waitUntilReady();
+    scene->expandBagBox();
+    runSeconds(0.6f);
+    return scene->getBagSlotCentre(0, slot);
+}
+
 void BattleTestWorld::touchDown(const Vec2& at, int finger) {
     push(InputEvent::Kind::TouchBegan, at, finger);
     runFrames(1);

@@ -28,6 +28,9 @@ class BattleTestWorld {
     void runSeconds(float seconds) { runFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
     /// Runs until the curtain has gone and the bow is loaded (at most 10 s).
     void waitUntilReady();
+    /// Opens story stage 1 with `count` of `itemId` in the bag's first place, ready to play,
+    /// and slides the bag open; `slot` is where that item shows. False when it does not show.
+    bool startWithBagOpen(int itemId, int count, lark::Vec2& slot);
 
     /// Touches at a point of the design space (y up), through the device's input; `finger`
     /// tells the fingers of a touch screen apart (the mouse is 0).

@@ -28,13 +28,9 @@ class ZvBattleTouchesTest : public ::testing::Test {
     }
     // A stage with two snare traps in the bag, the first being dragged onto the field.
     ZvPlayScene* dragging() {
-        ZvGameDatas::getInstance()->setInventorySlot(0, kSnareTraps, 2);
-        ZvPlayScene* scene = world.startStage(1);
-        world.waitUntilReady();
-        scene->expandBagBox();
-        world.runSeconds(0.6f);
         Vec2 slot;
-        EXPECT_TRUE(scene->getBagSlotCentre(0, slot));
+        EXPECT_TRUE(world.startWithBagOpen(kSnareTraps, 2, slot));
+        ZvPlayScene* scene = world.scene();
         childrenBeforeDrag = scene->getChildrenCount();
         world.touchDown(slot);
         world.runSeconds(0.3f);

@@ -41,6 +41,8 @@ ZvArrow* flyingArrow(ZvPlayScene* scene, int damage) {
     return arrow;
 }
 
+constexpr int kSnareTraps = 103;
+
 ZvDamageInfo blow(int damage) {
     ZvDamageInfo info{};
     info.damage = static_cast<int16_t>(damage);
@@ -490,13 +492,9 @@ TEST_F(ZvPlaySceneTest, ABagItemDraggedOntoTheFieldIsUsedThereAndCancelledOverTh
 // Over the bag the lifted icon shows where the item is; over the field the target marker shows
 // where it will land, and the icon is not drawn over it.
 TEST_F(ZvPlaySceneTest, ADraggedItemShowsItsIconOverTheBagAndItsMarkerOverTheField) {
-    ZvGameDatas::getInstance()->setInventorySlot(0, 103, 2);  // snare traps
-    ZvPlayScene* scene = world.startStage(1);
-    world.waitUntilReady();
-    scene->expandBagBox();
-    world.runSeconds(0.6f);
     Vec2 slot;
-    ASSERT_TRUE(scene->getBagSlotCentre(0, slot));
+    ASSERT_TRUE(world.startWithBagOpen(kSnareTraps, 2, slot));
+    ZvPlayScene* scene = world.scene();
     const lark::Node* marker = scene->itemBag().getPropAimer();
     world.touchDown(slot);
     world.runSeconds(0.3f);
@@ -518,15 +516,27 @@ TEST_F(ZvPlaySceneTest, ADraggedItemShowsItsIconOverTheBagAndItsMarkerOverTheFie
     EXPECT_TRUE(scene->getProps().empty());
 }
 
+// A tap lets go long before the tooltip has faded in: it shows in full, then goes.
+TEST_F(ZvPlaySceneTest, ATapOnABagItemShowsItsTooltipInFullForAMoment) {
+    Vec2 slot;
+    ASSERT_TRUE(world.startWithBagOpen(kSnareTraps, 2, slot));
+    ZvPlayScene* scene = world.scene();
+    const lark::Node* tooltip = scene->itemBag().getTooltip();
+    world.touchDown(slot);
+    world.touchUp(slot);
+    world.runSeconds(0.4f);
+    EXPECT_TRUE(tooltip->isVisible());
+    EXPECT_EQ(tooltip->getOpacity(), 255);
+    world.runSeconds(1.0f);
+    EXPECT_FALSE(tooltip->isVisible());
+    EXPECT_TRUE(scene->getProps().empty()) << "a tap uses nothing";
+}
+
 // A flick off the bag before the icon lifts, then a still finger: the item lands under it.
 TEST_F(ZvPlaySceneTest, AnItemFlickedOffTheBagBeforeItLiftsLandsUnderTheFinger) {
-    ZvGameDatas::getInstance()->setInventorySlot(0, 103, 2);  // snare traps
-    ZvPlayScene* scene = world.startStage(1);
-    world.waitUntilReady();
-    scene->expandBagBox();
-    world.runSeconds(0.6f);
     Vec2 slot;
-    ASSERT_TRUE(scene->getBagSlotCentre(0, slot));
+    ASSERT_TRUE(world.startWithBagOpen(kSnareTraps, 2, slot));
+    ZvPlayScene* scene = world.scene();
     world.touchDown(slot);
     world.touchMove(Vec2(300, 350));
     world.runSeconds(0.3f);
