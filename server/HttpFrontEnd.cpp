@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "protocol/LeaderboardWire.h"
+#include "server/ConnectionLimiter.h"
 #include "server/RequestStream.h"
 #include "server/ServerLog.h"
 
@@ -134,6 +135,7 @@ int framingRefusal(const httplib::Request& request, size_t bodyLimit) {
 /// that the read time-out and a size limit bound each whole request rather than each read.
 class HttpFrontEnd::Server : public httplib::Server {
   public:
+    explicit Server(size_t connectionsPerAddress) : connections_(connectionsPerAddress) {}
     bool raiseBacklog(int backlog) { return ::listen(svr_sock_, backlog) == 0; }
 
   private:
@@ -143,9 +145,12 @@ class HttpFrontEnd::Server : public httplib::Server {
                              std::chrono::seconds(write_timeout_sec_));
         int ignoredPort = 0;
         stream.get_remote_ip_and_port(connectionPeer, ignoredPort);
+        // One over its address's share is closed unread, at once: it leaves its worker to the
+        // next connection in the queue.
+        ConnectionLimiter::Entry entry(connections_, connectionPeer);
         auto stopping = [this] { return svr_sock_ == INVALID_SOCKET; };
         bool served = false;
-        for (size_t left = keep_alive_max_count_; left > 0; --left) {
+        for (size_t left = entry.admitted() ? keep_alive_max_count_ : 0; left > 0; --left) {
             if (!stream.awaitRequest(std::chrono::seconds(keep_alive_timeout_sec_), stopping)) {
                 break;
             }
@@ -162,13 +167,16 @@ class HttpFrontEnd::Server : public httplib::Server {
         close(sock);
         return served;
     }
+
+    ConnectionLimiter connections_;
 };
 
 HttpFrontEnd::HttpFrontEnd(LeaderboardService& service, const HttpSettings& settings)
     : service_(service),
       settings_(settings),
       limiter_(settings.rate, settings.burst),
-      server_(std::make_unique<Server>()) {
+      server_(std::make_unique<Server>(
+          static_cast<size_t>(std::max(settings.connectionsPerAddress, 0)))) {
     int threads = std::max(settings_.threads, 1);
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server_->set_read_timeout(settings_.timeoutSeconds, 0);

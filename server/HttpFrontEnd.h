@@ -26,6 +26,7 @@ struct HttpSettings {
     size_t bodyLimit = 4096;   ///< largest request body in bytes
     double rate = 50;          ///< requests per second per address; 0 = no limit
     double burst = 100;
+    int connectionsPerAddress = 16;  ///< open at once per address; 0 = no limit
 };
 
 class HttpFrontEnd {

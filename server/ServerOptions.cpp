@@ -33,6 +33,11 @@ void ServerOptions::registerOptions(CLI::App& cli, ServerOptions& o) {
     cli.add_option("--rate-burst", o.http.burst, "Requests one address may send at once")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    cli.add_option("--connections-per-address", o.http.connectionsPerAddress,
+                   "Connections one client address may hold open at once; each holds a worker"
+                   " (0: no limit)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--threads", o.http.threads, "Worker threads")
         ->capture_default_str()
         ->check(CLI::Range(1, 1024));

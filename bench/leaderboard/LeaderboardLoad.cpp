@@ -257,6 +257,7 @@ int main(int argc, char** argv) {
     HttpSettings settings;
     settings.port = 0;
     settings.rate = 0;
+    settings.connectionsPerAddress = 0;  // every client comes from this machine's address
     settings.threads = clients;
     HttpFrontEnd front(service, settings);
     if (!front.bind(error)) {

@@ -12,10 +12,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "protocol/LeaderboardWire.h"
+#include "server/ConnectionLimiter.h"
 #include "server/RateLimiter.h"
 #include "server/tests/GameClient.h"
 #include "server/tests/ServerHarness.h"
@@ -91,8 +94,16 @@ class FrontEndTest : public ::testing::Test {
         return settings;
     }
     // A plain connection to the service, for requests no HTTP client library would send.
-    static int connectTo(int port) {
+    // `from` picks the loopback address the connection comes from (127.0.0.1 when 0), so a
+    // test can be several clients.
+    static int connectTo(int port, uint32_t from = 0) {
         int sock = socket(AF_INET, SOCK_STREAM, 0);
+        if (from != 0) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            source.sin_addr.s_addr = htonl(from);
+            EXPECT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&source), sizeof source), 0);
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
@@ -102,8 +113,8 @@ class FrontEndTest : public ::testing::Test {
     }
     // Sends `request` and reads what comes back until the service closes or has sent the
     // header and `Content-Length` bytes; a reply that is not there in 20 s counts as none.
-    static std::string exchange(int port, const std::string& request) {
-        int sock = connectTo(port);
+    static std::string exchange(int port, const std::string& request, uint32_t from = 0) {
+        int sock = connectTo(port, from);
         timeval patience{20, 0};
         setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
         EXPECT_EQ(write(sock, request.data(), request.size()), ssize_t(request.size()));
@@ -373,6 +384,52 @@ TEST_F(FrontEndTest, ARequestOverTheRateLimitEndsItsConnection) {
     EXPECT_EQ(countOf(reply, "HTTP/1.1 200 "), 1u) << reply;
     EXPECT_EQ(countOf(reply, "HTTP/1.1 429 "), 1u) << reply;
     EXPECT_EQ(countOf(reply, "400"), 0u) << "a body was read as a request:\n" << reply;
+}
+
+// Connections that send nothing hold a worker each until the keep-alive time (a minute here):
+// one address opening more than the workers kept everyone else waiting. Past its share an
+// address's connections are closed at once, and a player from another address is answered.
+TEST_F(FrontEndTest, IdleConnectionsOfOneAddressDoNotHoldEveryWorker) {
+    HttpSettings settings = ServerHarness::quietSettings();
+    settings.threads = 4;
+    settings.connectionsPerAddress = 2;
+    settings.keepAliveSeconds = 60;
+    ServerHarness server(Backend::Sqlite, settings);
+    ASSERT_TRUE(server.ok()) << server.error();
+    std::vector<int> idle;
+    for (int i = 0; i < 12; ++i) {
+        idle.push_back(connectTo(server.port()));
+    }
+    const std::string reply =
+        exchange(server.port(), "GET /health HTTP/1.1\r\nHost: x\r\n\r\n", INADDR_LOOPBACK + 1);
+    EXPECT_EQ(reply.rfind("HTTP/1.1 200 OK", 0), 0u) << "another address waited:\n" << reply;
+    for (int sock : idle) {
+        close(sock);
+    }
+}
+
+TEST(ConnectionLimiter, AdmitsItsShareOfEachAddressAndTakesBackWhatCloses) {
+    ConnectionLimiter limiter(2);
+    auto first = std::make_unique<ConnectionLimiter::Entry>(limiter, "10.0.0.1");
+    ConnectionLimiter::Entry second(limiter, "10.0.0.1");
+    EXPECT_TRUE(first->admitted());
+    EXPECT_TRUE(second.admitted());
+    {
+        ConnectionLimiter::Entry third(limiter, "10.0.0.1");
+        EXPECT_FALSE(third.admitted());
+        ConnectionLimiter::Entry elsewhere(limiter, "10.0.0.2");
+        EXPECT_TRUE(elsewhere.admitted()) << "each address has its own share";
+    }
+    EXPECT_EQ(limiter.openCount("10.0.0.1"), 2u) << "a refused one took no place";
+    EXPECT_EQ(limiter.openCount("10.0.0.2"), 0u);
+    first.reset();
+    EXPECT_TRUE(ConnectionLimiter::Entry(limiter, "10.0.0.1").admitted());
+    ConnectionLimiter unlimited(0);
+    std::vector<std::unique_ptr<ConnectionLimiter::Entry>> many;
+    for (int i = 0; i < 100; ++i) {
+        many.push_back(std::make_unique<ConnectionLimiter::Entry>(unlimited, "10.0.0.1"));
+        EXPECT_TRUE(many.back()->admitted());
+    }
 }
 
 }  // namespace

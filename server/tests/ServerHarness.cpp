@@ -42,7 +42,8 @@ HttpSettings ServerHarness::quietSettings() {
     HttpSettings settings;
     settings.port = 0;
     settings.threads = 4;
-    settings.rate = 0;  // the tests send from one address faster than players do
+    settings.rate = 0;                   // the tests send from one address faster than players do
+    settings.connectionsPerAddress = 0;  // and with more connections at once
     return settings;
 }
 

@@ -72,8 +72,8 @@ TEST(ServiceProcess, HelpListsEveryOption) {
     EXPECT_EQ(status, 0);
     for (const char* option :
          {"--listen", "--db", "--prefix", "--base-path", "--rate-limit", "--rate-burst",
-          "--threads", "--timeout", "--keep-alive", "--max-body", "--db-connections",
-          "--sqlite-sync", "--log-level", "--help"}) {
+          "--connections-per-address", "--threads", "--timeout", "--keep-alive", "--max-body",
+          "--db-connections", "--sqlite-sync", "--log-level", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
