@@ -13,7 +13,9 @@
 #include "data/ZvLanguage.h"
 #include "data/ZvPropsItemInfo.h"
 #include "engine/base/MissingAssets.h"
+#include "engine/scene/Director.h"
 #include "engine/text/LabelBMFont.h"
+#include "engine/ui/FocusNavigator.h"
 #include "net/GameNetHelper.h"
 #include "net/ZvLeaderboard.h"
 #include "net/ZvNetwork.h"
@@ -61,6 +63,16 @@ class LayoutWalkTest : public meadow::testing::MenuWalkFixture,
             all += "\n  " + line;
         }
         EXPECT_TRUE(all.empty()) << screen << ":" << all;
+        // The focus frame walks only what the player can see: nothing off the screen or
+        // scrolled or slid out of its window.
+        const lark::Rect window(lark::Director::getInstance()->getVisibleOrigin(),
+                                lark::Director::getInstance()->getVisibleSize());
+        for (lark::Node* node :
+             lark::Director::getInstance()->getFocusNavigator()->focusableNodes()) {
+            const lark::Vec2 at = lark::FocusNavigator::centreOf(node);
+            EXPECT_TRUE(window.containsPoint(at))
+                << screen << ": a framed button at " << at.x << "," << at.y << " is off the screen";
+        }
         EXPECT_EQ(lark::MissingAssets::getInstance().getNames(), std::vector<std::string>());
         lark::MissingAssets::getInstance().clear();
     }
