@@ -9,7 +9,8 @@
 //   as a drawing backend runs it; the time until every picture is ready.
 // - BM_RaiderArrives/N/preloaded: the longest of the first 30 frames, drawn on the offscreen
 //   GL surface, after a raider of the N-th sheet walks onto a running scene with nothing of it
-//   loaded before (0), or with its sheet asked for a while before, as a wave does (1). Its
+//   loaded before (0), or with its sheet asked for before and on the device, as a wave asks
+//   for it 6 s ahead (1; the frames until then are not counted). Its
 //   floor, "floor_ms", is the longest of 30 frames of the same scene just before, with nothing
 //   arriving.
 // - BM_ReadBruteBands/compact: the brute's sheet (the largest, 2048 x 1340) read in the
@@ -17,7 +18,8 @@
 //   converted to the device's 16-bit RGBA 4:4:4:4 as well (1); "per_band" is the CPU time a band.
 // - BM_UploadBruteBands/compact: the same bands handed to the device on the offscreen GL
 //   surface, as the main thread hands them a frame at a time: 32-bit (0, the floor) or 16-bit
-//   (1); "per_band" is the main thread's CPU time a band.
+//   (1); "per_band" is the main thread's CPU time a band. Each run's room is made afresh, but
+//   in memory the run before let go of: the driver finds its pages already touched.
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -56,6 +58,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Frames watched after a raider walks on: its fade-in is over well before, so its sheet has
 // been drawn.
 constexpr int kFramesWatched = 30;
+// A wave asks for a raider's sheet 6 s before the raider is due.
+constexpr int kWaveLeadFrames = 360;
 
 struct Sheet {
     std::string plist;
@@ -216,10 +220,18 @@ void BM_RaiderArrives(benchmark::State& state) {
         director->stepFrame();
         forgetAllSheets();
         if (preloaded) {
-            // What a wave does when it is chosen, a second or more before the raider comes:
-            // the sheet is asked for, decoded on a worker and handed to the device.
+            // What a wave does 6 s before the raider comes: the sheet is asked for, decoded on
+            // a worker a band at a time and handed to the device, a band a frame.
             ZvRoleObj::loadRoleSheets(roleId);
-            for (int frame = 0; frame < kFramesWatched; ++frame) {
+            lark::Texture2D* sheet = lark::TextureCache::getInstance()->getTextureForKey(
+                std::string(MEADOW_ASSETS_DIR) + "/" + raiders[which].first + ".png");
+            if (!sheet) {
+                state.SkipWithError("the raider's sheet is not in the texture cache");
+                break;
+            }
+            auto* window = static_cast<lark::SdlBackend*>(director->getBackend());
+            for (int frame = 0;
+                 frame < kWaveLeadFrames && !window->getGLRenderer().isOnDevice(*sheet); ++frame) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 director->stepFrame();
             }
@@ -286,9 +298,9 @@ std::vector<std::pair<int, std::vector<uint8_t>>> bruteBands(lark::DeviceFormat 
 }
 
 void reportPerBand(benchmark::State& state, size_t bands) {
-    state.counters["band_ms"] =
-        benchmark::Counter(double(bands) / 1000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    // Seconds a band (printed with its unit, 995.2us).
+    state.counters["per_band"] = benchmark::Counter(
+        double(bands), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["bands"] = double(bands);
 }
 
