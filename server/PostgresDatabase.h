@@ -23,6 +23,11 @@ class PostgresDatabase : public SqlDatabase {
                  std::vector<SqlRow>* rows) override;
     std::string serialIdType() const override { return "BIGSERIAL PRIMARY KEY"; }
     std::string beginWrite() const override { return "BEGIN"; }
+    /// CREATE ... IF NOT EXISTS in two sessions at once lets both create, and the second fails
+    /// on the catalogue's unique key: services started together on a new database (all but
+    /// one) failed to start. A lock of the transaction's, under a number of our own, orders
+    /// them; the later ones then find the tables.
+    std::string schemaLock() const override { return "SELECT pg_advisory_xact_lock(7713200917)"; }
     const std::string& lastError() const override { return error_; }
     bool lastErrorWasConflict() const override { return conflict_; }
 

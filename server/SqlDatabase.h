@@ -35,6 +35,9 @@ class SqlDatabase {
     virtual std::string keyedTableOptions() const { return ""; }
     /// How this database opens a transaction that will write.
     virtual std::string beginWrite() const = 0;
+    /// A statement that makes the processes creating the tables at once take turns, run first
+    /// in that transaction; "" where beginWrite() already does.
+    virtual std::string schemaLock() const { return ""; }
     virtual const std::string& lastError() const = 0;
     /// True when the last statement failed because the database gave up on a lock conflict
     /// with another transaction (a deadlock, or a serialization failure): the transaction must

@@ -157,11 +157,16 @@ bool SqlLeaderboardStore::createSchema(SqlDatabase& db, std::string& error) {
         " bucket BIGINT NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (board, level, bucket))" +
             keyed,
     };
+    // In one transaction, so that services starting together on a new database take turns.
+    const std::string lock = db.schemaLock();
+    bool made = db.execute(db.beginWrite(), {}) && (lock.empty() || db.execute(lock, {}));
     for (const std::string& sql : statements) {
-        if (!db.execute(sql, {})) {
-            error = db.lastError();
-            return false;
-        }
+        made = made && db.execute(sql, {});
+    }
+    if (!made || !db.execute("COMMIT", {})) {
+        error = db.lastError();
+        db.execute("ROLLBACK", {});
+        return false;
     }
     return true;
 }

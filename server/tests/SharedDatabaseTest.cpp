@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "server/SqlLeaderboardStore.h"
 #include "server/tests/ThrowawayPostgres.h"
@@ -80,6 +82,38 @@ TEST(SharedDatabaseTest, TwoProcessesSubmittingToOneDatabaseLoseNoSubmission) {
         const int equal = int(std::count(scores.begin(), scores.end(), score));
         EXPECT_GE(page.yourRank, expectedRank) << "player " << player;
         EXPECT_LT(page.yourRank, expectedRank + equal) << "player " << player;
+    }
+}
+
+// Processes started together on a new database all create its tables: each must find them
+// made by another or make them, and none may fail to start for it (all but one did).
+TEST(SharedDatabaseTest, ProcessesStartedTogetherOnANewDatabaseAllStart) {
+    std::string skip;
+    const std::string url = ThrowawayPostgres::freshDatabase(skip);
+    if (!skip.empty()) {
+        GTEST_SKIP() << skip;
+    }
+    ASSERT_FALSE(url.empty());
+    constexpr int PROCESSES = 6;
+    std::vector<std::string> errors(PROCESSES);
+    std::vector<std::unique_ptr<SqlLeaderboardStore>> stores(PROCESSES);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> starting;
+    for (int i = 0; i < PROCESSES; ++i) {
+        starting.emplace_back([&, i] {
+            ++ready;
+            while (ready.load() < PROCESSES) {
+                std::this_thread::yield();  // all at once, as far as threads can
+            }
+            stores[i] = SqlLeaderboardStore::openUrl(url, 1, errors[i]);
+        });
+    }
+    for (std::thread& thread : starting) {
+        thread.join();
+    }
+    for (int i = 0; i < PROCESSES; ++i) {
+        ASSERT_TRUE(stores[i]) << errors[i];
+        EXPECT_GT(stores[i]->registerPlayer({"P" + std::to_string(i), 1, 1, 0}), 0);
     }
 }
 
