@@ -27,6 +27,7 @@
 #include "ui/ZvAlertDlg.h"
 #include "ui/ZvDialogFrame.h"
 #include "ui/ZvGameFonts.h"
+#include "ui/ZvInputHold.h"
 #include "ui/ZvOverlayInput.h"
 
 namespace {
@@ -210,11 +211,18 @@ void ZvMainScene::onShowUpSheep() {
 }
 
 void ZvMainScene::pulseThen(lark::MenuItemSprite* button, std::function<void()> then) {
+    // The menu is left once the pulse ends: nothing else may be pressed in between.
+    ZvInputHold::holdOn(this, keyListener);
     button->stopAllActions();
     button->setScale(1.0f);
-    button->runAction(lark::Sequence::create(lark::ScaleTo::create(0.2f, 0.9f),
-                                             lark::ScaleTo::create(0.1f, 1.0f),
-                                             lark::CallFunc::create(std::move(then))));
+    button->runAction(lark::Sequence::create(
+        lark::ScaleTo::create(0.2f, 0.9f), lark::ScaleTo::create(0.1f, 1.0f),
+        lark::CallFunc::create([this, then = std::move(then)] {
+            then();
+            if (SceneManager::getInstance()->getCurrentScene() == this) {
+                ZvInputHold::letGo(this);  // the next screen could not be made: the menu stays
+            }
+        })));
 }
 
 void ZvMainScene::btnStoryModeClick(lark::Ref*) {

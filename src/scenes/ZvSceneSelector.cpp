@@ -32,6 +32,7 @@
 #include "scenes/ZvStoreScene.h"
 #include "ui/ZvDialogFrame.h"
 #include "ui/ZvGameFonts.h"
+#include "ui/ZvInputHold.h"
 #include "ui/ZvOverlayInput.h"
 #include "ui/ZvTextInputDlg.h"
 
@@ -423,6 +424,9 @@ void ZvSceneSelector::onStageBoxClicked(lark::Ref* sender, lark::Widget::TouchEv
     }
     playClick();
     int stage = box->getTag();
+    if (stage == selectedStage) {
+        ZvInputHold::holdOn(this, keyListener);  // the stage starts once the box is pressed in
+    }
     box->stopActionByTag(PULSE_TAG + 1);
     lark::Action* press = lark::Sequence::create(
         lark::ScaleTo::create(0.1f, 0.9f), lark::ScaleTo::create(0.05f, 1.0f),
@@ -444,6 +448,9 @@ void ZvSceneSelector::startTagStage() {
     datas()->setCurGameMode(GAME_MODE_STAGE);
     datas()->setTargetStage(selectedStage);
     SceneManager::getInstance()->gotoScene(ZvPlayScene::createPlayScene());
+    if (SceneManager::getInstance()->getCurrentScene() == this) {
+        ZvInputHold::letGo(this);  // the battle could not be made: the selector stays
+    }
 }
 
 void ZvSceneSelector::menuStartGameCallback(lark::Ref*) {

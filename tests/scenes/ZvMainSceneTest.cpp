@@ -22,6 +22,12 @@ class ZvMainSceneTest : public meadow::testing::MenuFixture {
         runSeconds(1.2f);  // the play buttons have popped up
         return current<ZvMainScene>();
     }
+
+  public:
+    void tapOn(const lark::Node* node) { tap(centreOf(node)); }
+    using MenuFixture::pressBack;
+
+  protected:
     template <typename SceneClass>
     static SceneClass* current() {
         return dynamic_cast<SceneClass*>(SceneManager::getInstance()->getCurrentScene());
@@ -49,6 +55,37 @@ TEST_F(ZvMainSceneTest, StoryLeadsToTheStageSelector) {
     runSeconds(0.5f);
     EXPECT_EQ(datas()->getCurGameMode(), GAME_MODE_STAGE);
     EXPECT_NE(current<ZvSceneSelector>(), nullptr);
+}
+
+TEST_F(ZvMainSceneTest, NothingElseOpensWhileTheMenuIsOnItsWayToAGame) {
+    struct Case {
+        const char* name;
+        void (*press)(ZvMainSceneTest*, ZvMainScene*);
+    };
+    const Case cases[] = {
+        {"settings", [](ZvMainSceneTest* t, ZvMainScene* m) { t->tapOn(m->getSettingButton()); }},
+        {"leaderboard",
+         [](ZvMainSceneTest* t, ZvMainScene* m) { t->tapOn(m->getLeaderboardButton()); }},
+        {"bag", [](ZvMainSceneTest* t, ZvMainScene* m) { t->tapOn(m->getBagButton()); }},
+        {"shop", [](ZvMainSceneTest* t, ZvMainScene* m) { t->tapOn(m->getShopButton()); }},
+        {"free shoot",
+         [](ZvMainSceneTest* t, ZvMainScene* m) { t->tapOn(m->getFreeShootButton()); }},
+        {"back key", [](ZvMainSceneTest* t, ZvMainScene*) { t->pressBack(); }},
+    };
+    for (const Case& c : cases) {
+        ZvMainScene* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        tapOn(menu->getStoryButton());
+        step(2);
+        const size_t children = menu->getChildrenCount();
+        c.press(this, menu);
+        step(6);  // still pulsing: the switch comes 0.3 s after the tap
+        ASSERT_EQ(current<ZvMainScene>(), menu) << c.name;
+        EXPECT_EQ(menu->getChildrenCount(), children) << c.name << " opened over the menu";
+        runSeconds(0.5f);
+        EXPECT_NE(current<ZvSceneSelector>(), nullptr) << c.name;
+        EXPECT_EQ(datas()->getCurGameMode(), GAME_MODE_STAGE) << c.name;
+    }
 }
 
 TEST_F(ZvMainSceneTest, FreeShootStartsTheBattleInFreeMode) {

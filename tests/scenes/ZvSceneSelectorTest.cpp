@@ -113,6 +113,37 @@ TEST_F(ZvSceneSelectorTest, FirstTapSelectsSecondTapStartsTheStage) {
     EXPECT_NE(SceneManager::getInstance()->getCurrentScene(), selector) << "the battle starts";
 }
 
+TEST_F(ZvSceneSelectorTest, NothingElseOpensWhileTheChosenStageStarts) {
+    const char* const presses[] = {"bag", "edit name", "back key", "another stage"};
+    for (const char* press : presses) {
+        clearStages(3);
+        ZvSceneSelector* selector = openSelector();
+        ASSERT_NE(selector, nullptr);
+        tap(centreOf(boxOf(0)));  // the selected stage: its box presses in, then it starts
+        step(2);
+        const size_t children = selector->getChildrenCount();
+        const std::string what = press;
+        if (what == "bag") {
+            tap(centreOf(selector->getInventoryButton()));
+        } else if (what == "edit name") {
+            tap(centreOf(selector->getEditNameButton()));
+        } else if (what == "back key") {
+            pressBack();
+        } else {
+            tap(centreOf(boxOf(2)));
+        }
+        step(2);
+        ASSERT_EQ(SceneManager::getInstance()->getCurrentScene(), selector) << press;
+        EXPECT_EQ(selector->getChildrenCount(), children) << press << " opened over it";
+        EXPECT_EQ(selector->getSelectedStage(), 0) << press;
+        runSeconds(0.3f);
+        EXPECT_EQ(datas()->getTargetStage(), 0) << press;
+        EXPECT_EQ(datas()->getCurGameMode(), GAME_MODE_STAGE) << press;
+        EXPECT_NE(SceneManager::getInstance()->getCurrentScene(), selector)
+            << press << ": the battle starts";
+    }
+}
+
 TEST_F(ZvSceneSelectorTest, ThePageOfTheTargetStageIsShownFirst) {
     size_t stages = shared()->getStageList().size();
     ASSERT_GT(stages, 20u) << "the catalog has more than one page of stages";
