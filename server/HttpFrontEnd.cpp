@@ -242,6 +242,7 @@ void HttpFrontEnd::route() {
     server_->Put(operations, notAllowed);
     server_->Delete(operations, notAllowed);
     server_->Patch(operations, notAllowed);
+    server_->Options(operations, notAllowed);
     // For load balancers and scripts that wait for the service to come up.
     server_->Get("/health", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("ok\n", "text/plain");

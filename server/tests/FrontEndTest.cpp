@@ -292,7 +292,8 @@ TEST_F(FrontEndTest, AnOperationAskedForWithAnotherMethodNamesTheOneItTakes) {
         const std::function<httplib::Result()> requests[] = {
             [&] { return client.Get(path.c_str()); }, [&] { return client.Head(path.c_str()); },
             [&] { return client.Put(path.c_str(), "{}", "application/json"); },
-            [&] { return client.Delete(path.c_str()); }};
+            [&] { return client.Delete(path.c_str()); },
+            [&] { return client.Options(path.c_str()); }};
         for (const auto& send : requests) {
             httplib::Result result = send();
             ASSERT_TRUE(result) << path;
