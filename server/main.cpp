@@ -90,10 +90,13 @@ int main(int argc, char** argv) {
         ServerLog::write(LogLevel::Error, error);
         return EXIT_FAILED;
     }
-    // The database's address may carry a password: only its kind is logged.
-    ServerLog::write(LogLevel::Warn, "listening on " + options.http.host + ":" +
-                                         std::to_string(front.port()) + options.http.basePath +
-                                         " with " + options.db.substr(0, options.db.find(':')));
+    // An SQLite file is named, so the operator sees which one the default found; a database
+    // address may carry a password: of that only the kind is logged.
+    const bool sqlite = options.db.rfind("sqlite:", 0) == 0;
+    ServerLog::write(LogLevel::Warn,
+                     "listening on " + options.http.host + ":" + std::to_string(front.port()) +
+                         options.http.basePath + " with " +
+                         (sqlite ? options.db : options.db.substr(0, options.db.find(':'))));
 
     std::thread stopper([&front, signals] {
         const int received = awaitStopSignal(signals);

@@ -198,14 +198,35 @@ TEST(ServiceProcess, AFullDiskFailsRequestsWithoutFloodingTheLog) {
     EXPECT_LE(failures, 2u) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
 }
 
+// Stopped with SIGTERM or SIGINT it exits with 0, and started again on the same file it has
+// everything it answered; its log names the file.
 TEST(ServiceProcess, StopsCleanlyOnSigtermAndLogsEachRequest) {
     TempFolder folder;
-    ServiceProcess service({"--db", "sqlite:" + folder.file("board.db")}, folder.file("log"));
-    ASSERT_TRUE(service.ok()) << service.log();
-    ASSERT_GT(registerPlayer(service.port(), "Robin"), 0);
-    EXPECT_EQ(service.stop(SIGTERM), 0) << service.log();
-    std::string log = service.log();
+    const std::vector<std::string> args = {"--db", "sqlite:" + folder.file("board.db")};
+    int robin = 0;
+    for (int signal : {SIGTERM, SIGINT}) {
+        ServiceProcess service(args, folder.file("log"));
+        ASSERT_TRUE(service.ok()) << service.log();
+        if (robin == 0) {
+            robin = registerPlayer(service.port(), "Robin");
+            ASSERT_GT(robin, 0);
+            ASSERT_EQ(errCode(postOperation(service.port(), "SubmitScore", submitBody(robin, 42))),
+                      0);
+        }
+        const std::string page =
+            postOperation(service.port(), "QueryScore",
+                          R"({"lb_id":1,"lb_type":0,"player_id":)" + std::to_string(robin) +
+                              R"(,"start_rank":1,"end_rank":5})")
+                .value_or("");
+        EXPECT_NE(page.find(R"("score":42,"player_id":)" + std::to_string(robin)),
+                  std::string::npos)
+            << page;
+        EXPECT_EQ(service.stop(signal), 0) << service.log();
+    }
+    const std::string log = folder.read("log");
+    EXPECT_NE(log.find("with sqlite:" + folder.file("board.db")), std::string::npos) << log;
     EXPECT_NE(log.find("POST /Game/RegPlayer 200 err=0"), std::string::npos) << log;
+    EXPECT_NE(log.find("stopping on SIGINT"), std::string::npos) << log;
     EXPECT_NE(log.find("stopped"), std::string::npos) << log;
 }
 
