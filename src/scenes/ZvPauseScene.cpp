@@ -78,6 +78,9 @@ void ZvPauseScene::hidePauseSceneOver() {
 }
 
 void ZvPauseScene::choose(int value, bool withSound) {
+    if (hiding_) {
+        return;  // the first choice holds while the dialog shrinks: a second tap changes nothing
+    }
     if (withSound) {
         ZvSound::getInstance()->playGameSound("sounds/se_click");
     }

@@ -322,6 +322,9 @@ void ZvStageOverScene::hideStageOverSceneOver() {
 }
 
 void ZvStageOverScene::choose(int value, bool withSound) {
+    if (hiding_) {
+        return;  // the first choice holds while the page goes: a second tap changes nothing
+    }
     if (withSound) {
         ZvSound::getInstance()->playGameSound("sounds/se_click");
     }
@@ -343,6 +346,9 @@ void ZvStageOverScene::backKeyPressed() {
 }
 
 void ZvStageOverScene::menuSubmitCallback(Ref*) {
+    if (hiding_) {
+        return;  // the page is going: no leaderboard opens over the next stage or the menu
+    }
     ZvSound::getInstance()->playGameSound("sounds/se_click");
     submitButton_->stopAllActions();
     submitButton_->setScale(1.0f);
@@ -355,6 +361,9 @@ void ZvStageOverScene::menuSubmitCallback(Ref*) {
 // again. A submission that failed (no network) is sent again by the next press, or the score
 // would never reach the board.
 void ZvStageOverScene::onSubmitBtnClicked() {
+    if (hiding_) {
+        return;  // a choice came during the press
+    }
     ZvLeaderboard* board = ZvLeaderboard::createSceneLayer(nullptr);
     if (!board) {
         return;

@@ -59,6 +59,34 @@ TEST_F(ZvPauseSceneTest, TheBackKeyContinues) {
     EXPECT_EQ(pause->choice, PAUSE_CHOICE_CONTINUE);
 }
 
+TEST_F(ZvPauseSceneTest, TheFirstChoiceHoldsWhileTheDialogShrinks) {
+    struct Case {
+        const char* name;
+        void (ZvPauseScene::*first)(lark::Ref*);
+        void (ZvPauseScene::*second)(lark::Ref*);
+        int choice;
+    };
+    const Case cases[] = {
+        {"continue, then menu", &ZvPauseScene::menuContinueCallback,
+         &ZvPauseScene::menuBackToMenuCallback, PAUSE_CHOICE_CONTINUE},
+        {"replay, then menu", &ZvPauseScene::menuReplayCallback,
+         &ZvPauseScene::menuBackToMenuCallback, PAUSE_CHOICE_REPLAY},
+        {"menu, then replay", &ZvPauseScene::menuBackToMenuCallback,
+         &ZvPauseScene::menuReplayCallback, PAUSE_CHOICE_MENU},
+    };
+    for (const Case& c : cases) {
+        pause->showPauseScene(nullptr);
+        runSeconds(0.3f);
+        dismissals = 0;
+        (pause->*c.first)(nullptr);
+        step(3);
+        (pause->*c.second)(nullptr);
+        runSeconds(0.3f);
+        EXPECT_EQ(dismissals, 1) << c.name;
+        EXPECT_EQ(pause->choice, c.choice) << c.name;
+    }
+}
+
 }  // namespace
 
 TEST_F(ZvPauseSceneTest, TheOpenersBackKeyIsHeldOffWhileShownAndKeptAlive) {

@@ -98,6 +98,45 @@ TEST_F(ZvStageOverSubmitTest, PressesSendTheScoreUntilTheServiceTookItThenOnlySh
     EXPECT_EQ(boards()[0]->getSubmitFlag(), 0);
 }
 
+TEST_F(ZvStageOverSubmitTest, TheFirstChoiceHoldsAndNoBoardOpensWhileThePageGoes) {
+    struct Delegate : ZvStageOverSceneDelegate {
+        int dismissals = 0;
+        void stageOverSceneDismissed() override { ++dismissals; }
+    } delegate;
+    result->setDelegate(&delegate);
+    struct Case {
+        const char* name;
+        void (ZvStageOverScene::*first)(lark::Ref*);
+        void (ZvStageOverScene::*second)(lark::Ref*);
+        int choice;
+    };
+    const Case cases[] = {
+        {"replay, then menu", &ZvStageOverScene::menuReplayCallback,
+         &ZvStageOverScene::menuBackToMenuCallback, RESULT_CHOICE_REPLAY},
+        {"menu, then replay", &ZvStageOverScene::menuBackToMenuCallback,
+         &ZvStageOverScene::menuReplayCallback, RESULT_CHOICE_MENU},
+        {"replay, then submit", &ZvStageOverScene::menuReplayCallback,
+         &ZvStageOverScene::menuSubmitCallback, RESULT_CHOICE_REPLAY},
+        {"submit, then menu", &ZvStageOverScene::menuSubmitCallback,
+         &ZvStageOverScene::menuBackToMenuCallback, RESULT_CHOICE_MENU},
+    };
+    for (const Case& c : cases) {
+        show(GAME_MODE_FREE);
+        delegate.dismissals = 0;
+        (result->*c.first)(nullptr);
+        step(3);
+        (result->*c.second)(nullptr);
+        runSeconds(0.4f);
+        EXPECT_EQ(delegate.dismissals, 1) << c.name;
+        EXPECT_EQ(result->choice, c.choice) << c.name;
+        EXPECT_TRUE(boards().empty()) << c.name << ": a leaderboard opened over the page going";
+        for (ZvLeaderboard* board : boards()) {
+            board->removeFromParent();
+        }
+    }
+    result->setDelegate(nullptr);
+}
+
 class ZvStageOverPageTest : public ZvStageOverSubmitTest {
   protected:
     ZvStageOverPageTest() {
