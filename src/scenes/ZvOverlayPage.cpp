@@ -6,6 +6,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "ui/ZvDialogFrame.h"
+#include "ui/ZvInputHold.h"
 
 lark::Vec2 ZvOverlayPage::standardPageCentre() {
     lark::Size win = lark::Director::getInstance()->getWinSize();
@@ -38,6 +39,9 @@ bool ZvOverlayPage::beginClose(std::function<void()> done) {
         return false;
     }
     closing = true;
+    // What is on the page is out of reach while it shrinks: a purchase, a sale or a question
+    // would land on a page that is going (and after the save it made).
+    ZvInputHold::holdOn(this, nullptr);
     ZvDialogFrame::shrinkAway(pageNode, std::move(done));
     return true;
 }

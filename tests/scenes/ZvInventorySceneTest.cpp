@@ -240,6 +240,36 @@ TEST_F(ZvInventorySceneTest, SellAsksWithThePrice) {
     EXPECT_EQ(datas()->getInventorySlot(0).count.getNum(), 2) << "nothing sold before the answer";
 }
 
+TEST_F(ZvInventorySceneTest, NothingOnThePageAnswersWhileItCloses) {
+    struct Case {
+        const char* name;
+        lark::Node* (*button)(ZvInventoryScene*);
+    };
+    const Case cases[] = {
+        {"sell", [](ZvInventoryScene* b) -> lark::Node* { return b->getSellButton(); }},
+        {"another slot", [](ZvInventoryScene* b) -> lark::Node* { return b->getBagSlot(1); }},
+    };
+    for (const Case& c : cases) {
+        datas()->setInventorySlot(0, plainItem(), 2);
+        datas()->setInventorySlot(1, plainItem(), 1);
+        ZvInventoryScene* bag = openBag();
+        tap(centreOf(bag->getBagSlot(0)));
+        ASSERT_TRUE(bag->getSellButton()->isVisible()) << c.name;
+        const lark::Vec2 at = centreOf(c.button(bag));
+        pressBack();  // the page shrinks away
+        step();
+        tap(at);
+        int alerts = 0;
+        for (lark::Node* child : bag->getChildren()) {
+            alerts += dynamic_cast<ZvAlertDlg*>(child) ? 1 : 0;
+        }
+        EXPECT_EQ(alerts, 0) << c.name << ": a question opened on the closing page";
+        EXPECT_EQ(bag->getSelectedIndex(), 0) << c.name;
+        runSeconds(0.5f);
+        EXPECT_EQ(datas()->getInventorySlot(0).count.getNum(), 2) << c.name;
+    }
+}
+
 TEST_F(ZvInventorySceneTest, DraggingMovesAndSwapsBagItems) {
     int item = plainItem();
     datas()->setInventorySlot(0, item, 2);

@@ -232,6 +232,22 @@ TEST_F(ZvStoreSceneTest, TheFocusFrameWalksOnlyThePageInView) {
     }
 }
 
+TEST_F(ZvStoreSceneTest, ABuyButtonPressedWhileThePageClosesBuysNothing) {
+    const ZvStoreItemInfo* offer = firstOffer(ZvStoreScene::PAGE_GROCERIES);
+    datas()->setMoney(MyInt(1000000));
+    ZvStoreScene* store = openStore(false, ZvStoreScene::PAGE_GROCERIES);
+    store->retain();
+    const lark::Vec2 buy = centreOf(buyButtonOf(rowOf(store, offer)));
+    pressBack();
+    step();
+    tap(buy);
+    EXPECT_EQ(alertsOn(store), 0);
+    runSeconds(0.5f);
+    EXPECT_EQ(datas()->getStorageNum(offer->item_id), 0);
+    EXPECT_EQ(datas()->getMoney().getNum(), 1000000);
+    store->release();
+}
+
 TEST_F(ZvStoreSceneTest, BackClosesOnceAndTellsTheDelegate) {
     struct Listener : ZvStoreSceneDelegate {
         int told = 0;
