@@ -6,7 +6,8 @@
 // - BM_LoadAllSheets: every sheet loaded as the game loads it (the atlas read, its frames made,
 //   the picture decoded and premultiplied), one after another on this thread.
 // - BM_LoadAllSheetsOnWorkers: the same with the texture cache decoding ahead on its workers,
-//   as a drawing backend runs it; the time until every picture is ready.
+//   as a drawing backend runs it, and this thread handing what they decoded to the device on
+//   the offscreen GL surface, as each frame does; the time until every picture is there.
 // - BM_RaiderArrives/N/preloaded: the longest of the first 30 frames, drawn on the offscreen
 //   GL surface, after a raider of the N-th sheet walks onto a running scene with nothing of it
 //   loaded before (0), or with its sheet asked for before and on the device, as a wave asks
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -109,15 +111,20 @@ void BM_SdlImageDecodeFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SdlImageDecodeFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void loadAllSheets(benchmark::State& state, bool onWorkers) {
+void loadAllSheets(lark::SpriteFrameCache* frames) {
+    for (const Sheet& sheet : shippedSheets()) {
+        frames->addSpriteFramesWithFile(sheet.plist);
+    }
+}
+
+void BM_LoadAllSheets(benchmark::State& state) {
     useShippedAssets();
     lark::TextureCache* cache = lark::TextureCache::getInstance();
-    cache->setDecodesAhead(onWorkers);
+    // Decoded where they are read, as a headless cache would leave them.
+    const bool decodedAhead = cache->decodesAhead();
+    cache->setDecodesAhead(false);
     for (auto _ : state) {
-        lark::SpriteFrameCache* frames = lark::SpriteFrameCache::getInstance();
-        for (const Sheet& sheet : shippedSheets()) {
-            frames->addSpriteFramesWithFile(sheet.plist);
-        }
+        loadAllSheets(lark::SpriteFrameCache::getInstance());
         for (const Sheet& sheet : shippedSheets()) {
             lark::Texture2D* texture = cache->getTextureForKey(sheet.picture);
             benchmark::DoNotOptimize(texture ? texture->getPixels().data() : nullptr);
@@ -126,17 +133,47 @@ void loadAllSheets(benchmark::State& state, bool onWorkers) {
         forgetAllSheets();
         state.ResumeTiming();
     }
-    cache->setDecodesAhead(false);
+    cache->setDecodesAhead(decodedAhead);
     state.counters["sheets"] = double(shippedSheets().size());
-}
-
-void BM_LoadAllSheets(benchmark::State& state) {
-    loadAllSheets(state, false);
 }
 BENCHMARK(BM_LoadAllSheets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+lark::Scene* sceneOnScreen();
+
+// As a drawing backend runs it: the workers decode, the large sheets a band at a time, and the
+// calling thread hands what is ready to the device, as each frame does, until all is there.
 void BM_LoadAllSheetsOnWorkers(benchmark::State& state) {
-    loadAllSheets(state, true);
+    if (!sceneOnScreen()) {
+        state.SkipWithError("no offscreen GL ES surface");
+        return;
+    }
+    useShippedAssets();
+    lark::TextureCache* cache = lark::TextureCache::getInstance();
+    cache->setDecodesAhead(true);
+    auto* window = static_cast<lark::SdlBackend*>(lark::Director::getInstance()->getBackend());
+    lark::GLRenderer& renderer = window->getGLRenderer();
+    for (auto _ : state) {
+        loadAllSheets(lark::SpriteFrameCache::getInstance());
+        std::vector<lark::Texture2D*> pictures;
+        for (const Sheet& sheet : shippedSheets()) {
+            if (lark::Texture2D* texture = cache->getTextureForKey(sheet.picture)) {
+                pictures.push_back(texture);
+            }
+        }
+        auto onDevice = [&] {
+            return std::all_of(pictures.begin(), pictures.end(),
+                               [&](lark::Texture2D* t) { return renderer.isOnDevice(*t); });
+        };
+        while (!onDevice()) {
+            cache->uploadDecodedTextures(renderer, SIZE_MAX);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        state.PauseTiming();
+        forgetAllSheets();
+        lark::AutoreleasePool::getInstance().clear();  // their rooms leave the device
+        state.ResumeTiming();
+    }
+    state.counters["sheets"] = double(shippedSheets().size());
 }
 BENCHMARK(BM_LoadAllSheetsOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
