@@ -7,6 +7,9 @@
 
 namespace {
 
+// Seconds a connection to the database may take, unless the address says otherwise.
+constexpr int CONNECT_TIMEOUT_S = 5;
+
 // Type numbers of PostgreSQL's integer columns (int8, int2, int4).
 constexpr Oid INT8_OID = 20, INT2_OID = 21, INT4_OID = 23;
 
@@ -91,7 +94,14 @@ std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const std::string& uri,
         return nullptr;
     }
     std::unique_ptr<PostgresDatabase> database(new PostgresDatabase());
-    database->connection_ = PQconnectdb(uri.c_str());
+    // libpq waits for a server that takes the connection but never answers for as long as it
+    // stays open: the service hung at start (and SIGTERM waits until it has started), and a
+    // worker reconnecting after a lost connection hung with it. CONNECT_TIMEOUT_S comes first,
+    // so a connect_timeout of the address's own wins.
+    const std::string timeout = std::to_string(CONNECT_TIMEOUT_S);
+    const char* keywords[] = {"connect_timeout", "dbname", nullptr};
+    const char* values[] = {timeout.c_str(), uri.c_str(), nullptr};
+    database->connection_ = PQconnectdbParams(keywords, values, 1);
     if (!database->connection_ || PQstatus(database->connection_) != CONNECTION_OK) {
         error = "cannot connect to PostgreSQL: " +
                 withoutSecret(trimmed(database->connection_ ? PQerrorMessage(database->connection_)
