@@ -66,6 +66,7 @@ void ZvBattleScoreboard::showMoney(int money) {
     const bool grew = shownMoney_ >= 0 && money > shownMoney_;
     shownMoney_ = money;
     money_->setString(ZvSafeFormat::formatInts("%d", {money}));
+    fitMoney();
     if (grew) {
         coinIcon_->stopAllActions();
         coinIcon_->setScale(1.0f);
@@ -81,6 +82,7 @@ void ZvBattleScoreboard::showScore(int score) {
     shownScore_ = score;
     caption_->setString(
         ZvSafeFormat::formatInts(StringTable::getInstance()->getRC("rs_txt_live_score"), {score}));
+    fitMoney();
 }
 
 void ZvBattleScoreboard::showWaveLeft(int left) {
@@ -93,9 +95,29 @@ void ZvBattleScoreboard::showWaveLeft(int left) {
     const int defeated = waveSize_ - left;
     caption_->setString(ZvSafeFormat::formatInts(
         StringTable::getInstance()->getRC("rs_txt_wave_progress"), {defeated, waveSize_}));
+    fitMoney();
     waveFill_->setPercentage(waveSize_ > 0 ? 100.0f * float(defeated) / float(waveSize_) : 0.0f);
+}
+
+void ZvBattleScoreboard::fitMoney() {
+    // A purse of many digits shrinks to keep clear of the caption in the middle.
+    constexpr float kGap = 12.0f;
+    const float captionLeft = caption_->getPositionX() - caption_->getContentSize().width *
+                                                             caption_->getScaleX() *
+                                                             caption_->getAnchorPoint().x;
+    const float room = captionLeft - kGap - money_->getPositionX();
+    const float width = money_->getContentSize().width;
+    money_->setScale(width > room && room > 0.0f ? room / width : 1.0f);
 }
 
 Vec2 ZvBattleScoreboard::getMoneyTarget() const {
     return coinIcon_->getPosition();
+}
+
+const Node* ZvBattleScoreboard::getMoneyLabel() const {
+    return money_;
+}
+
+const Node* ZvBattleScoreboard::getCaption() const {
+    return caption_;
 }

@@ -30,8 +30,12 @@ class ZvBattleScoreboard {
 
     /// Window point the coins fly to.
     lark::Vec2 getMoneyTarget() const;
+    const lark::Node* getMoneyLabel() const;
+    const lark::Node* getCaption() const;
 
   private:
+    void fitMoney();
+
     bool freeMode_ = false;
     lark::Sprite* coinIcon_ = nullptr;
     lark::LabelAtlas* money_ = nullptr;

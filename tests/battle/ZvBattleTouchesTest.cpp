@@ -3,6 +3,8 @@
 // used, no aim drifting on and nothing left on the field.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "BattleTestWorld.h"
 #include "battle/ZvPlayScene.h"
 #include "save/ZvGameDatas.h"
@@ -116,6 +118,10 @@ struct SecondFinger {
     const char* name;
     bool onTheBag;
 };
+
+void PrintTo(const SecondFinger& finger, std::ostream* out) {
+    *out << finger.name;
+}
 
 class ZvBattleSecondFingerTest : public ::testing::TestWithParam<SecondFinger> {
   protected:
