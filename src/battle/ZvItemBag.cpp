@@ -38,6 +38,7 @@ constexpr int kBagIconTag = 86;
 constexpr int kBagSlotCount = ZvBattleRules::kBagSlots;
 constexpr int kTabSwellTag = 0x7ab;
 constexpr float kTooltipFadeIn = 0.3f;
+constexpr int kTooltipHideTag = 0x7ac;
 
 }  // namespace
 
@@ -258,16 +259,18 @@ bool ZvItemBag::isOnBagBox(const Vec2& p) const {
 }
 
 void ZvItemBag::hidePropsTips() {
-    if (!tooltip_ || !tooltip_->isVisible()) {
-        return;
+    if (!tooltip_ || !tooltip_->isVisible() || tooltip_->getActionByTag(kTooltipHideTag)) {
+        return;  // hidden, or already on its way out: it does not light up again
     }
     tooltip_->stopAllActions();
     // A tap lets go a few frames into the tooltip's fade-in: it first shows in full, then
     // stays its half second, or it was hardly seen at all.
     const float shown = static_cast<float>(tooltip_->getOpacity()) / 255.0f;
-    tooltip_->runAction(Sequence::create(FadeTo::create(kTooltipFadeIn * (1.0f - shown), 255),
-                                         DelayTime::create(0.5f), FadeOut::create(0.3f),
-                                         Hide::create(), nullptr));
+    Action* hide =
+        Sequence::create(FadeTo::create(kTooltipFadeIn * (1.0f - shown), 255),
+                         DelayTime::create(0.5f), FadeOut::create(0.3f), Hide::create(), nullptr);
+    hide->setTag(kTooltipHideTag);
+    tooltip_->runAction(hide);
 }
 
 // ---- touches on the bag ---------------------------------------------------------------------

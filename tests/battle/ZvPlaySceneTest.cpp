@@ -527,7 +527,13 @@ TEST_F(ZvPlaySceneTest, ATapOnABagItemShowsItsTooltipInFullForAMoment) {
     world.runSeconds(0.4f);
     EXPECT_TRUE(tooltip->isVisible());
     EXPECT_EQ(tooltip->getOpacity(), 255);
-    world.runSeconds(1.0f);
+    world.runSeconds(0.5f);
+    const int fading = tooltip->getOpacity();
+    ASSERT_LT(fading, 255);
+    scene->collapseBagBox();  // hides the tooltip again, as a touch on the field does
+    world.runFrames(2);
+    EXPECT_LE(tooltip->getOpacity(), fading) << "a fading tooltip does not light up again";
+    world.runSeconds(0.4f);
     EXPECT_FALSE(tooltip->isVisible());
     EXPECT_TRUE(scene->getProps().empty()) << "a tap uses nothing";
 }
