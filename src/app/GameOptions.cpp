@@ -4,10 +4,10 @@
 
 #include <charconv>
 #include <climits>
-#include <cstdlib>
 
 #include "battle/ZvBattleLauncher.h"
 #include "engine/app/InputRecording.h"
+#include "platform/ZvDesktopPaths.h"
 #include "platform/ZvSettingsFile.h"
 
 void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
@@ -94,12 +94,5 @@ GameOptions& GameOptions::current() {
 }
 
 std::string GameOptions::defaultSaveDir() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    // Relative values are invalid in the XDG rules: the save would move with the working
-    // folder, and a start from elsewhere would find none. They fall back like an unset one.
-    if (dataHome && *dataHome == '/') {
-        return std::string(dataHome) + "/meadow-archer/";
-    }
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/meadow-archer/";
+    return ZvDesktopPaths::xdgHome("XDG_DATA_HOME", ".local/share");
 }

@@ -1,5 +1,8 @@
 #include "platform/ZvDesktopPaths.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -67,12 +70,33 @@ std::string ZvDesktopPaths::findAssetsDir() {
                                            MEADOW_BUILD_BIN_DIR, MEADOW_ASSETS_DIR));
 }
 
-std::string ZvDesktopPaths::configDir() {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    // Relative values are invalid in the XDG rules; they fall back like an unset one.
-    if (configHome && *configHome == '/') {
-        return std::string(configHome) + "/" + APP_FOLDER + "/";
-    }
+std::string ZvDesktopPaths::homeDir() {
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.config/" + APP_FOLDER + "/";
+    if (home && *home == '/') {
+        return home;
+    }
+    // A session started without HOME (a service, `env -i`, a cron job) still has a home in the
+    // account database; "." would put the save wherever the game happened to be started.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && *found->pw_dir == '/') {
+        return found->pw_dir;
+    }
+    return ".";  // an account without a home: the working folder is all there is
+}
+
+std::string ZvDesktopPaths::xdgHome(const char* variable, const char* underHome) {
+    const char* base = std::getenv(variable);
+    // Relative values are invalid in the XDG rules: the folder would move with the working
+    // folder, and a start from elsewhere would find nothing. They fall back like an unset one.
+    if (base && *base == '/') {
+        return std::string(base) + "/" + APP_FOLDER + "/";
+    }
+    return homeDir() + "/" + underHome + "/" + APP_FOLDER + "/";
+}
+
+std::string ZvDesktopPaths::configDir() {
+    return xdgHome("XDG_CONFIG_HOME", ".config");
 }

@@ -25,6 +25,10 @@ class ZvDesktopPaths {
     /// The assets of this program, found as above.
     static std::string findAssetsDir();
 
+    /// The user's home: $HOME when it is an absolute path, else the account's home folder.
+    static std::string homeDir();
+    /// `$VARIABLE/meadow-archer/` for an absolute value, else `HOME/UNDER_HOME/meadow-archer/`.
+    static std::string xdgHome(const char* variable, const char* underHome);
     /// `$XDG_CONFIG_HOME/meadow-archer/`, else `~/.config/meadow-archer/`.
     static std::string configDir();
 };

@@ -1,11 +1,15 @@
 #include "platform/ZvDesktopPaths.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/GameOptions.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
@@ -87,6 +91,32 @@ TEST(ZvDesktopPaths, SettingsFollowTheConfigHomeThenTheHomeFolder) {
     }
     ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
     EXPECT_EQ(ZvDesktopPaths::configDir(), "/home/archer/.config/meadow-archer/");
+}
+
+// Without a usable HOME the save and the settings stay in the account's home: a fallback to the
+// working folder put a fresh save wherever the game was started from, and the next start from
+// elsewhere found none.
+TEST(ZvDesktopPaths, HomeFoldersComeFromTheAccountWhenHomeIsUnsetOrRelative) {
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string accountHome = account->pw_dir;
+    ScopedEnv data("XDG_DATA_HOME", std::nullopt);
+    ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
+    const struct {
+        std::optional<std::string> home;
+        std::string expected;
+    } cases[] = {
+        {"/home/archer", "/home/archer"}, {std::nullopt, accountHome}, {"", accountHome},
+        {"archer", accountHome},          {"./archer", accountHome},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv home("HOME", c.home);
+        const std::string shown = c.home ? "HOME=" + *c.home : "HOME unset";
+        EXPECT_EQ(ZvDesktopPaths::homeDir(), c.expected) << shown;
+        EXPECT_EQ(GameOptions::defaultSaveDir(), c.expected + "/.local/share/meadow-archer/")
+            << shown;
+        EXPECT_EQ(ZvDesktopPaths::configDir(), c.expected + "/.config/meadow-archer/") << shown;
+    }
 }
 
 }  // namespace
