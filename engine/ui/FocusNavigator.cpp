@@ -13,11 +13,52 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 
 namespace lark {
 
 namespace {
+
+// The vertical list a node lies in, when that list is in view itself: a row scrolled above or
+// below the window can take the focus, and the list then scrolls it into view. A page view's
+// other pages stay out of reach.
+ScrollView* listAround(const Node* node) {
+    for (Node* n = node->getParent(); n; n = n->getParent()) {
+        if (auto* list = dynamic_cast<ScrollView*>(n)) {
+            const bool walked = !dynamic_cast<PageView*>(list) &&
+                                list->getDirection() == ScrollView::Direction::VERTICAL &&
+                                list->isShownWithParents() &&
+                                list->hitTest(FocusNavigator::centreOf(list));
+            return walked ? list : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// Scrolled above or below the window of a list in view, straight over or under it.
+bool scrolledOutOfList(const Node* node) {
+    ScrollView* list = listAround(node);
+    if (!list) {
+        return false;
+    }
+    const Vec2 local = list->convertToNodeSpace(FocusNavigator::centreOf(node));
+    return local.x >= 0 && local.x <= list->getContentSize().width;
+}
+
+// Where a node stands in reading order: a row scrolled out of its list counts as at the edge
+// of the list's window it went past, so the rows keep their order between what lies above the
+// list and what lies below it.
+Vec2 readingPoint(const Node* node) {
+    const Vec2 centre = FocusNavigator::centreOf(node);
+    ScrollView* list = listAround(node);
+    if (!list) {
+        return centre;
+    }
+    const Rect window = list->getWorldBoundingBox();
+    return Vec2(centre.x, std::clamp(centre.y, window.getMinY(), window.getMaxY()));
+}
 
 bool isFocusable(Node* node) {
     if (node->isKeyFocusable()) {
@@ -33,7 +74,7 @@ bool isFocusable(Node* node) {
         // something the player did not choose. Scrolled out of sight, a button cannot be
         // tapped either.
         return button->isTouchEnabled() && button->isEnabled() && button->isShownWithParents() &&
-               button->hitTest(FocusNavigator::centreOf(button));
+               (button->hitTest(FocusNavigator::centreOf(button)) || scrolledOutOfList(button));
     }
     if (auto* item = dynamic_cast<MenuItem*>(node)) {
         auto* menu = dynamic_cast<Menu*>(item->getParent());
@@ -171,15 +212,17 @@ std::vector<Node*> FocusNavigator::inReadingOrder(std::vector<Node*> nodes) {
     // Rows from the top, each from the left: a button whose centre lies within a few points of
     // the height where a row began joins that row.
     constexpr float kRowHeight = 24.0f;
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [](const Node* a, const Node* b) { return centreOf(a).y > centreOf(b).y; });
+    std::stable_sort(nodes.begin(), nodes.end(), [](const Node* a, const Node* b) {
+        return readingPoint(a).y > readingPoint(b).y;
+    });
     for (auto row = nodes.begin(); row != nodes.end();) {
-        const float top = centreOf(*row).y;
+        const float top = readingPoint(*row).y;
         auto end = std::find_if(row, nodes.end(), [top](const Node* node) {
-            return top - centreOf(node).y > kRowHeight;
+            return top - readingPoint(node).y > kRowHeight;
         });
-        std::stable_sort(
-            row, end, [](const Node* a, const Node* b) { return centreOf(a).x < centreOf(b).x; });
+        std::stable_sort(row, end, [](const Node* a, const Node* b) {
+            return readingPoint(a).x < readingPoint(b).x;
+        });
         row = end;
     }
     return nodes;
@@ -203,6 +246,20 @@ void FocusNavigator::stepFocus(int step) {
 }
 
 void FocusNavigator::setFocused(Node* node) {
+    if (node) {
+        if (ScrollView* list = listAround(node)) {
+            // The row walked onto comes into the window whole (its button at least, when the
+            // row is taller than the window).
+            const Node* row = node;
+            while (row->getParent() && row->getParent() != list->getInnerContainer()) {
+                row = row->getParent();
+            }
+            const bool fits = row->getParent() && row->getWorldBoundingBox().size.height <=
+                                                      list->getWorldBoundingBox().size.height;
+            list->scrollToShow(fits ? row : node);
+            list->scrollToShow(node);
+        }
+    }
     if (node == focused_) {
         return;
     }

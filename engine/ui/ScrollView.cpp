@@ -91,6 +91,22 @@ void ScrollView::scrollFromTop(float distance) {
     setInnerPosition(Vec2(0, getContentSize().height - inner_->getContentSize().height + distance));
 }
 
+void ScrollView::scrollToShow(const Node* node) {
+    const Rect box = node->getWorldBoundingBox();
+    const Vec2 low = convertToNodeSpace(Vec2(box.getMinX(), box.getMinY()));
+    const Vec2 high = convertToNodeSpace(Vec2(box.getMaxX(), box.getMaxY()));
+    const Size& view = getContentSize();
+    Vec2 step;
+    if (direction_ == Direction::VERTICAL) {
+        step.y = high.y > view.height ? view.height - high.y : low.y < 0 ? -low.y : 0.0f;
+    } else {
+        step.x = high.x > view.width ? view.width - high.x : low.x < 0 ? -low.x : 0.0f;
+    }
+    if (step != Vec2::ZERO) {
+        dragContentBy(step);
+    }
+}
+
 void ScrollView::jumpToTop() {
     setInnerPosition(
         Vec2(inner_->getPositionX(), getContentSize().height - inner_->getContentSize().height));

@@ -52,6 +52,9 @@ class ScrollView : public Widget {
     float getScrolledFromTop() const;
     /// Scrolls a vertical view to that distance from the top, kept within its range.
     void scrollFromTop(float distance);
+    /// Scrolls the least distance that brings `node` (inside the list) wholly into the window,
+    /// as a drag would: the list's listener hears it scroll.
+    void scrollToShow(const Node* node);
 
     bool isScrollContainer() const override { return true; }
 

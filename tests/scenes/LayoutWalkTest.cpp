@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/ScrollView.h"
 #include "net/GameNetHelper.h"
 #include "net/ZvLeaderboard.h"
 #include "net/ZvNetwork.h"
@@ -63,13 +64,17 @@ class LayoutWalkTest : public meadow::testing::MenuWalkFixture,
             all += "\n  " + line;
         }
         EXPECT_TRUE(all.empty()) << screen << ":" << all;
-        // The focus frame walks only what the player can see: nothing off the screen or
-        // scrolled or slid out of its window.
+        // The focus frame walks only what the player can see, or a row of a list in view that
+        // the list scrolls into its window: nothing off the screen or slid out of its window.
         const lark::Rect window(lark::Director::getInstance()->getVisibleOrigin(),
                                 lark::Director::getInstance()->getVisibleSize());
         for (lark::Node* node :
              lark::Director::getInstance()->getFocusNavigator()->focusableNodes()) {
-            const lark::Vec2 at = lark::FocusNavigator::centreOf(node);
+            const lark::Node* shown = node;
+            for (lark::Node* n = node->getParent(); n; n = n->getParent()) {
+                shown = dynamic_cast<lark::ScrollView*>(n) ? n : shown;
+            }
+            const lark::Vec2 at = lark::FocusNavigator::centreOf(shown);
             EXPECT_TRUE(window.containsPoint(at))
                 << screen << ": a framed button at " << at.x << "," << at.y << " is off the screen";
         }

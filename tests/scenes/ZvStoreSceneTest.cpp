@@ -4,6 +4,7 @@
 
 #include "data/ZvPropsItemInfo.h"
 #include "data/ZvStoreItemInfo.h"
+#include "engine/event/EventKeyboard.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Director.h"
 #include "engine/text/LabelAtlas.h"
@@ -217,7 +218,9 @@ TEST_F(ZvStoreSceneTest, TheFocusFrameWalksOnlyThePageInView) {
         const int shown = store->getCurrentPage();
         int buttonsInView = 0;
         for (lark::Node* node : focus->focusableNodes()) {
-            EXPECT_TRUE(window.containsPoint(centreOf(node)))
+            const lark::ListView* list = store->getList(shown);
+            const bool inList = list && node->isInSubtreeOf(list);  // it scrolls them in
+            EXPECT_TRUE(window.containsPoint(centreOf(inList ? list : node)))
                 << c.name << ": a framed button off the screen";
             for (int page = 0; page < 3; ++page) {
                 lark::ListView* list = store->getList(page);
@@ -230,6 +233,39 @@ TEST_F(ZvStoreSceneTest, TheFocusFrameWalksOnlyThePageInView) {
         EXPECT_GT(buttonsInView, 0) << c.name << ": the rows in view can be framed";
         store->removeFromParent();
     }
+}
+
+TEST_F(ZvStoreSceneTest, TabWalksEveryRowScrollingEachIntoViewAndSpaceBuysIt) {
+    datas()->setMoney(MyInt(1000000));
+    ZvStoreScene* store = openStore(false, ZvStoreScene::PAGE_GROCERIES);
+    lark::ListView* list = store->getList(ZvStoreScene::PAGE_GROCERIES);
+    const std::vector<lark::Widget*> rows = list->getItems();
+    ASSERT_GT(rows.size(), 5u) << "more rows than the window shows";
+    lark::Button* lastBuy = buyButtonOf(rows.back());
+    ASSERT_FALSE(lastBuy->hitTest(centreOf(lastBuy))) << "the last row starts out of view";
+    lark::FocusNavigator* focus = lark::Director::getInstance()->getFocusNavigator();
+    std::vector<lark::Widget*> walked;
+    for (int i = 0; i < 40 && focus->getFocused() != lastBuy; ++i) {
+        focus->keyPressed(lark::KEY_CODE_TAB);
+        auto* button = dynamic_cast<lark::Button*>(focus->getFocused());
+        if (button && button->isInSubtreeOf(list)) {
+            EXPECT_TRUE(button->hitTest(centreOf(button))) << "row " << walked.size();
+            walked.push_back(static_cast<lark::Widget*>(button->getParent()));
+        }
+    }
+    EXPECT_EQ(walked, rows) << "each row once, top to bottom";
+    ASSERT_EQ(focus->getFocused(), lastBuy);
+    const int offer = lastBuy->getTag();
+    const int itemId = shared()->getStoreItemList().items()[size_t(offer)]->item_id;
+    const int owned = datas()->getStorageNum(itemId);
+    focus->keyPressed(lark::KEY_CODE_SPACE);
+    EXPECT_GT(datas()->getStorageNum(itemId), owned) << "the framed row is bought";
+
+    focus->keyPressed(lark::KEY_CODE_TAB);  // round the end, back above the list
+    focus->keyPressed(lark::KEY_CODE_TAB);
+    focus->keyPressed(lark::KEY_CODE_TAB);
+    EXPECT_FALSE(focus->getFocused() && focus->getFocused()->isInSubtreeOf(list))
+        << "the close button and the tabs come before the rows again";
 }
 
 TEST_F(ZvStoreSceneTest, ABuyButtonPressedWhileThePageClosesBuysNothing) {
