@@ -10,9 +10,44 @@ namespace lark {
 
 namespace {
 
+// The steering cluster and the number row are places on the keyboard, where they lie on a
+// US one whatever the layout: an AZERTY board has Z Q S D there and types & é " ' on its
+// number row without Shift, so by their names neither steered nor used a bag item. Other
+// letters keep their names (P pauses wherever P is). None when the key is neither.
+int placedKeyCode(SDL_Scancode place) {
+    switch (place) {
+        case SDL_SCANCODE_W:
+            return KEY_CODE_A + ('W' - 'A');
+        case SDL_SCANCODE_A:
+            return KEY_CODE_A;
+        case SDL_SCANCODE_S:
+            return KEY_CODE_A + ('S' - 'A');
+        case SDL_SCANCODE_D:
+            return KEY_CODE_A + ('D' - 'A');
+        case SDL_SCANCODE_0:
+            return KEY_CODE_0;
+        default:
+            return place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_9
+                       ? KEY_CODE_0 + 1 + int(place - SDL_SCANCODE_1)
+                       : KEY_CODE_NONE;
+    }
+}
+
+bool isSteeringLetter(SDL_Keycode code) {
+    return code == SDLK_w || code == SDLK_a || code == SDLK_s || code == SDLK_d;
+}
+
 // The engine's code of a key the game may play with; none for the rest.
-int engineKeyCode(SDL_Keycode code) {
+int engineKeyCode(const SDL_Keysym& key) {
+    if (int placed = placedKeyCode(key.scancode); placed != KEY_CODE_NONE) {
+        return placed;
+    }
+    const SDL_Keycode code = key.sym;
     if (code >= SDLK_a && code <= SDLK_z) {
+        // W, A, S or D named by a key elsewhere on this layout is not the steering cluster.
+        if (isSteeringLetter(code) && key.scancode != SDL_SCANCODE_UNKNOWN) {
+            return KEY_CODE_NONE;
+        }
         return KEY_CODE_A + int(code - SDLK_a);
     }
     if (code >= SDLK_0 && code <= SDLK_9) {
@@ -178,7 +213,7 @@ std::optional<InputEvent> SdlInputMapper::translateKey(const SDL_KeyboardEvent& 
         out.text = "\n";
     } else {
         out.keyCode = code == SDLK_TAB && (key.keysym.mod & KMOD_SHIFT) ? int(KEY_CODE_BACK_TAB)
-                                                                        : engineKeyCode(code);
+                                                                        : engineKeyCode(key.keysym);
         if (out.keyCode == KEY_CODE_NONE) {
             return std::nullopt;
         }

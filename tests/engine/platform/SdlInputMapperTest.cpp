@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/event/EventKeyboard.h"
 #include "engine/platform/SdlBackend.h"
 
@@ -182,6 +184,51 @@ TEST(SdlInputMapperTest, PlayingKeysArriveAsEngineCodesAndTypingKeepsThemForTheT
     ASSERT_TRUE(enter);
     EXPECT_EQ(enter->kind, Kind::TextInput);
     EXPECT_EQ(enter->text, "\n");
+}
+
+// The battle steers with the four keys where W A S D lie on a US board and uses bag items with
+// the number row, on every layout; P keeps its name.
+TEST(SdlInputMapperTest, SteeringAndItemKeysArePlacesAndOtherLettersNames) {
+    const struct {
+        const char* layout;
+        SDL_Scancode place;
+        SDL_Keycode name;
+        int expected;
+    } cases[] = {
+        {"US", SDL_SCANCODE_W, SDLK_w, 'W'},
+        {"US", SDL_SCANCODE_A, SDLK_a, 'A'},
+        {"US", SDL_SCANCODE_1, SDLK_1, '1'},
+        {"US", SDL_SCANCODE_0, SDLK_0, '0'},
+        {"US", SDL_SCANCODE_P, SDLK_p, 'P'},
+        {"AZERTY", SDL_SCANCODE_W, SDLK_z, 'W'},
+        {"AZERTY", SDL_SCANCODE_A, SDLK_q, 'A'},
+        {"AZERTY", SDL_SCANCODE_Q, SDLK_a, KEY_CODE_NONE},
+        {"AZERTY", SDL_SCANCODE_Z, SDLK_w, KEY_CODE_NONE},
+        {"AZERTY", SDL_SCANCODE_1, SDLK_AMPERSAND, '1'},
+        {"AZERTY", SDL_SCANCODE_9, SDLK_CARET, '9'},
+        {"AZERTY", SDL_SCANCODE_P, SDLK_p, 'P'},
+        {"Dvorak", SDL_SCANCODE_W, SDLK_COMMA, 'W'},
+        {"Dvorak", SDL_SCANCODE_S, SDLK_o, 'S'},
+        {"Dvorak", SDL_SCANCODE_R, SDLK_p, 'P'},
+        {"Dvorak", SDL_SCANCODE_COMMA, SDLK_w, KEY_CODE_NONE},
+    };
+    SdlInputMapper mapper;
+    for (const auto& c : cases) {
+        SDL_Event event = key(SDL_KEYDOWN, c.name);
+        event.key.keysym.scancode = c.place;
+        auto pressed = mapper.translate(event);
+        const std::string shown = std::string(c.layout) + " " + SDL_GetScancodeName(c.place);
+        if (c.expected == KEY_CODE_NONE) {
+            EXPECT_FALSE(pressed) << shown;
+            continue;
+        }
+        ASSERT_TRUE(pressed) << shown;
+        EXPECT_EQ(pressed->keyCode, c.expected) << shown;
+        event.key.type = SDL_KEYUP;
+        auto released = mapper.translate(event);
+        ASSERT_TRUE(released) << shown;
+        EXPECT_EQ(released->keyCode, c.expected) << shown << ": let go as it was pressed";
+    }
 }
 
 TEST(SdlInputMapperTest, TypedTextArrivesAsText) {
