@@ -177,6 +177,14 @@ void GameNetHelper::onRegPlayerCallback(int code, const char* text) {
     }
     rapidjson::Document document;
     Reply reply = readReply(code, text, document);
+    if (reply.state == ReplyState::Answered && hasInt(*reply.data, wire::PLAYER_ID) &&
+        (*reply.data)[wire::PLAYER_ID].GetInt() <= 0) {
+        // The game keeps 0 for "not registered": taking such an id would register again with
+        // every request, without end, and a negative one names nobody.
+        lark::log("leaderboard registration answered with player id %d; refused",
+                  (*reply.data)[wire::PLAYER_ID].GetInt());
+        reply = {ReplyState::Failed, RESULT_BAD_REPLY, nullptr};
+    }
     if (reply.state == ReplyState::Failed) {
         regCallback_(reply.code, 0);
     } else if (reply.state == ReplyState::Answered && hasInt(*reply.data, wire::PLAYER_ID)) {

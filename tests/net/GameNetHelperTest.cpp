@@ -311,6 +311,9 @@ TEST(GameNetHelperReplies, RegistrationAndSubmitReplies) {
     const Case cases[] = {
         {R"({"err_code":0,"data":{"player_id":12}})", true, 0, 12, true, 0},
         {R"({"err_code":0,"data":{}})", false, 0, 0, true, 0},
+        // 0 means "not registered" to the game, and no player has a negative id.
+        {R"({"err_code":0,"data":{"player_id":0}})", true, 105, 0, true, 0},
+        {R"({"err_code":0,"data":{"player_id":-3}})", true, 105, 0, true, 0},
         {R"({"err_code":4,"data":{}})", true, 4, 0, true, 4},
         {"{", true, 105, 0, true, 105},
         {R"({"err_code":0})", false, 0, 0, false, 0},
@@ -328,6 +331,7 @@ TEST(GameNetHelperReplies, RegistrationAndSubmitReplies) {
         helper.onSubmitScoreCallback(0, c.text);
         lark::AutoreleasePool::getInstance().clear();
 
+        EXPECT_EQ(helper.getPlayerId(), reg && reg->first == 0 ? reg->second : 0) << c.text;
         ASSERT_EQ(reg.has_value(), c.regCalled) << c.text;
         if (reg) {
             EXPECT_EQ(*reg, std::make_pair(c.regCode, c.regId)) << c.text;
