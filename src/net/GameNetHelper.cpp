@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "net/ZvNetwork.h"
 #include "protocol/LeaderboardWire.h"
+#include "save/ZvGameDatas.h"
 
 namespace {
 
@@ -61,6 +62,16 @@ int intOr0(const rapidjson::Value& object, const char* key) {
 // A rank or a count of ranked players, kept within 0..MAX_RANK.
 int rankOr0(const rapidjson::Value& object, const char* key) {
     return std::clamp(intOr0(object, key), 0, RankListInfo::MAX_RANK);
+}
+
+// A row's score or level: the service takes neither below 0, and the number font has no minus
+// sign, so a forged -500 would show as 500. A level stays within the game's own levels, which
+// also keeps its figure clear of the name beside it.
+int scoreOr0(const rapidjson::Value& object) {
+    return std::max(intOr0(object, wire::SCORE), 0);
+}
+int levelOr0(const rapidjson::Value& object) {
+    return std::clamp(intOr0(object, wire::PLAYER_LEVEL), 0, ZvGameDatas::MAX_LEVEL);
 }
 
 // A player name as the game shows names: control characters dropped, cut to the first
@@ -233,8 +244,8 @@ void GameNetHelper::onQueryLeaderBoardCallback(int code, const char* text) {
                     askedRows_);
                 break;
             }
-            rankItems_.push_back({intOr0(row, wire::RANK_NO), intOr0(row, wire::SCORE),
-                                  intOr0(row, wire::PLAYER_ID), intOr0(row, wire::PLAYER_LEVEL),
+            rankItems_.push_back({rankOr0(row, wire::RANK_NO), scoreOr0(row),
+                                  intOr0(row, wire::PLAYER_ID), levelOr0(row),
                                   nameOrEmpty(row, wire::PLAYER_NAME)});
         }
     }

@@ -40,6 +40,16 @@ void playClick() {
 std::string text(const char* key) {
     return StringTable::getInstance()->getRC(key);
 }
+// Scales a figure centred on its column down to `room` when it is wider (ranks of a huge board,
+// scores of ten digits); returns the width it is shown at.
+float shownWidthWithin(lark::Node* figure, float room) {
+    float width = figure->getContentSize().width;
+    if (width > room && room > 0) {
+        figure->setScale(room / width);
+        return room;
+    }
+    return width;
+}
 }  // namespace
 
 ZvLeaderboard* ZvLeaderboard::createSceneLayer(void* param) {
@@ -329,8 +339,11 @@ lark::Widget* ZvLeaderboard::makeRankRow(const RankListItem& item) {
     float nameWidth = name->getContentSize().width;
     float levelWidth = level->getContentSize().width * 0.7f;
     float iconWidth = levelIcon->getContentSize().width;
-    float rankEnd = rankColumn + rank->getContentSize().width * 0.5f + COLUMN_GAP;
-    float pointsStart = pointsColumn - score->getContentSize().width * 0.5f - COLUMN_GAP;
+    // The rank and the points stay inside the row, whatever figures the service sends.
+    float rankWidth = shownWidthWithin(rank, 2 * rankColumn - COLUMN_GAP);
+    float scoreWidth = shownWidthWithin(score, 2 * (ROW_SIZE.width - pointsColumn) - COLUMN_GAP);
+    float rankEnd = rankColumn + rankWidth * 0.5f + COLUMN_GAP;
+    float pointsStart = pointsColumn - scoreWidth * 0.5f - COLUMN_GAP;
     float room = 2 * std::min(nameColumn - rankEnd, pointsStart - nameColumn) - LEVEL_GAP -
                  iconWidth - levelWidth;
     if (nameWidth > room && room > 0) {

@@ -41,6 +41,7 @@ struct FakeService {
     int registeredId = 77;  // the id a registration gives
     int unknownId = 0;      // a player_id answered with "no such player", as after a reset
     bool refusesRegistration = false;
+    std::string rows;  // when set, every query answers with these "score_items"
 
     FakeReply answer(const RecordedRequest& request) const {
         if (broken) {
@@ -64,6 +65,12 @@ struct FakeService {
             return {200, R"({"err_code":0,"data":{}})", 0, false};
         }
         const int delayMs = queryDelayMs;
+        if (!this->rows.empty()) {
+            return {200,
+                    R"({"err_code":0,"data":{"your_rank":0,"total_num":3,"score_items":[)" +
+                        this->rows + "]}}",
+                    delayMs, false};
+        }
         int start = field(request.body, "start_rank");
         int end = std::min(field(request.body, "end_rank"), ranked);
         std::string rows;
@@ -241,6 +248,52 @@ TEST_F(ZvLeaderboardTest, HugeRanksFromTheServiceDoNotOverflowThePaging) {
     EXPECT_EQ(FakeService::field(lastQuery(), "start_rank"), 999999991);
     EXPECT_EQ(FakeService::field(lastQuery(), "end_rank"), 1000000020);
     EXPECT_EQ(board->getYourRankLabel()->getString(), "1000000000");
+}
+
+// Figures no real service sends (it takes no negative score or level) still show as figures the
+// font can draw, inside the row and clear of each other.
+TEST_F(ZvLeaderboardTest, ForgedFiguresInRowsShowAsPlainFiguresInsideTheRow) {
+    configure([](FakeService& s) {
+        s.rows =
+            R"({"rank_no":-7,"score":-500,"player_id":1,"player_name":"Neg","player_level":-2},)"
+            R"({"rank_no":1000000000,"score":2147483647,"player_id":2,)"
+            R"("player_name":"WWWWWWWW","player_level":2147483647},)"
+            R"({"rank_no":2147483647,"score":0,"player_id":3,"player_name":"Big",)"
+            R"("player_level":1e9})";
+    });
+    datas()->setNetPlayerID(77);
+    ZvLeaderboard* board = openBoard();
+    struct Shown {
+        const char *rank, *level, *points;
+    };
+    const Shown expected[] = {
+        {"0", "0", "0"}, {"1000000000", "90", "2147483647"}, {"1000000000", "0", "0"}};
+    const auto& rows = board->getListView()->getItems();
+    ASSERT_EQ(rows.size(), std::size(expected));
+    auto left = [](const lark::Node* node) { return node->convertToWorldSpace(lark::Vec2()).x; };
+    auto right = [](const lark::Node* node) {
+        return node->convertToWorldSpace(lark::Vec2(node->getContentSize().width, 0)).x;
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::vector<lark::LabelAtlas*> figures;  // in the order added: rank, level, points
+        const lark::Node* name = nullptr;
+        for (lark::Node* child : rows[i]->getChildren()) {
+            if (auto* figure = dynamic_cast<lark::LabelAtlas*>(child)) {
+                figures.push_back(figure);
+            } else if (dynamic_cast<lark::LabelBMFont*>(child)) {
+                name = child;
+            }
+            EXPECT_GE(left(child), left(rows[i]) - 0.01f) << "row " << i;
+            EXPECT_LE(right(child), right(rows[i]) + 0.01f) << "row " << i;
+        }
+        ASSERT_TRUE(name && figures.size() == 3) << "row " << i;
+        EXPECT_EQ(figures[0]->getString(), expected[i].rank) << "row " << i;
+        EXPECT_EQ(figures[1]->getString(), expected[i].level) << "row " << i;
+        EXPECT_EQ(figures[2]->getString(), expected[i].points) << "row " << i;
+        EXPECT_GT(left(name), right(figures[0])) << "the name covers the rank of row " << i;
+        EXPECT_LT(right(figures[1]), left(figures[2]))
+            << "the level covers the points of row " << i;
+    }
 }
 
 TEST_F(ZvLeaderboardTest, APageThatEmptiedShowsTheFirstPageAgain) {
