@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -261,13 +264,51 @@ bool ZvZipUtility::isSafeEntryName(const std::string& name) {
         name.find(':') != std::string::npos) {
         return false;
     }
-    for (const auto& part : std::filesystem::path(name)) {
+    for (const auto& part : std::filesystem::path(name).parent_path()) {
         if (part == "..") {
             return false;
         }
     }
     return true;
 }
+
+bool ZvZipUtility::passesThroughLink(const std::string& folder, const std::string& name) {
+    std::filesystem::path at(folder);
+    for (const auto& part : std::filesystem::path(name).parent_path()) {
+        at /= part;
+        std::error_code error;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(at, error))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Writes the current entry to a file made new at `target`: a link left with its name is
+// replaced, never written through. A file cut short is removed, so no half entry stays behind.
+bool extractEntry(struct archive* reader, const std::filesystem::path& target, size_t& budget) {
+    const int fd = lark::FileUtils::createFresh(target.string());
+    std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!out) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return false;
+    }
+    bool ok = readEntry(reader, budget, [out](const unsigned char* block, size_t size) {
+        return std::fwrite(block, 1, size, out) == size;
+    });
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok) {
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);
+    }
+    return ok;
+}
+
+}  // namespace
 
 bool ZvZipUtility::unzipFile(const char* destinationPath, bool /*overwrite*/) {
     std::string destination = destinationPath ? destinationPath : "";
@@ -290,25 +331,26 @@ bool ZvZipUtility::unzipFile(const char* destinationPath, bool /*overwrite*/) {
     size_t budget = MAX_EXTRACT_BYTES;
     for (; status == ARCHIVE_OK && ok; status = archive_read_next_header(reader, &entry)) {
         std::string name = archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "";
-        if (!isSafeEntryName(name)) {
+        const bool isFolder = !name.empty() && name.back() == '/';
+        // Only files and folders come out: a link or device entry could point the next entry,
+        // or whoever opens the file, anywhere. A link already inside the folder (planted, or
+        // left by anything) is no way out either.
+        const auto type = archive_entry_filetype(entry);
+        if (!isSafeEntryName(name) || type != (isFolder ? AE_IFDIR : AE_IFREG) ||
+            passesThroughLink(folder, name)) {
             lark::log("error unzip fail file: %s", destination.c_str());
             ok = false;
             break;
         }
         std::filesystem::path target = std::filesystem::path(folder) / name;
         std::error_code error;
-        std::filesystem::create_directories(target.parent_path(), error);
-        if (name.back() == '/') {
-            continue;  // a folder entry
+        std::filesystem::create_directories(isFolder ? target : target.parent_path(), error);
+        if (isFolder) {
+            continue;
         }
         lark::logDetail("fullpath : %s", target.c_str());
         // Streamed block by block, so a large entry never sits in memory whole.
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        ok = readEntry(reader, budget, [&out](const unsigned char* block, size_t size) {
-            out.write(reinterpret_cast<const char*>(block), static_cast<std::streamsize>(size));
-            return static_cast<bool>(out);
-        });
-        ok = ok && static_cast<bool>(out);
+        ok = extractEntry(reader, target, budget);
         if (!ok) {
             lark::log("error unzip fail file: %s", destination.c_str());
         }

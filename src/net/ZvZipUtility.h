@@ -45,6 +45,10 @@ class ZvZipUtility : public lark::Ref {
     /// True when an entry name stays inside the folder it is extracted to: relative, without
     /// ".." components and without backslashes.
     static bool isSafeEntryName(const std::string& name);
+    /// True when a folder already on disk on the way from `folder` to folder/name is a
+    /// symbolic link, through which a write would leave `folder`. (A link at the name itself
+    /// is for the writer to replace.)
+    static bool passesThroughLink(const std::string& folder, const std::string& name);
 
   private:
     ZvZipUtility() = default;

@@ -148,6 +148,72 @@ TEST_F(ZipTest, ExtractionStaysInsideItsFolder) {
     EXPECT_TRUE(ZvZipUtility::isSafeEntryName("maps/a..b.xml"));
 }
 
+// What an archive or the folder it goes to may hold to lead a write elsewhere: links and devices
+// as entries, and links already in the folder, at the entry's name or on the way to it.
+TEST_F(ZipTest, ExtractionWritesNoWhereButNewFilesInsideItsFolder) {
+    TempFolder elsewhere;
+    elsewhere.write("victim.txt", "untouched");
+    const std::string victim = elsewhere.file("victim.txt");
+    const std::string away = elsewhere.path();
+    struct Case {
+        const char* name;
+        std::string entries;  // python: a list of (name, unix mode, bytes)
+        std::string planted;  // shell commands run in out/ before extracting
+        bool extracted;
+        const char* file;      // a file of out/ to look at afterwards ("" for none)
+        const char* contents;  // what it holds then; nullptr: it must not exist
+    };
+    const Case cases[] = {
+        {"a link entry", "[('link', 0o120777, b'" + victim + "')]", "", false, "link", nullptr},
+        {"a link entry, then a file through it",
+         "[('d', 0o120777, b'" + away + "'), ('d/victim.txt', 0o100644, b'x')]", "", false, "d",
+         nullptr},
+        {"a device entry", "[('dev', 0o020644, b'')]", "", false, "dev", nullptr},
+        {"a link planted at the entry's name", "[('good.txt', 0o100644, b'new')]",
+         "ln -s " + victim + " good.txt", true, "good.txt", "new"},
+        {"a link planted on the way", "[('sub/victim.txt', 0o100644, b'x')]",
+         "ln -s " + away + " sub", false, "", nullptr},
+        {"duplicate entries: the later one stands",
+         "[('twice.txt', 0o100644, b'first'), ('twice.txt', 0o100644, b'second')]", "", true,
+         "twice.txt", "second"},
+        {"a folder entry, then a file in it",
+         "[('f/', 0o040755, b''), ('f/a.txt', 0o100644, b'a')]", "", true, "f/a.txt", "a"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder.file("out"));
+        std::filesystem::remove(folder.file("hostile.zip"));
+        shell("mkdir out && cd out && true " + (c.planted.empty() ? "" : "&& " + c.planted));
+        shell(
+            "python3 -c \"import zipfile\n"
+            "with zipfile.ZipFile('hostile.zip','w') as z:\n"
+            "  for name, mode, data in " +
+            c.entries +
+            ":\n"
+            "    info = zipfile.ZipInfo(name); info.create_system = 3\n"
+            "    info.external_attr = mode << 16; z.writestr(info, data)\"");
+        ASSERT_TRUE(folder.has("hostile.zip")) << c.name;
+        ZvZipUtility* zip = ZvZipUtility::create();
+        ASSERT_TRUE(zip->unzipOpenFile(folder.file("hostile.zip").c_str(), nullptr)) << c.name;
+        EXPECT_EQ(zip->unzipFile(folder.file("out/x").c_str(), false), c.extracted) << c.name;
+        zip->unzipCloseFile();
+        EXPECT_EQ(elsewhere.read("victim.txt"), "untouched") << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(away),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << c.name << ": a file written elsewhere";
+        if (*c.file) {
+            const std::string path = folder.file(std::string("out/") + c.file);
+            const auto status = std::filesystem::symlink_status(path);
+            if (c.contents) {
+                EXPECT_TRUE(std::filesystem::is_regular_file(status)) << c.name;
+                EXPECT_EQ(folder.read(std::string("out/") + c.file), c.contents) << c.name;
+            } else {
+                EXPECT_FALSE(std::filesystem::exists(status)) << c.name;
+            }
+        }
+    }
+}
+
 TEST_F(ZipTest, ArchivesBeyondTheLimitsAreRefusedWithoutExpandingThem) {
     // A bomb: one entry of zeros compressing a thousandfold, past both the memory and the
     // extraction caps; and an archive of more entries than allowed.
@@ -169,8 +235,7 @@ TEST_F(ZipTest, ArchivesBeyondTheLimitsAreRefusedWithoutExpandingThem) {
     ASSERT_TRUE(zip->unzipOpenFile(folder.file("bomb.zip").c_str(), nullptr));
     EXPECT_FALSE(zip->unzipFile(folder.file("out/x").c_str(), false));
     zip->unzipCloseFile();
-    EXPECT_LE(std::filesystem::file_size(folder.file("out/zeros")),
-              ZvZipUtility::MAX_EXTRACT_BYTES);
+    EXPECT_FALSE(folder.has("out/zeros")) << "the entry cut off at the cap stays behind";
 
     ASSERT_TRUE(folder.has("many.zip"));
     EXPECT_FALSE(zip->unzipOpenFile(folder.file("many.zip").c_str(), nullptr));
