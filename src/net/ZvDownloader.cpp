@@ -77,8 +77,9 @@ size_t ZvDownloader::pendingCount() {
 }
 
 std::string ZvDownloader::partialPath() const {
-    // The name comes with the request: one that could leave the writable directory is refused.
-    if (!ZvZipUtility::isSafeEntryName(fileName_)) {
+    // The name comes with the request: one that could leave the writable directory is refused,
+    // and so is one whose folders there hold a link (which would lead the write elsewhere).
+    if (!ZvZipUtility::isSafeEntryName(fileName_) || leadsThroughLink()) {
         return "";
     }
     // The body goes to a side file of its own first: only a complete write replaces the old
@@ -87,7 +88,15 @@ std::string ZvDownloader::partialPath() const {
            std::to_string(serial_) + ".part";
 }
 
+bool ZvDownloader::leadsThroughLink() const {
+    return ZvZipUtility::passesThroughLink(lark::FileUtils::getInstance()->getWritablePath(),
+                                           fileName_);
+}
+
 int ZvDownloader::saveBody() const {
+    if (leadsThroughLink()) {  // a link put on the way while the body came
+        return RESULT_NOT_WRITTEN;
+    }
     std::string path = lark::FileUtils::getInstance()->getWritablePath() + fileName_;
     std::error_code error;
     std::filesystem::rename(partial_, path, error);

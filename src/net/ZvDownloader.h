@@ -48,6 +48,8 @@ class ZvDownloader : public lark::Ref {
     /// The side file the body is streamed to, or "" when the name could leave the writable
     /// directory.
     std::string partialPath() const;
+    /// True when a folder of the file name inside the writable directory is a link.
+    bool leadsThroughLink() const;
     /// Puts the streamed body in place of the target; the result code of the download.
     int saveBody() const;
     /// Still listed: neither cancelled nor timed out nor finished.

@@ -138,6 +138,24 @@ TEST_F(DownloaderTest, AnUnsafeNameIsRefusedBeforeAnyRequestIsMade) {
     EXPECT_FALSE(hasPartialFiles());
 }
 
+// A link in the writable folder, at the file's own name or on the way to it, leads nowhere:
+// the first is replaced by the file, the second refuses the download.
+TEST_F(DownloaderTest, LinksInTheWritableFolderAreNoWayOut) {
+    TempFolder elsewhere;
+    elsewhere.write("level.bin", "untouched");
+    std::filesystem::create_directory_symlink(elsewhere.path(), folder.file("maps"));
+    std::filesystem::create_symlink(elsewhere.file("level.bin"), folder.file("level.bin"));
+    server.setReply({200, "downloaded"});
+    EXPECT_EQ(downloadNow("maps/level.bin"), ZvDownloader::RESULT_NOT_WRITTEN);
+    EXPECT_EQ(downloadNow("maps/new.bin"), ZvDownloader::RESULT_NOT_WRITTEN);
+    EXPECT_EQ(downloadNow("level.bin"), ZvDownloader::RESULT_SAVED);
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.file("level.bin")));
+    EXPECT_EQ(folder.read("level.bin"), "downloaded");
+    EXPECT_EQ(elsewhere.read("level.bin"), "untouched");
+    EXPECT_FALSE(elsewhere.has("new.bin"));
+    EXPECT_FALSE(hasPartialFiles());
+}
+
 TEST_F(DownloaderTest, AFileThatCannotBeWrittenIsNotReportedAsSaved) {
     server.setReply({200, "fresh body"});
     // The target's folder does not exist: the file cannot even be opened.
