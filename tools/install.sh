@@ -30,15 +30,22 @@ root=${DESTDIR:-}
 # What an install put in place, one path under PREFIX a line: an uninstall removes exactly
 # those, whatever version of the game it is run from.
 record="$root$prefix/share/meadow-archer/installed-files.txt"
+# The folders the install made, where there were none: an uninstall removes those it leaves
+# empty. A list of its own, itself in the files' list, which older uninstalls read.
+folders_record="$root$prefix/share/meadow-archer/installed-folders.txt"
 
-# Launchers pick up a new or removed icon and entry sooner when their caches are refreshed;
-# a staged tree is the package manager's to refresh.
+# A cache the desktop keeps of the icons or the launcher entries goes stale with the install
+# and is refreshed; where there is none the desktop reads the folders themselves, and making
+# one would leave a file behind that the uninstall cannot call its own. A staged tree is the
+# package manager's to refresh.
 refresh_caches() {
     [ -z "$root" ] || return 0
-    if command -v gtk-update-icon-cache >/dev/null && [ -d "$prefix/share/icons/hicolor" ]; then
+    if command -v gtk-update-icon-cache >/dev/null &&
+        [ -f "$prefix/share/icons/hicolor/icon-theme.cache" ]; then
         gtk-update-icon-cache -q -t "$prefix/share/icons/hicolor" || true
     fi
-    if command -v update-desktop-database >/dev/null && [ -d "$prefix/share/applications" ]; then
+    if command -v update-desktop-database >/dev/null &&
+        [ -f "$prefix/share/applications/mimeinfo.cache" ]; then
         update-desktop-database -q "$prefix/share/applications" || true
     fi
 }
@@ -48,6 +55,8 @@ if [ "$uninstall" = 1 ]; then
         echo "Meadow Archer is not installed in $root$prefix (no $record)" >&2
         exit 1
     }
+    folders=
+    [ ! -f "$folders_record" ] || folders=$(cat -- "$folders_record")
     while IFS= read -r file || [ -n "$file" ]; do
         # Only what lies under the prefix: a damaged record removes nothing else.
         case "$file" in "$prefix"/*) ;; *) continue ;; esac
@@ -55,6 +64,12 @@ if [ "$uninstall" = 1 ]; then
         rm -f -- "$root$file"
     done <"$record"
     rm -f -- "$record"
+    # Deepest first; a folder that holds something else now stays.
+    printf '%s\n' "$folders" | sort -r | while IFS= read -r folder; do
+        case "$folder" in "$prefix"/*) ;; *) continue ;; esac
+        case "$folder" in */../* | */..) continue ;; esac
+        rmdir -- "$root$folder" 2>/dev/null || true
+    done
     # The game's own folder goes whole; the shared ones (bin, icons, applications) stay.
     if [ -d "$root$prefix/share/meadow-archer" ]; then
         find "$root$prefix/share/meadow-archer" -depth -type d -empty -delete
@@ -74,6 +89,14 @@ staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
 DESTDIR="$staging" cmake --install "$build" --prefix "$prefix" >/dev/null
 mkdir -p "$staging$prefix/share/meadow-archer" "$root$prefix"
+# An install over an earlier one keeps the earlier one's list: those folders are there now.
+{
+    [ ! -f "$folders_record" ] || cat -- "$folders_record"
+    (cd "$staging$prefix" && find . -mindepth 1 -type d) | sed 's|^\.||' |
+        while IFS= read -r folder; do
+            [ -d "$root$prefix$folder" ] || printf '%s\n' "$prefix$folder"
+        done
+} | sort -u >"$staging$prefix/share/meadow-archer/installed-folders.txt"
 (cd "$staging$prefix" && find . -type f -o -type l) | sed 's|^\.||' | sort |
     while IFS= read -r file; do printf '%s\n' "$prefix$file"; done \
         >"$staging$prefix/share/meadow-archer/installed-files.txt"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +103,37 @@ TEST(InstallTest, TheScriptStagesUnderDestdirAndUninstallsExactlyWhatItPut) {
     EXPECT_FALSE(fs::exists(prefix + "/share/meadow-archer")) << "the game's own folder goes";
     EXPECT_NE(run(script + "--uninstall /usr" + log), 0) << "nothing left to remove is said";
     EXPECT_NE(temp.read("install.log").find("not installed"), std::string::npos);
+}
+
+std::vector<std::string> everythingUnder(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        found.push_back(entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Installed twice into a prefix (with a space in its path) that already holds someone else's
+// files, then uninstalled: the prefix is as it was, with no empty folder nor cache of the
+// game's left behind, and the other files and their folders kept.
+TEST(InstallTest, AnUninstallLeavesThePrefixAsTheInstallFoundIt) {
+    TempFolder temp;
+    const std::string prefix = temp.file("my games/prefix");
+    fs::create_directories(prefix + "/bin");
+    fs::create_directories(prefix + "/share/icons/hicolor/48x48/apps");
+    std::ofstream(prefix + "/bin/other-tool") << "#!/bin/sh\n";
+    std::ofstream(prefix + "/share/icons/hicolor/48x48/apps/other.png") << "png";
+    const std::vector<std::string> before = everythingUnder(prefix);
+    const std::string script = std::string("env -u DESTDIR BUILD_DIR='") + MEADOW_BUILD_DIR +
+                               "' '" + MEADOW_SOURCE_DIR + "/tools/install.sh' ";
+    const std::string log = " >>'" + temp.file("install.log") + "' 2>&1";
+    for (int time = 0; time < 2; ++time) {
+        ASSERT_EQ(run(script + "--no-build '" + prefix + "'" + log), 0) << temp.read("install.log");
+    }
+    ASSERT_TRUE(fs::is_regular_file(prefix + "/share/metainfo/" + APP_ID + ".metainfo.xml"));
+    ASSERT_EQ(run(script + "--uninstall '" + prefix + "'" + log), 0) << temp.read("install.log");
+    EXPECT_EQ(everythingUnder(prefix), before);
 }
 
 TEST(InstallTest, TheLauncherEntryAndTheSoftwareCentreDescriptionAreValid) {
