@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "app/AppDelegate.h"
@@ -46,14 +48,19 @@ constexpr int USAGE_ERROR = 2;
 const char* const SAVE_LOCK_FILE = ".meadow-lock";
 
 bool parseWindowSize(const std::string& text, lark::Size& size) {
-    int w = 0, h = 0;
-    char end = 0;
-    // The sides a remembered window may have: a smaller one cannot be used, a larger one has
-    // no screen, and the system's refusal would come only when the window opens.
-    auto usable = [](int side) {
-        return side >= ZvWindowState::MIN_SIDE && side <= ZvWindowState::MAX_SIDE;
+    // Digits only, as the help shows it: scanf's reading let " 800x+600" through too.
+    auto side = [](std::string_view digits, int& out) {
+        const char* end = digits.data() + digits.size();
+        const auto [stop, error] = std::from_chars(digits.data(), end, out);
+        // The sides a remembered window may have: a smaller one cannot be used, a larger one
+        // has no screen, and the system's refusal would come only when the window opens.
+        return !digits.empty() && digits.front() != '-' && error == std::errc() && stop == end &&
+               out >= ZvWindowState::MIN_SIDE && out <= ZvWindowState::MAX_SIDE;
     };
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &end) != 2 || !usable(w) || !usable(h)) {
+    const size_t by = text.find('x');
+    int w = 0, h = 0;
+    if (by == std::string::npos || !side(std::string_view(text).substr(0, by), w) ||
+        !side(std::string_view(text).substr(by + 1), h)) {
         return false;
     }
     size = lark::Size(float(w), float(h));

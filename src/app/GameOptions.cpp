@@ -9,6 +9,7 @@
 #include "engine/app/InputRecording.h"
 #include "platform/ZvDesktopPaths.h"
 #include "platform/ZvSettingsFile.h"
+#include "platform/ZvWindowState.h"
 
 void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
     cli.set_version_flag("--version", std::string("Meadow Archer ") + MEADOW_VERSION,
@@ -42,11 +43,13 @@ void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
     cli.add_option("--assets", o.assetsDir, "Folder of the game's assets")->capture_default_str();
     cli.add_option("--save-dir", o.saveDir, "Writable folder for the save files")
         ->capture_default_str();
-    cli.add_option("--report", o.reportPath, "Write a JSON report of the run to FILE");
-    cli.add_option("--record", o.recordPath, "Record touches and keys to FILE");
+    cli.add_option("--report", o.reportPath, "Write a JSON report of the run to FILE")
+        ->type_name("FILE");
+    cli.add_option("--record", o.recordPath, "Record touches and keys to FILE")->type_name("FILE");
     cli.add_option("--replay", o.replayPath, "Play back touches and keys from FILE")
         ->check(CLI::ExistingFile);
-    cli.add_option("--start", o.start, "Open a battle at once: free or stage:N")
+    cli.add_option("--start", o.start,
+                   "Open a battle at once: free, or stage:N where stage:0 is Stage 1")
         ->check(CLI::Validator(
             [](std::string& text) {
                 int mode = 0;
@@ -67,7 +70,11 @@ void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
         ->excludes(autoplay);
     cli.add_flag("--no-motion", o.noMotion,
                  "No screen shakes nor hit stop in this run (the saved setting is kept)");
-    cli.add_option("--window", o.window, "Window size WxH in pixels");
+    cli.add_option("--window", o.window,
+                   "Window size WxH in pixels, each from " +
+                       std::to_string(ZvWindowState::MIN_SIDE) + " to " +
+                       std::to_string(ZvWindowState::MAX_SIDE))
+        ->type_name("WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     cli.add_option("--screenshot", o.screenshots, "Write frame FRAME as a PNG: FRAME:PATH")
         ->take_all();

@@ -183,6 +183,11 @@ TEST_F(GameBinaryTest, BadArgumentsAreRefusedAsUsageErrorsWithAReason) {
         {"--window 12by7", "expected WxH"},
         {"--window 100x100", "each from 160 to 16384 pixels, got \"100x100\""},
         {"--window 100000x960", "got \"100000x960\""},
+        // Digits only: a sign or a space is not part of a size.
+        {"--window ' 800x600'", "got \" 800x600\""},
+        {"--window 800x+600", "got \"800x+600\""},
+        {"--window x600", "expected WxH"},
+        {"--window 800x", "expected WxH"},
         {"--screenshot nope", "expected FRAME:PATH"},
         {"--replay '" + path("missing.txt").string() + "'", "File does not exist"},
         {"--start stage:x", "expected free or stage:N, got stage:x"},
