@@ -138,6 +138,13 @@ void ZvBattleHud::dropCurtain(const std::string& title, std::function<void()> co
         Sequence::create(FadeIn::create(0.5f), CallFunc::create(std::move(covered)), nullptr));
 }
 
+void ZvBattleHud::holdCurtainAt(unsigned char opacity) {
+    stageTitle_->setString("");
+    curtain_->stopAllActions();
+    curtain_->setVisible(true);
+    curtain_->setOpacity(opacity);
+}
+
 bool ZvBattleHud::isCurtainShown() const {
     return curtain_ && curtain_->isVisible();
 }

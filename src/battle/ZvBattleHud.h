@@ -48,6 +48,8 @@ class ZvBattleHud {
     /// The curtain fades in over the battle from `fromOpacity`, then `covered` runs.
     void dropCurtain(const std::string& title, std::function<void()> covered,
                      unsigned char fromOpacity = 0);
+    /// The curtain, without a title, stays at `opacity` over the battle (a last frame).
+    void holdCurtainAt(unsigned char opacity);
     bool isCurtainShown() const;
     /// How dark the curtain makes the battle: 0 while it is hidden, 255 when it covers it.
     unsigned char curtainOpacity() const;

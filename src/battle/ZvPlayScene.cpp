@@ -459,12 +459,19 @@ void ZvPlayScene::leaveForMainMenu(bool missingStage) {
     }
 }
 
+void ZvPlayScene::leaveFromOverlay() {
+    // The battle is drawn once more before the menu replaces it: as dark as the pause page or
+    // the result whose dim layer has just gone, not bright for a frame.
+    hud_.holdCurtainAt(ZvDialogFrame::BATTLE_DIM_ALPHA);
+    leaveForMainMenu(false);
+}
+
 void ZvPlayScene::pauseSceneDismissed() {
     aim_.updateAimMoveSpeed();
     gameResume();
     switch (pauseScene_ ? pauseScene_->choice : PAUSE_CHOICE_CONTINUE) {
         case PAUSE_CHOICE_MENU:
-            leaveForMainMenu(false);
+            leaveFromOverlay();
             break;
         case PAUSE_CHOICE_REPLAY:
             restartGame();
@@ -478,7 +485,7 @@ void ZvPlayScene::stageOverSceneDismissed() {
     gameResume();
     switch (stageOverScene_ ? stageOverScene_->choice : RESULT_CHOICE_REPLAY) {
         case RESULT_CHOICE_MENU:
-            leaveForMainMenu(false);
+            leaveFromOverlay();
             break;
         case RESULT_CHOICE_NEXT: {
             ZvGameDatas* datas = ZvGameDatas::getInstance();

@@ -197,6 +197,8 @@ class ZvPlayScene : public BaseScene,
     lark::Vec2 bagTabCentre() const;
     /// Saves and switches to the main menu; with `missingStage` a toast there says why.
     static void leaveForMainMenu(bool missingStage);
+    /// Saves and leaves for the main menu from the pause page or the result.
+    void leaveFromOverlay();
 
     PLAY_SCENE_STATES curState_ = PLAY_STATE_IDLE;
     float winWidth_ = 640.0f;

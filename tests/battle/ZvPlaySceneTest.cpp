@@ -238,6 +238,10 @@ TEST_F(ZvPlaySceneTest, ARestartFromAnOverlayDarkensTheFieldWithoutAFlash) {
          [](ZvPlayScene* s) { s->getStageOverScene()->backKeyPressed(); }},
         {"pause, replay", false,
          [](ZvPlayScene* s) { s->getPauseScene()->menuReplayCallback(nullptr); }},
+        {"result, home", true,
+         [](ZvPlayScene* s) { s->getStageOverScene()->menuBackToMenuCallback(nullptr); }},
+        {"pause, home", false,
+         [](ZvPlayScene* s) { s->getPauseScene()->menuBackToMenuCallback(nullptr); }},
     };
     for (const Case& c : cases) {
         ZvPlayScene* scene = world.startStage(1);
@@ -254,16 +258,26 @@ TEST_F(ZvPlaySceneTest, ARestartFromAnOverlayDarkensTheFieldWithoutAFlash) {
         }
         const int dim = ZvDialogFrame::BATTLE_DIM_ALPHA;
         ASSERT_GE(fieldDarkness(scene), dim) << c.name;
+        scene->retain();  // drawn once more after the switch to the menu is asked for
         c.press(scene);
         int frames = 0;
-        for (; frames < 120 && scene->getCurtainOpacity() < 255; ++frames) {
+        bool left = false;
+        for (; frames < 120 && !left && scene->getCurtainOpacity() < 255; ++frames) {
             world.runFrames(1);
+            left = SceneManager::getInstance()->getCurrentScene() != scene;
             ASSERT_GE(fieldDarkness(scene), dim)
                 << c.name << ": the field showed bright " << frames + 1 << " frames after the tap";
         }
         EXPECT_LT(frames, 120) << c.name << ": the curtain never covered the field";
-        world.runSeconds(0.2f);
-        EXPECT_EQ(scene->getCurState(), PLAY_STATE_PLAYING) << c.name;
+        if (left) {
+            EXPECT_NE(dynamic_cast<ZvMainScene*>(SceneManager::getInstance()->getCurrentScene()),
+                      nullptr)
+                << c.name;
+        } else {
+            world.runSeconds(0.2f);
+            EXPECT_EQ(scene->getCurState(), PLAY_STATE_PLAYING) << c.name;
+        }
+        scene->release();
     }
 }
 
