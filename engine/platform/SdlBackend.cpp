@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/platform/GLDriverPin.h"
@@ -51,12 +52,13 @@ bool SdlBackend::open(const WindowConfig& config) {
     if (config.maximized) {
         flags |= SDL_WINDOW_MAXIMIZED;
     }
-    if (!openWindowWithContext(config, flags)) {
+    const WindowConfig fitted = fittedToItsDisplay(config);
+    if (!openWindowWithContext(fitted, flags)) {
         // Some desktop drivers offer GL ES only through EGL: try once more that way.
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (!videoStarted_ || !openWindowWithContext(config, flags)) {
+        if (!videoStarted_ || !openWindowWithContext(fitted, flags)) {
             return false;
         }
     }
@@ -65,7 +67,7 @@ bool SdlBackend::open(const WindowConfig& config) {
     // adds more. Controllers plugged in now or later arrive as device-added events.
     controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     onScreen_ = !isUnseenDriver();
-    placement_ = plainPlacement(config);
+    placement_ = plainPlacement(fitted);
     rememberPlacement();
     SDL_GL_MakeCurrent(window_, context_);
     // The application's clock paces the frames (and --fast runs uncapped), so a swap never
@@ -97,18 +99,49 @@ bool SdlBackend::isDriverOnPurpose() {
     return !isUnseenDriver() || (chosen && *chosen);
 }
 
-bool SdlBackend::isShownByADisplay(int x, int y, int width, int height) {
-    // Enough of the title bar to grab it again must lie on some display.
+int SdlBackend::displayShowing(int x, int y, int width, int height) {
+    // Enough of the title bar to grab it again must lie on the display.
     const SDL_Rect window{x, y, width, std::min(height, 40)};
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect bounds;
         SDL_Rect common;
         if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 &&
             SDL_IntersectRect(&window, &bounds, &common) && common.w >= 40 && common.h >= 20) {
-            return true;
+            return i;
         }
     }
-    return false;
+    return -1;
+}
+
+bool SdlBackend::isShownByADisplay(int x, int y, int width, int height) {
+    return displayShowing(x, y, width, height) >= 0;
+}
+
+Size SdlBackend::fitInside(Size wanted, Size usable) {
+    if (wanted.width <= 0 || wanted.height <= 0 || usable.width <= 0 || usable.height <= 0) {
+        return wanted;
+    }
+    const float scale =
+        std::min({1.0f, usable.width / wanted.width, usable.height / wanted.height});
+    return Size(std::min(usable.width, std::round(wanted.width * scale)),
+                std::min(usable.height, std::round(wanted.height * scale)));
+}
+
+WindowConfig SdlBackend::fittedToItsDisplay(const WindowConfig& config) {
+    // A window remembered on a larger monitor (a laptop taken off its desk's screen) or asked
+    // larger than the screen would open past its edges, out of reach of the pointer. Pictures
+    // drawn where no one sees them keep the size asked for.
+    WindowConfig fitted = config;
+    const int display = config.hasPosition
+                            ? displayShowing(config.x, config.y, int(config.size.width),
+                                             int(config.size.height))
+                            : 0;  // where a centred window opens
+    SDL_Rect usable;
+    if (isUnseenDriver() || SDL_GetDisplayUsableBounds(std::max(0, display), &usable) != 0) {
+        return fitted;
+    }
+    fitted.size = fitInside(config.size, Size(float(usable.w), float(usable.h)));
+    return fitted;
 }
 
 void SdlBackend::setIcon(const std::string& path) {

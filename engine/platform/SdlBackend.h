@@ -51,6 +51,8 @@ class SdlBackend : public Backend {
     /// A drawable pixel on the letterboxed design area now (`current`) moved to where it lay
     /// when the director measured the surface (`original`), so a resize changes nothing for it.
     static Vec2 remapToOriginalViewport(Vec2 pixel, const Rect& current, const Rect& original);
+    /// `wanted` shrunk, in its proportions, until it fits inside `usable`; as it is when it fits.
+    static Size fitInside(Size wanted, Size usable);
 
   private:
     SdlBackend() = default;
@@ -60,7 +62,11 @@ class SdlBackend : public Backend {
     static bool isUnseenDriver();
     /// False when SDL fell back to a driver that shows nothing without being asked to.
     static bool isDriverOnPurpose();
+    /// The display showing the top of a window placed so, -1 when none does.
+    static int displayShowing(int x, int y, int width, int height);
     static bool isShownByADisplay(int x, int y, int width, int height);
+    /// `config` with a size no larger than the usable area of the display it opens on.
+    static WindowConfig fittedToItsDisplay(const WindowConfig& config);
     static bool isFullscreenToggle(const SDL_Event& event);
     void setIcon(const std::string& path);
     void onControllerPlugged(const SDL_ControllerDeviceEvent& device);

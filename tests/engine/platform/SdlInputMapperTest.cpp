@@ -308,6 +308,26 @@ TEST(SdlBackendTest, AfterAResizeTouchesLandOnTheSameDesignPoints) {
     }
 }
 
+// A window remembered on a larger monitor, or asked larger than the screen, opens inside the
+// display's usable area in its own proportions; one that fits keeps its size.
+TEST(SdlBackendTest, AWindowLargerThanItsDisplayShrinksInItsProportions) {
+    const struct {
+        Size wanted;
+        Size usable;
+        Size expected;
+    } cases[] = {
+        {{540, 960}, {1920, 1040}, {540, 960}},  {{1040, 1040}, {1920, 1040}, {1040, 1040}},
+        {{1080, 1920}, {1366, 728}, {410, 728}}, {{4000, 1000}, {1920, 1080}, {1920, 480}},
+        {{4000, 7000}, {1024, 768}, {439, 768}}, {{3000, 3000}, {1024, 768}, {768, 768}},
+        {{540, 960}, {0, 0}, {540, 960}},  // a display that tells no area
+    };
+    for (const auto& c : cases) {
+        const Size fitted = SdlBackend::fitInside(c.wanted, c.usable);
+        EXPECT_EQ(fitted.width, c.expected.width) << c.wanted.width << "x" << c.wanted.height;
+        EXPECT_EQ(fitted.height, c.expected.height) << c.wanted.width << "x" << c.wanted.height;
+    }
+}
+
 TEST(SdlBackendTest, ShowAllFitsTheWholeDesignAndCentresIt) {
     struct Case {
         Size surface;
