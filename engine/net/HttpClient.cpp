@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/net/HttpRequest.h"
@@ -54,6 +55,21 @@ size_t appendBody(char* data, size_t size, size_t count, void* userData) {
     std::vector<char>& body = sink->response->responseData();
     body.insert(body.end(), data, data + bytes);
     return bytes;
+}
+
+// Whether the answer's header block came whole. The transfer library takes a connection closed
+// inside the headers for a finished answer with no body, which would pass for a success (an
+// empty download put in place of the file). A status line starts the block of each answer (a
+// 100 Continue comes before the real one), an empty line ends it.
+size_t watchHeaders(char* data, size_t size, size_t count, void* userData) {
+    auto* complete = static_cast<bool*>(userData);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        *complete = false;
+    } else if (line == "\r\n" || line == "\n") {
+        *complete = true;
+    }
+    return size * count;
 }
 
 // Who may end a transfer still waiting on the network: the client shutting down, or the caller
@@ -178,6 +194,9 @@ HttpResponse* HttpClient::perform(HttpRequest* request) {
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    bool headersComplete = false;
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, watchHeaders);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headersComplete);
     // A declared length beyond the cap is refused before any of the body is read.
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.limit));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -205,10 +224,12 @@ HttpResponse* HttpClient::perform(HttpRequest* request) {
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response->setResponseCode(status);
-    response->setSucceed(result == CURLE_OK && !response->isFileFailed() && status >= 200 &&
-                         status < 300);
+    response->setSucceed(result == CURLE_OK && headersComplete && !response->isFileFailed() &&
+                         status >= 200 && status < 300);
     if (result != CURLE_OK) {
         response->setErrorBuffer(errorText[0] ? errorText : curl_easy_strerror(result));
+    } else if (!headersComplete) {
+        response->setErrorBuffer("the connection closed inside the answer's headers");
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

@@ -179,6 +179,10 @@ void FakeHttpServer::handle(int connection) {
         sendEndlessly(connection, reply);
         return;
     }
+    if (!reply.raw.empty()) {
+        send(connection, reply.raw.data(), reply.raw.size(), MSG_NOSIGNAL);
+        return;
+    }
     std::string answer = "HTTP/1.1 " + std::to_string(reply.status) +
                          " X\r\nContent-Length: " + std::to_string(reply.body.size()) +
                          "\r\nConnection: close\r\n\r\n" + reply.body;

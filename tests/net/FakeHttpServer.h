@@ -27,6 +27,8 @@ struct FakeReply {
     bool hang = false;     // never answer (until the server stops)
     bool endless = false;  // send the body over and over, without a length, until the client
                            // hangs up
+    std::string raw = {};  // when set, sent as it is instead (status line, headers and body),
+                           // then the connection is closed
 };
 
 class FakeHttpServer {

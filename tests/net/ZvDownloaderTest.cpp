@@ -156,6 +156,23 @@ TEST_F(DownloaderTest, LinksInTheWritableFolderAreNoWayOut) {
     EXPECT_FALSE(hasPartialFiles());
 }
 
+// A body shorter than its length, cut inside a chunk or inside the headers, or a redirect: the old
+// file stays as it was and no side file is left.
+TEST_F(DownloaderTest, ACutOrRedirectedBodyReplacesNothing) {
+    folder.write("level.bin", "the old file");
+    for (const std::string& raw : std::vector<std::string>{
+             "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\npart of it",
+             "HTTP/1.1 200 OK\r\nContent-Le", "HTTP/1.1 200 OK\r\n",
+             "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n400\r\npart of it",
+             "HTTP/1.1 302 Found\r\nLocation: " + server.baseUrl() +
+                 "other\r\nContent-Length: 4\r\n\r\nmove"}) {
+        server.setReply({200, "", 0, false, false, raw});
+        EXPECT_EQ(downloadNow("level.bin"), ZvDownloader::RESULT_FAILED) << raw;
+        EXPECT_EQ(folder.read("level.bin"), "the old file") << raw;
+        EXPECT_FALSE(hasPartialFiles()) << raw;
+    }
+}
+
 TEST_F(DownloaderTest, AFileThatCannotBeWrittenIsNotReportedAsSaved) {
     server.setReply({200, "fresh body"});
     // The target's folder does not exist: the file cannot even be opened.

@@ -125,6 +125,41 @@ TEST_F(HttpClientTest, ServerErrorIsNoSuccessButKeepsStatusAndBody) {
     EXPECT_EQ(outcome.body, "broken");
 }
 
+// Answers no real server gives: each is a failure (never a success with what came), and a
+// redirect is not followed.
+TEST_F(HttpClientTest, RedirectsAndBrokenAnswersAreNoSuccess) {
+    const std::string elsewhere = server.baseUrl() + "elsewhere";
+    const struct {
+        const char* name;
+        std::string raw;
+    } cases[] = {
+        {"a redirect",
+         "HTTP/1.1 302 Found\r\nLocation: " + elsewhere + "\r\nContent-Length: 2\r\n\r\n{}"},
+        {"a permanent redirect",
+         "HTTP/1.1 308 Moved\r\nLocation: " + elsewhere + "\r\nContent-Length: 0\r\n\r\n"},
+        {"closed before the length given", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"err"},
+        {"closed inside a chunk",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n20\r\n{\"err_code\":0"},
+        {"closed before the headers end", "HTTP/1.1 200 OK\r\nContent-Le"},
+        {"closed after the status line", "HTTP/1.1 200 OK\r\n"},
+        {"closed inside the headers after a 100 Continue",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 0\r\n"},
+        {"no status line", "{\"err_code\":0,\"data\":{}}"},
+        {"a status line that is none", "HELLO THERE\r\n\r\n{}"},
+    };
+    for (const auto& c : cases) {
+        server.clearRequests();
+        server.setReply({200, "", 0, false, false, c.raw});
+        HttpRequest* request = HttpRequest::create();
+        request->setUrl(server.baseUrl() + "first");
+        Outcome outcome = sendAndWait(request);
+        EXPECT_FALSE(outcome.succeed) << c.name;
+        auto seen = server.waitForRequests(1);
+        ASSERT_EQ(seen.size(), 1u) << c.name << ": the redirect was followed";
+        EXPECT_EQ(seen[0].target, "/first") << c.name;
+    }
+}
+
 TEST_F(HttpClientTest, UnreachableServerAndForeignSchemesFail) {
     for (std::string url : {"http://127.0.0.1:1/", "file:///etc/hostname"}) {
         HttpRequest* request = HttpRequest::create();
