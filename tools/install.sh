@@ -6,7 +6,10 @@
 # DESTDIR, as for `cmake --install`, stages the files under another root (a package's tree):
 # the installed game still looks for its assets in PREFIX.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# A PREFIX named relative to the folder the script is started from, as for any command.
+started_in=$PWD
+# Through a link too: the checkout of the script itself.
+cd "$(dirname "$(readlink -f "$0")")/.."
 
 usage() {
     echo "usage: tools/install.sh [--uninstall | --no-build] [PREFIX]" >&2
@@ -25,7 +28,7 @@ for argument in "$@"; do
     esac
 done
 prefix=${prefix:-$HOME/.local}
-case "$prefix" in /*) ;; *) prefix="$PWD/$prefix" ;; esac
+case "$prefix" in /*) ;; *) prefix="$started_in/$prefix" ;; esac
 root=${DESTDIR:-}
 # What an install put in place, one path under PREFIX a line: an uninstall removes exactly
 # those, whatever version of the game it is run from.
