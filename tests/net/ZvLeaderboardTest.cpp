@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <climits>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "data/StringTable.h"
@@ -41,7 +43,8 @@ struct FakeService {
     int registeredId = 77;  // the id a registration gives
     int unknownId = 0;      // a player_id answered with "no such player", as after a reset
     bool refusesRegistration = false;
-    std::string rows;  // when set, every query answers with these "score_items"
+    std::string rows;                     // when set, every query answers with these "score_items"
+    std::optional<FakeReply> queryReply;  // when set, every query gets this answer instead
 
     FakeReply answer(const RecordedRequest& request) const {
         if (broken) {
@@ -65,6 +68,9 @@ struct FakeService {
             return {200, R"({"err_code":0,"data":{}})", 0, false};
         }
         const int delayMs = queryDelayMs;
+        if (queryReply) {
+            return *queryReply;
+        }
         if (!this->rows.empty()) {
             return {200,
                     R"({"err_code":0,"data":{"your_rank":0,"total_num":3,"score_items":[)" +
@@ -155,6 +161,24 @@ class ZvLeaderboardTest : public meadow::testing::MenuFixture {
             ids.push_back(FakeService::field(r.body, "player_id"));
         }
         return ids;
+    }
+    // The texts of the toasts shown on the page.
+    static std::vector<std::string> toastTexts(const lark::Node* parent) {
+        std::vector<std::string> texts;
+        std::function<void(const lark::Node*)> collect = [&](const lark::Node* node) {
+            if (auto* label = dynamic_cast<const lark::LabelBMFont*>(node)) {
+                texts.push_back(label->getString());
+            }
+            for (const lark::Node* child : node->getChildren()) {
+                collect(child);
+            }
+        };
+        for (const lark::Node* child : parent->getChildren()) {
+            if (child->getLocalZOrder() == ZvToastBoard::TOAST_Z) {
+                collect(child);
+            }
+        }
+        return texts;
     }
     static size_t toastCount(const lark::Node* parent) {
         size_t count = 0;
@@ -562,6 +586,46 @@ TEST_F(ZvLeaderboardTest, TheBackKeyStaysWithTheWaitingBoxWhileOneFollowsAnother
     EXPECT_FALSE(everOn) << "the page's back key woke under a waiting box";
     runSeconds(0.3f);
     EXPECT_TRUE(board->getOwnKeyListener()->isEnabled()) << "and is back once all is answered";
+}
+
+// Whatever a broken or hostile service answers a page query with, the player gets the network
+// error, an empty list and the way out, and never a page of what it sent.
+TEST_F(ZvLeaderboardTest, EveryKindOfBadAnswerShowsTheNetworkError) {
+    const std::string cap(ZvNetwork::MAX_REPLY_BYTES + 1, ' ');
+    const struct {
+        const char* name;
+        FakeReply reply;
+    } cases[] = {
+        {"not JSON", {200, "<html>busy</html>"}},
+        {"truncated JSON", {200, R"({"err_code":0,"data":{"score_items":[{"rank_no":1,)"}},
+        {"a service error", {200, R"({"err_code":1500,"data":{}})"}},
+        {"an error code that is no integer", {200, R"({"err_code":0.5,"data":{}})"}},
+        {"an HTTP error with a page's body",
+         {500, R"({"err_code":0,"data":{"total_num":1,"score_items":[{"rank_no":1}]}})"}},
+        {"a redirect",
+         {200, "", 0, false, false,
+          "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/\r\nContent-Length: 0\r\n\r\n"}},
+        {"closed halfway",
+         {200, "", 0, false, false,
+          "HTTP/1.1 200 OK\r\nContent-Length: 400\r\n\r\n{\"err_code\":0,\"data\":{"}},
+        {"closed inside the headers", {200, "", 0, false, false, "HTTP/1.1 200 OK\r\n"}},
+        {"far larger than any page", {200, R"({"err_code":0,"data":{}})" + cap}},
+        {"endless", {200, "{", 0, false, true}},
+    };
+    datas()->setNetPlayerID(77);
+    const std::string error = StringTable::getInstance()->getRC("rs_txt_neterror");
+    for (const auto& c : cases) {
+        configure([&](FakeService& s) { s.queryReply = c.reply; });
+        ZvLeaderboard* board = openBoard();
+        EXPECT_TRUE(board->getListView()->getItems().empty()) << c.name;
+        EXPECT_FALSE(board->getEmptyNote()->isVisible())
+            << c.name << ": a failure is no empty board";
+        EXPECT_EQ(ZvAlertDlg::getWaittingDlg(), nullptr) << c.name;
+        EXPECT_EQ(toastTexts(board), std::vector<std::string>{error}) << c.name;
+        pressBack();
+        runSeconds(0.3f);
+        EXPECT_EQ(scene->getChildrenCount(), 0u) << c.name << ": the page did not close";
+    }
 }
 
 TEST_F(ZvLeaderboardTest, AnAnswerWithoutItsEnvelopeDoesNotTrapThePlayer) {
