@@ -1,5 +1,6 @@
 #include "engine/app/ReplayBackend.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/scene/Director.h"
@@ -86,14 +87,36 @@ std::string ReplayBackend::findDisorder(const std::deque<RecordedEvent>& events)
     return background ? "the record ends with the game in the background" : "";
 }
 
+Vec2 ReplayBackend::mapPoint(Vec2 point, Size recorded, Size device, Size design) {
+    if (recorded.width == device.width && recorded.height == device.height) {
+        return point;  // exactly as recorded, to the last bit
+    }
+    if (design.width <= 0 || design.height <= 0) {
+        // No design area told yet: the point keeps its place on the surface.
+        return Vec2(point.x * device.width / recorded.width,
+                    point.y * device.height / recorded.height);
+    }
+    // Both surfaces show the whole design area centred, each at its own scale: a landscape
+    // window's margins are at its sides, a tall one's above and below.
+    auto fitScale = [&design](Size surface) {
+        return std::min(surface.width / design.width, surface.height / design.height);
+    };
+    const float scale = fitScale(device) / fitScale(recorded);
+    return Vec2(device.width * 0.5f + (point.x - recorded.width * 0.5f) * scale,
+                device.height * 0.5f + (point.y - recorded.height * 0.5f) * scale);
+}
+
 Vec2 ReplayBackend::toDevicePoint(const Vec2& recorded) const {
     if (!recordedFrameSize_) {
         return recorded;
     }
-    // A record made in a window replays on any surface: points keep their place on screen.
-    Size device = getFrameSize();
-    return Vec2(recorded.x * device.width / recordedFrameSize_->width,
-                recorded.y * device.height / recordedFrameSize_->height);
+    // A record made in a window replays on any surface.
+    return mapPoint(recorded, *recordedFrameSize_, getFrameSize(), designSize_);
+}
+
+void ReplayBackend::setViewport(const Rect& pixels, const Size& designSize) {
+    designSize_ = designSize;
+    ForwardingBackend::setViewport(pixels, designSize);
 }
 
 bool ReplayBackend::pollEvent(InputEvent& event) {

@@ -1,6 +1,7 @@
 // Wraps the device and feeds recorded input in its place ("--replay FILE"): each event comes
 // back in the frame it was recorded in. The device's own input is dropped, except a window
-// being closed. Points recorded on a surface of another size are scaled to this one.
+// being closed. Points recorded on a surface of another size or shape land on the same point
+// of the design area.
 #pragma once
 
 #include <deque>
@@ -23,6 +24,12 @@ class ReplayBackend : public ForwardingBackend {
     size_t getPendingCount() const { return pending_.size(); }
 
     bool pollEvent(InputEvent& event) override;
+    /// Forwarded; the design size also tells how a recorded point lies on the design area.
+    void setViewport(const Rect& pixels, const Size& designSize) override;
+
+    /// A point on a `recorded` surface moved to the same point of the design area, centred
+    /// and scaled to fit as the director shows it, on a `device` surface.
+    static Vec2 mapPoint(Vec2 point, Size recorded, Size device, Size design);
 
   private:
     Vec2 toDevicePoint(const Vec2& recorded) const;
@@ -33,6 +40,7 @@ class ReplayBackend : public ForwardingBackend {
 
     std::deque<RecordedEvent> pending_;
     std::optional<Size> recordedFrameSize_;
+    Size designSize_;
     bool loaded_ = false;
     std::string error_;
 };

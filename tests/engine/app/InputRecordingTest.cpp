@@ -177,6 +177,46 @@ TEST(InputRecording, PointsRecordedOnAnotherSurfaceKeepTheirPlaceOnScreen) {
     EXPECT_FLOAT_EQ(e.windowPoint.y, 568);
 }
 
+// The director shows the whole design area centred in any window: a record made in a window of
+// another shape (a landscape one has margins at its sides) replays its touches on the same
+// buttons. Scaling each axis apart moved them off the buttons, and the battle played otherwise.
+TEST(InputRecording, PointsRecordedOnASurfaceOfAnotherShapeLandOnTheSameDesignPoint) {
+    const lark::Size design(640, 1136);
+    const struct {
+        lark::Size recorded;
+        lark::Vec2 point;
+        lark::Size device;
+        lark::Vec2 expected;
+    } cases[] = {
+        // Design (40, 1000) from the top left on each surface.
+        {{1280, 568}, {500, 500}, {640, 1136}, {40, 1000}},   // margins of 480 at the sides
+        {{320, 2000}, {20, 1216}, {640, 1136}, {40, 1000}},   // margins of 716 above and below
+        {{640, 1136}, {40, 1000}, {1280, 568}, {500, 500}},   // and the other way round
+        {{1280, 568}, {500, 500}, {320, 2000}, {20, 1216}},   // landscape to tall
+        {{1280, 2272}, {80, 2000}, {640, 1136}, {40, 1000}},  // the same shape, twice the size
+    };
+    for (const auto& c : cases) {
+        const lark::Vec2 mapped =
+            lark::ReplayBackend::mapPoint(c.point, c.recorded, c.device, design);
+        EXPECT_NEAR(mapped.x, c.expected.x, 0.01f) << c.recorded.width << "x" << c.recorded.height;
+        EXPECT_NEAR(mapped.y, c.expected.y, 0.01f) << c.recorded.width << "x" << c.recorded.height;
+    }
+
+    // Through the replaying device, once the director has told it the design area.
+    TempFolder temp;
+    const std::string file = temp.file("landscape.txt");
+    std::ofstream(file) << InputRecording::HEADER << "\n"
+                        << InputRecording::formatFrameSizeLine(lark::Size(1280, 568)) << "\n"
+                        << "0 touch_began 0 500 500\n";
+    lark::Director::getInstance()->reset();
+    lark::ReplayBackend replay(std::make_unique<lark::HeadlessBackend>(design), file);
+    replay.setViewport(lark::Rect(0, 0, 640, 1136), design);
+    InputEvent e;
+    ASSERT_TRUE(replay.pollEvent(e));
+    EXPECT_NEAR(e.windowPoint.x, 40, 0.01f);
+    EXPECT_NEAR(e.windowPoint.y, 1000, 0.01f);
+}
+
 // A frame size that no surface has is no frame size: the record replays as it stands, as
 // without that line, instead of scaling every point to NaN or infinity.
 TEST(InputRecording, FrameSizesNoSurfaceHasAreUnreadable) {
