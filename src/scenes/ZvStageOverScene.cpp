@@ -306,12 +306,27 @@ void ZvStageOverScene::hideStageOverScene() {
         return;
     }
     hiding_ = true;
-    stopActionByTag(kButtonsSequenceTag);  // no buttons nor advert once the player has chosen
+    stopReveal();
     const Vec2 away = dialog_->getPosition() + Vec2(0.0f, kDropHeight);
     dialog_->stopAllActions();
     dialog_->runAction(Sequence::create(EaseIn::create(MoveTo::create(0.2f, away), 3.0f),
                                         CallFunc::create([this] { hideStageOverSceneOver(); }),
                                         nullptr));
+}
+
+// Every step of the reveal carries on by itself (and plays its cue) unless stopped: a page left
+// while its rows and stars still popped in sounded them over the next stage or the menu.
+void ZvStageOverScene::stopReveal() {
+    stopActionByTag(kButtonsSequenceTag);  // no buttons nor advert once the player has chosen
+    for (Node* node : rows_) {
+        node->stopAllActions();
+    }
+    for (Node* node : starTops_) {
+        node->stopAllActions();
+    }
+    for (Node* node : {replayButton_, nextButton_, menuButton_, submitButton_}) {
+        node->stopAllActions();
+    }
 }
 
 void ZvStageOverScene::hideStageOverSceneOver() {

@@ -78,6 +78,8 @@ class ZvStageOverScene : public ZvBattleOverlay {
     /// `nextOpen`); half a second later the host is asked for its interstitial advert.
     void showButtonsAfter(float delay, bool nextShown, bool nextOpen);
     void choose(int value, bool withSound);
+    /// Stops the rows, stars and buttons still on their way in, with their sounds.
+    void stopReveal();
     void buildRows();
     void buildStars();
     /// Shows the rows one after another from `delay` on; returns when the last has appeared.

@@ -12,6 +12,7 @@
 #include "net/ZvLeaderboard.h"
 #include "net/ZvNetwork.h"
 #include "platform/ZvPlatforms.h"
+#include "platform/ZvSound.h"
 #include "tests/net/MainThreadQueue.h"
 #include "tests/scenes/MenuFixture.h"
 
@@ -275,6 +276,62 @@ TEST_F(ZvStageOverPageTest, AFailureBeforeAnOpenStageOffersItAndTheLastStageOffe
     EXPECT_FALSE(result->getNextButton()->isVisible());
     EXPECT_GT(result->getButtonPosition(RESULT_CHOICE_REPLAY).x,
               result->getButtonPosition(RESULT_CHOICE_MENU).x + 300);
+}
+
+// Leaving while the rows and stars still pop in: nothing of the page's reveal goes on, above all
+// not its se_move and se_click cues over the next stage's curtain or the menu.
+TEST_F(ZvStageOverPageTest, LeavingDuringTheRevealStopsEveryStepAndItsSounds) {
+    struct Case {
+        const char* name;
+        int mode;
+        void (ZvStageOverScene::*button)(lark::Ref*);  // null: the back key (Escape)
+    };
+    const Case cases[] = {
+        {"replay", GAME_MODE_STAGE, &ZvStageOverScene::menuReplayCallback},
+        {"next", GAME_MODE_STAGE, &ZvStageOverScene::menuNextCallback},
+        {"home", GAME_MODE_STAGE, &ZvStageOverScene::menuBackToMenuCallback},
+        {"escape", GAME_MODE_STAGE, nullptr},
+        {"escape after free shooting", GAME_MODE_FREE, nullptr},
+    };
+    datas()->setIsSound(true);
+    std::vector<std::string> played;
+    ZvSound::getInstance()->setEffectListener(
+        [&played](const std::string& file) { played.push_back(file); });
+    for (const Case& c : cases) {
+        datas()->setCurGameMode(c.mode);
+        datas()->setTargetStage(firstStage()->stage_id);
+        StageOverResultInfo info;
+        info.result = STAGE_RESULT_CLEARED;
+        info.score = 1000;
+        info.scoreBase = 1400;  // three stars, the last landing after 3 s
+        result->showStageOverScene(info, nullptr);
+        runSeconds(0.6f);  // the first row is in, the others and the stars still to come
+        ASSERT_FALSE(played.empty()) << c.name << ": the first row's cue";
+        if (c.button) {
+            (result->*c.button)(nullptr);
+        } else {
+            pressBack();
+        }
+        played.clear();
+        step();
+        std::vector<lark::Node*> reveal = {result->getSubmitButton(), result->getReplayButton(),
+                                           result->getNextButton(), result->getMenuButton()};
+        for (int i = 0; i < 3; ++i) {
+            reveal.push_back(result->getStarTop(i));
+        }
+        for (int row = 0; row < ZvStageOverScene::ROW_COUNT; ++row) {
+            reveal.push_back(result->getRow(row));
+        }
+        for (const lark::Node* node : reveal) {
+            EXPECT_EQ(node->getNumberOfRunningActions(), 0u) << c.name;
+        }
+        EXPECT_EQ(result->getNumberOfRunningActions(), 0u) << c.name << ": buttons, advert";
+        runSeconds(result->getSequenceSeconds() + 1.0f);
+        EXPECT_TRUE(played.empty()) << c.name << ": " << played.size() << " cues after leaving, "
+                                    << (played.empty() ? "" : played.front());
+        EXPECT_FALSE(result->isVisible()) << c.name;
+    }
+    ZvSound::getInstance()->setEffectListener(nullptr);
 }
 
 }  // namespace
