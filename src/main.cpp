@@ -146,8 +146,7 @@ int refuseStart(const GameOptions& options, int status, const std::string& reaso
     return status;
 }
 
-std::unique_ptr<lark::Backend> openDevice(const GameOptions& options,
-                                          const lark::WindowConfig& config) {
+std::unique_ptr<lark::Backend> openDevice(GameOptions& options, const lark::WindowConfig& config) {
     std::unique_ptr<lark::Backend> device =
         options.headless ? std::make_unique<lark::HeadlessBackend>(config.size)
                          : lark::createWindowBackend(config);
@@ -171,6 +170,10 @@ std::unique_ptr<lark::Backend> openDevice(const GameOptions& options,
             std::fprintf(stderr, "cannot replay %s: %s\n", options.replayPath.c_str(),
                          replayer->getError().c_str());
             return nullptr;
+        }
+        if (const auto& recorded = replayer->getRecordedFrameSize()) {
+            options.replayFrameWidth = recorded->width;
+            options.replayFrameHeight = recorded->height;
         }
         device = std::move(replayer);
     }

@@ -22,6 +22,8 @@ class ReplayBackend : public ForwardingBackend {
     bool isLoaded() const { return loaded_; }
     const std::string& getError() const { return error_; }
     size_t getPendingCount() const { return pending_.size(); }
+    /// The surface the record was made on, when it says.
+    const std::optional<Size>& getRecordedFrameSize() const { return recordedFrameSize_; }
 
     bool pollEvent(InputEvent& event) override;
     /// Forwarded; the design size also tells how a recorded point lies on the design area.

@@ -38,12 +38,18 @@ float AppDelegate::designHeightForFrame(const lark::Size& frameSize) {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     lark::Director* director = lark::Director::getInstance();
-    director->setDesignResolutionSize(640.0f, designHeightForFrame(director->getFrameSize()),
+    const GameOptions& options = GameOptions::current();
+    // The play area's height follows the surface's shape; a replay takes the recorded one's,
+    // else a landscape record replayed in a tall window would play on another field.
+    const bool recordSaysFrame = options.replayFrameWidth > 0 && options.replayFrameHeight > 0;
+    const lark::Size shapedAfter =
+        recordSaysFrame ? lark::Size(options.replayFrameWidth, options.replayFrameHeight)
+                        : director->getFrameSize();
+    director->setDesignResolutionSize(640.0f, designHeightForFrame(shapedAfter),
                                       lark::ResolutionPolicy::SHOW_ALL);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0f / 60.0f);
 
-    const GameOptions& options = GameOptions::current();
     if (options.hasSeed) {
         ZvGameUtils::setRandomSeed(options.seed);
     } else {

@@ -34,6 +34,10 @@ struct GameOptions {
     bool autoplayKeys = false;  ///< ... by keys alone
     bool noMotion = false;      ///< no screen shakes nor hit stop this run, whatever the setting
     bool verbose = false;       ///< the log also gets its detail lines
+    /// The drawing surface a --replay record was made on (0 x 0 when none or not said): the
+    /// play area is shaped after it, so the replay plays the recorded battle on any surface.
+    float replayFrameWidth = 0;
+    float replayFrameHeight = 0;
 
     /// Declares every option on `cli`, bound to the fields of `options`.
     static void registerOptions(CLI::App& cli, GameOptions& options);

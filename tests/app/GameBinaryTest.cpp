@@ -139,21 +139,29 @@ TEST_F(GameBinaryTest, FixedSeedAutoplayBattlesEndAsRecorded) {
     }
 }
 
+// Recorded on the headless phone's surface, in a landscape window and in a narrow one, each
+// replayed on the phone's: the play area is shaped after the recorded surface and every touch
+// lands where it was made on it (a landscape record played on another field, its touches
+// scaled off their buttons, and the battle never ended).
 TEST_F(GameBinaryTest, ARecordedAutoplayBattleReplaysToTheSameEnd) {
-    ASSERT_EQ(
-        runGame("--seed 1 --autoplay --start stage:2 --frames 3400 --record '" +
-                path("battle.txt").string() + "' --report '" + path("played.json").string() + "'"),
-        0);
-    fs::remove_all(path("save"));
-    ASSERT_EQ(
-        runGame("--seed 1 --start stage:2 --frames 3400 --replay '" + path("battle.txt").string() +
-                "' --report '" + path("replayed.json").string() + "'"),
-        0);
-    rapidjson::Document played = replayableReport("played.json");
-    ASSERT_TRUE(played.IsObject());
-    ASSERT_TRUE(played.HasMember("battles")) << "the battle did not end in time";
-    EXPECT_GT(played["battles"][0]["shots"].GetInt(), 0);
-    EXPECT_TRUE(played == replayableReport("replayed.json"));
+    for (const char* surface : {"", " --window 900x600", " --window 400x1000"}) {
+        SCOPED_TRACE(std::string("recorded with") + surface);
+        fs::remove_all(path("save"));
+        ASSERT_EQ(runGame(std::string("--seed 1 --autoplay --start stage:2 --frames 3400") +
+                          surface + " --record '" + path("battle.txt").string() + "' --report '" +
+                          path("played.json").string() + "'"),
+                  0);
+        fs::remove_all(path("save"));
+        ASSERT_EQ(runGame("--seed 1 --start stage:2 --frames 3400 --replay '" +
+                          path("battle.txt").string() + "' --report '" +
+                          path("replayed.json").string() + "'"),
+                  0);
+        rapidjson::Document played = replayableReport("played.json");
+        ASSERT_TRUE(played.IsObject());
+        ASSERT_TRUE(played.HasMember("battles")) << "the battle did not end in time";
+        EXPECT_GT(played["battles"][0]["shots"].GetInt(), 0);
+        EXPECT_TRUE(played == replayableReport("replayed.json"));
+    }
 }
 
 TEST_F(GameBinaryTest, TheEditorOptionOpensTheEditorAndItsBackKeyTheMainMenu) {
