@@ -5,6 +5,8 @@ set(binary "${CMAKE_INSTALL_PREFIX}/${MEADOW_BINDIR}/meadow-archer")
 if(binary MATCHES "[\"`$\\\\]")
     set(binary "meadow-archer")  # beyond the launcher's quoting: found through the PATH
 elseif(NOT binary MATCHES "^[A-Za-z0-9/._+-]+$")
+    # A launcher reads %d, %f and the like as codes to replace, quoted or not: %% is a '%'.
+    string(REPLACE "%" "%%" binary "${binary}")
     set(binary "\"${binary}\"")  # spaces and the like stand inside quotes
 endif()
 file(READ "${MEADOW_DESKTOP_SOURCE}" entry)

@@ -105,6 +105,46 @@ TEST(InstallTest, TheScriptStagesUnderDestdirAndUninstallsExactlyWhatItPut) {
     EXPECT_NE(temp.read("install.log").find("not installed"), std::string::npos);
 }
 
+// The launcher entry names the installed program so that a launcher starts it whatever the
+// prefix's name: spaces stand inside quotes and a '%' is doubled (a launcher reads "%d" in
+// ".../50%dir/..." as a code to replace, and started nothing).
+TEST(InstallTest, TheLauncherEntryStartsTheProgramFromAnyPrefix) {
+    const struct {
+        const char* folder;
+        const char* exec;  // PREFIX stands for the test's folder
+    } cases[] = {
+        {"plain", "Exec=PREFIX/plain/bin/meadow-archer"},
+        {"my games", "Exec=\"PREFIX/my games/bin/meadow-archer\""},
+        {"50%dir", "Exec=\"PREFIX/50%%dir/bin/meadow-archer\""},
+        {"caf\xc3\xa9", "Exec=\"PREFIX/caf\xc3\xa9/bin/meadow-archer\""},
+        {"say\"what", "Exec=meadow-archer"},  // beyond quoting: found through the PATH
+    };
+    TempFolder temp;
+    for (const auto& c : cases) {
+        const std::string prefix = temp.file(c.folder);
+        ASSERT_EQ(run(std::string("'") + MEADOW_CMAKE + "' --install '" + MEADOW_BUILD_DIR +
+                      "' --prefix '" + prefix + "' >'" + temp.file("install.log") + "' 2>&1"),
+                  0)
+            << c.folder << "\n"
+            << temp.read("install.log");
+        const std::string entry = prefix + "/share/applications/" + APP_ID + ".desktop";
+        std::string expected = c.exec;
+        const std::string& root = temp.path();  // ends with its '/'
+        if (size_t at = expected.find("PREFIX/"); at != std::string::npos) {
+            expected.replace(at, 7, root);
+        }
+        const std::string text =
+            temp.read(std::string(c.folder) + "/share/applications/" + APP_ID + ".desktop");
+        EXPECT_NE(text.find("\n" + expected + "\n"), std::string::npos) << text;
+        if (haveTool("desktop-file-validate")) {
+            EXPECT_EQ(
+                run("desktop-file-validate '" + entry + "' >'" + temp.file("valid.log") + "' 2>&1"),
+                0);
+            EXPECT_EQ(temp.read("valid.log"), "") << c.folder;
+        }
+    }
+}
+
 std::vector<std::string> everythingUnder(const std::string& folder) {
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
