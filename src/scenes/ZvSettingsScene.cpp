@@ -3,11 +3,13 @@
 #include "engine/render/Scale9Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Slider.h"
 #include "platform/ZvSound.h"
 #include "save/ZvGameDatas.h"
+#include "scenes/ZvMainScene.h"
 #include "ui/ZvDialogFrame.h"
 #include "ui/ZvOverlayInput.h"
 
@@ -16,12 +18,35 @@ const lark::Size DIALOG_SIZE(610, 440);
 constexpr float CONTENT_WIDTH = 480.0f;
 constexpr float DIALOG_CONTENT_HEIGHT = 280.0f;
 constexpr float EMBEDDED_CONTENT_HEIGHT = 240.0f;
+constexpr const char* TITLE_FRAME = "txt_st_settings.png";
 
 void playClick() {
     ZvSound::getInstance()->playGameSound("sounds/se_click");
 }
 ZvGameDatas* datas() {
     return ZvGameDatas::getInstance();
+}
+int otherLanguage(int language) {
+    return language == LANGUAGE_CHINESE ? LANGUAGE_ENGLISH : LANGUAGE_CHINESE;
+}
+// Both language sheets name their pictures alike and the sheet added last is the one handed
+// out: the language's own sheet goes in front of the other.
+void useLanguageSheet(int language) {
+    lark::SpriteFrameCache* frames = lark::SpriteFrameCache::getInstance();
+    frames->removeSpriteFramesFromFile(ZvMainScene::languageSheet(otherLanguage(language)));
+    frames->addSpriteFramesWithFile(ZvMainScene::languageSheet(language));
+}
+// The other language's picture is read while the dialog is open, so that switching to it
+// draws the new title in the next frame without waiting for the picture's decode.
+void warmOtherLanguageSheet() {
+    lark::SpriteFrameCache* frames = lark::SpriteFrameCache::getInstance();
+    const char* other = ZvMainScene::languageSheet(otherLanguage(datas()->getCurLanguage()));
+    if (frames->isSpriteFramesWithFileLoaded(other)) {
+        return;
+    }
+    // Its frames go again at once; its picture stays in the texture cache.
+    frames->addSpriteFramesWithFile(other);
+    frames->removeSpriteFramesFromFile(other);
 }
 }  // namespace
 
@@ -85,7 +110,8 @@ void ZvSettingsScene::buildDialogFrame() {
                             lark::Vec2(visible.width / 2, visible.height / 2));
     addChild(dialogNode, 1);
     ZvDialogFrame::addPanel(dialogNode, DIALOG_SIZE, 1);
-    ZvDialogFrame::addRibbon(dialogNode, DIALOG_SIZE.height, "txt_st_settings.png", 1);
+    lark::Sprite* ribbon = ZvDialogFrame::addRibbon(dialogNode, DIALOG_SIZE.height, TITLE_FRAME, 1);
+    title = static_cast<lark::Sprite*>(ribbon->getChildren().front());
     closeItem = ZvDialogFrame::addCloseButton(
         dialogNode, DIALOG_SIZE, [this](lark::Ref* sender) { menuBtnCloseCallback(sender); }, 2);
     dialogNode->addChild(contentNode, 2);
@@ -192,13 +218,24 @@ void ZvSettingsScene::menuMusicCallback(lark::Ref*) {
 
 void ZvSettingsScene::menuEnglishCallback(lark::Ref*) {
     playClick();
-    datas()->setCurLanguage(LANGUAGE_ENGLISH);
-    updateBtnStates();
+    switchLanguage(LANGUAGE_ENGLISH);
 }
 
 void ZvSettingsScene::menuChineseCallback(lark::Ref*) {
     playClick();
-    datas()->setCurLanguage(LANGUAGE_CHINESE);
+    switchLanguage(LANGUAGE_CHINESE);
+}
+
+// The title is a picture of the language sheet: it is cut again from the new language's sheet,
+// or it showed the old language until the menu behind was rebuilt on closing.
+void ZvSettingsScene::switchLanguage(int language) {
+    if (datas()->getCurLanguage() != language) {
+        datas()->setCurLanguage(language);
+        useLanguageSheet(language);
+        if (title) {
+            title->setSpriteFrame(TITLE_FRAME);
+        }
+    }
     updateBtnStates();
 }
 
@@ -225,6 +262,7 @@ void ZvSettingsScene::showSettingsScene(lark::EventListenerKeyboard* parentListe
     languageAtShow = datas()->getCurLanguage();
     setVisible(true);
     input->open(parentListener);
+    warmOtherLanguageSheet();
     ZvDialogFrame::popIn(dialogNode);
     hiding = false;
     updateBtnStates();

@@ -10,6 +10,7 @@ namespace lark {
 class EventListenerKeyboard;
 class MenuItemSprite;
 class Slider;
+class Sprite;
 }  // namespace lark
 
 class ZvOverlayInput;
@@ -54,16 +55,21 @@ class ZvSettingsScene : public lark::Layer {
     lark::MenuItemSprite* getCloseItem() const { return closeItem; }
     lark::Slider* getSlider() const { return slider; }
     lark::Node* getDialogNode() const { return dialogNode; }
+    /// The caption on the ribbon (dialog form only).
+    lark::Sprite* getTitle() const { return title; }
 
   private:
     ZvSettingsScene() = default;
     void buildDialogFrame();
     void buildControls(float contentHeight);
     static void showOn(lark::MenuItemSprite* item, bool on);
+    /// Sets the language and shows the page's captions in it at once.
+    void switchLanguage(int language);
 
     int mode = MODE_DIALOG;
     ZvSettingsSceneDelegate* delegate = nullptr;
     lark::Node* dialogNode = nullptr;
+    lark::Sprite* title = nullptr;
     lark::Node* contentNode = nullptr;
     lark::MenuItemSprite* soundItem = nullptr;
     lark::MenuItemSprite* musicItem = nullptr;

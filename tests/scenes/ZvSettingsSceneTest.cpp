@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/event/EventListenerKeyboard.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Slider.h"
 #include "tests/scenes/MenuFixture.h"
@@ -110,6 +114,45 @@ TEST_F(ZvSettingsSceneTest, EmbeddedPanelHidesTheLanguageAndIgnoresBack) {
     runSeconds(0.25f);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(dismissals, 0);
+}
+
+// Both language sheets name the title alike: the title on the open dialog is cut again from the
+// new language's sheet at the tap, and what the menu builds next comes from that sheet too.
+TEST_F(ZvSettingsSceneTest, TheTitleShowsTheNewLanguageAtOnce) {
+    datas()->setCurLanguage(LANGUAGE_ENGLISH);
+    lark::SpriteFrameCache* frames = lark::SpriteFrameCache::getInstance();
+    // As a menu in English has it, whatever tests ran before in this process.
+    frames->removeSpriteFramesFromFile("tpLanCn.plist");
+    lark::TextureCache::getInstance()->removeTextureForKey("tpLanCn.png");
+    auto sheetOf = [](const lark::Sprite* sprite) {
+        const lark::Texture2D* texture = sprite->getSpriteFrame()->getTexture();
+        std::string path = texture ? texture->getPath() : "";
+        return path.substr(path.rfind('/') + 1);
+    };
+    ZvSettingsScene* settings = openDialog();
+    ASSERT_NE(settings->getTitle(), nullptr);
+    EXPECT_EQ(sheetOf(settings->getTitle()), "tpLanEn.png");
+    EXPECT_NE(lark::TextureCache::getInstance()->getTextureForKey("tpLanCn.png"), nullptr)
+        << "the other language's picture is read ahead while the dialog is open";
+    EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("tpLanCn.plist"));
+
+    struct Case {
+        lark::MenuItemSprite* item;
+        const char* picture;
+        const char* sheet;
+    };
+    const Case cases[] = {{settings->getChineseItem(), "tpLanCn.png", "tpLanCn.plist"},
+                          {settings->getChineseItem(), "tpLanCn.png", "tpLanCn.plist"},
+                          {settings->getEnglishItem(), "tpLanEn.png", "tpLanEn.plist"}};
+    for (const Case& c : cases) {
+        tap(centreOf(c.item));
+        EXPECT_EQ(sheetOf(settings->getTitle()), c.picture) << "no frame drawn in between";
+        EXPECT_EQ(frames->getAtlasesHoldingFrame("txt_st_settings.png"),
+                  std::vector<std::string>{c.sheet});
+        EXPECT_EQ(frames->getSpriteFrameByName("txt_ps_paused.png")->getTexture(),
+                  settings->getTitle()->getSpriteFrame()->getTexture())
+            << "a page made next shows the same language";
+    }
 }
 
 }  // namespace
