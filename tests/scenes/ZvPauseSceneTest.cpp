@@ -60,27 +60,30 @@ TEST_F(ZvPauseSceneTest, TheBackKeyContinues) {
 }
 
 TEST_F(ZvPauseSceneTest, TheFirstChoiceHoldsWhileTheDialogShrinks) {
+    // Plain functions rather than member pointers: g++ 12's -O0 vptr check of a call through a
+    // member pointer reads `this` from a register it never set (the sanitizer build crashed).
+    using Press = void (*)(ZvPauseScene*);
+    const Press pressContinue = [](ZvPauseScene* page) { page->menuContinueCallback(nullptr); };
+    const Press pressReplay = [](ZvPauseScene* page) { page->menuReplayCallback(nullptr); };
+    const Press pressMenu = [](ZvPauseScene* page) { page->menuBackToMenuCallback(nullptr); };
     struct Case {
         const char* name;
-        void (ZvPauseScene::*first)(lark::Ref*);
-        void (ZvPauseScene::*second)(lark::Ref*);
+        Press first;
+        Press second;
         int choice;
     };
     const Case cases[] = {
-        {"continue, then menu", &ZvPauseScene::menuContinueCallback,
-         &ZvPauseScene::menuBackToMenuCallback, PAUSE_CHOICE_CONTINUE},
-        {"replay, then menu", &ZvPauseScene::menuReplayCallback,
-         &ZvPauseScene::menuBackToMenuCallback, PAUSE_CHOICE_REPLAY},
-        {"menu, then replay", &ZvPauseScene::menuBackToMenuCallback,
-         &ZvPauseScene::menuReplayCallback, PAUSE_CHOICE_MENU},
+        {"continue, then menu", pressContinue, pressMenu, PAUSE_CHOICE_CONTINUE},
+        {"replay, then menu", pressReplay, pressMenu, PAUSE_CHOICE_REPLAY},
+        {"menu, then replay", pressMenu, pressReplay, PAUSE_CHOICE_MENU},
     };
     for (const Case& c : cases) {
         pause->showPauseScene(nullptr);
         runSeconds(0.3f);
         dismissals = 0;
-        (pause->*c.first)(nullptr);
+        c.first(pause);
         step(3);
-        (pause->*c.second)(nullptr);
+        c.second(pause);
         runSeconds(0.3f);
         EXPECT_EQ(dismissals, 1) << c.name;
         EXPECT_EQ(pause->choice, c.choice) << c.name;

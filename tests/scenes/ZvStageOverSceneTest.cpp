@@ -105,28 +105,30 @@ TEST_F(ZvStageOverSubmitTest, TheFirstChoiceHoldsAndNoBoardOpensWhileThePageGoes
         void stageOverSceneDismissed() override { ++dismissals; }
     } delegate;
     result->setDelegate(&delegate);
+    // Plain functions rather than member pointers, as in the pause page's test (a g++ 12 -O0
+    // sanitizer fault in calls through member pointers).
+    using Press = void (*)(ZvStageOverScene*);
+    const Press pressReplay = [](ZvStageOverScene* page) { page->menuReplayCallback(nullptr); };
+    const Press pressMenu = [](ZvStageOverScene* page) { page->menuBackToMenuCallback(nullptr); };
+    const Press pressSubmit = [](ZvStageOverScene* page) { page->menuSubmitCallback(nullptr); };
     struct Case {
         const char* name;
-        void (ZvStageOverScene::*first)(lark::Ref*);
-        void (ZvStageOverScene::*second)(lark::Ref*);
+        Press first;
+        Press second;
         int choice;
     };
     const Case cases[] = {
-        {"replay, then menu", &ZvStageOverScene::menuReplayCallback,
-         &ZvStageOverScene::menuBackToMenuCallback, RESULT_CHOICE_REPLAY},
-        {"menu, then replay", &ZvStageOverScene::menuBackToMenuCallback,
-         &ZvStageOverScene::menuReplayCallback, RESULT_CHOICE_MENU},
-        {"replay, then submit", &ZvStageOverScene::menuReplayCallback,
-         &ZvStageOverScene::menuSubmitCallback, RESULT_CHOICE_REPLAY},
-        {"submit, then menu", &ZvStageOverScene::menuSubmitCallback,
-         &ZvStageOverScene::menuBackToMenuCallback, RESULT_CHOICE_MENU},
+        {"replay, then menu", pressReplay, pressMenu, RESULT_CHOICE_REPLAY},
+        {"menu, then replay", pressMenu, pressReplay, RESULT_CHOICE_MENU},
+        {"replay, then submit", pressReplay, pressSubmit, RESULT_CHOICE_REPLAY},
+        {"submit, then menu", pressSubmit, pressMenu, RESULT_CHOICE_MENU},
     };
     for (const Case& c : cases) {
         show(GAME_MODE_FREE);
         delegate.dismissals = 0;
-        (result->*c.first)(nullptr);
+        c.first(result);
         step(3);
-        (result->*c.second)(nullptr);
+        c.second(result);
         runSeconds(0.4f);
         EXPECT_EQ(delegate.dismissals, 1) << c.name;
         EXPECT_EQ(result->choice, c.choice) << c.name;
