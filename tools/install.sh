@@ -27,8 +27,21 @@ for argument in "$@"; do
         *) [ -z "$prefix" ] || usage; prefix=$argument ;;
     esac
 done
+# One spelling of each path: "~/.local/" (as completion writes it), "~/./.local" and
+# "~/.local" are one prefix, and the lists of an install made with any of them are read by
+# an uninstall given any other.
+plain_path() {
+    local path=$1
+    path="$path/"
+    while [[ $path == */./* ]]; do path=${path//\/.\//\/}; done
+    while [[ $path == *//* ]]; do path=${path//\/\//\/}; done
+    [ "$path" = / ] || path=${path%/}
+    printf '%s' "$path"
+}
+
 prefix=${prefix:-$HOME/.local}
 case "$prefix" in /*) ;; *) prefix="$started_in/$prefix" ;; esac
+prefix=$(plain_path "$prefix")
 root=${DESTDIR:-}
 # What an install put in place, one path under PREFIX a line: an uninstall removes exactly
 # those, whatever version of the game it is run from.
@@ -62,6 +75,7 @@ if [ "$uninstall" = 1 ]; then
     [ ! -f "$folders_record" ] || folders=$(cat -- "$folders_record")
     while IFS= read -r file || [ -n "$file" ]; do
         # Only what lies under the prefix: a damaged record removes nothing else.
+        file=$(plain_path "$file")
         case "$file" in "$prefix"/*) ;; *) continue ;; esac
         case "$file" in */../* | */..) continue ;; esac
         rm -f -- "$root$file"
@@ -69,6 +83,7 @@ if [ "$uninstall" = 1 ]; then
     rm -f -- "$record"
     # Deepest first; a folder that holds something else now stays.
     printf '%s\n' "$folders" | sort -r | while IFS= read -r folder; do
+        folder=$(plain_path "$folder")
         case "$folder" in "$prefix"/*) ;; *) continue ;; esac
         case "$folder" in */../* | */..) continue ;; esac
         rmdir -- "$root$folder" 2>/dev/null || true

@@ -176,6 +176,33 @@ TEST(InstallTest, AnUninstallLeavesThePrefixAsTheInstallFoundIt) {
     EXPECT_EQ(everythingUnder(prefix), before);
 }
 
+// A prefix spelt with a trailing slash (as completion writes it) or a doubled one is the same
+// prefix: the uninstall given "prefix/" after an install into "prefix" said it removed the game,
+// dropped its list, and left every file in place.
+TEST(InstallTest, AnUninstallFindsTheInstallWhateverTheSlashesOfThePrefix) {
+    const struct {
+        const char* installedAs;
+        const char* removedAs;
+    } cases[] = {
+        {"prefix", "prefix/"},
+        {"prefix/", "prefix"},
+        {"prefix", "./prefix//"},
+    };
+    for (const auto& c : cases) {
+        TempFolder temp;
+        fs::create_directories(temp.file("prefix"));
+        const std::string script = "cd '" + temp.path() + "' && env -u DESTDIR BUILD_DIR='" +
+                                   MEADOW_BUILD_DIR + "' '" + MEADOW_SOURCE_DIR +
+                                   "/tools/install.sh' ";
+        const std::string log = " >>'" + temp.file("install.log") + "' 2>&1";
+        ASSERT_EQ(run(script + "--no-build " + c.installedAs + log), 0) << temp.read("install.log");
+        ASSERT_TRUE(fs::is_regular_file(temp.file("prefix/bin/meadow-archer")));
+        ASSERT_EQ(run(script + "--uninstall " + c.removedAs + log), 0) << temp.read("install.log");
+        EXPECT_EQ(everythingUnder(temp.file("prefix")), std::vector<std::string>{})
+            << c.installedAs << " then " << c.removedAs;
+    }
+}
+
 TEST(InstallTest, TheLauncherEntryAndTheSoftwareCentreDescriptionAreValid) {
     const std::string dist = std::string(MEADOW_SOURCE_DIR) + "/dist/linux/" + APP_ID;
     bool checked = false;
