@@ -11,6 +11,20 @@
 #include "platform/ZvSettingsFile.h"
 #include "platform/ZvWindowState.h"
 
+namespace {
+
+// An empty value names nothing: a script's unset variable (--report "$OUT") taken as no option
+// ended in success without the file the script asked for.
+CLI::Validator namesSomething() {
+    return CLI::Validator(
+        [](std::string& text) {
+            return text.empty() ? std::string("expected a value, got nothing") : std::string();
+        },
+        "");
+}
+
+}  // namespace
+
 void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
     cli.set_version_flag("--version", std::string("Meadow Archer ") + MEADOW_VERSION,
                          "Print the game's version and exit");
@@ -44,8 +58,11 @@ void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
     cli.add_option("--save-dir", o.saveDir, "Writable folder for the save files")
         ->capture_default_str();
     cli.add_option("--report", o.reportPath, "Write a JSON report of the run to FILE")
-        ->type_name("FILE");
-    cli.add_option("--record", o.recordPath, "Record touches and keys to FILE")->type_name("FILE");
+        ->type_name("FILE")
+        ->check(namesSomething());
+    cli.add_option("--record", o.recordPath, "Record touches and keys to FILE")
+        ->type_name("FILE")
+        ->check(namesSomething());
     cli.add_option("--replay", o.replayPath, "Play back touches and keys from FILE")
         ->check(CLI::ExistingFile);
     cli.add_option("--start", o.start,
@@ -74,7 +91,8 @@ void GameOptions::registerOptions(CLI::App& cli, GameOptions& o) {
                    "Window size WxH in pixels, each from " +
                        std::to_string(ZvWindowState::MIN_SIDE) + " to " +
                        std::to_string(ZvWindowState::MAX_SIDE))
-        ->type_name("WxH");
+        ->type_name("WxH")
+        ->check(namesSomething());
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     cli.add_option("--screenshot", o.screenshots, "Write frame FRAME as a PNG: FRAME:PATH")
         ->take_all();

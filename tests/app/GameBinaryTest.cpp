@@ -196,6 +196,10 @@ TEST_F(GameBinaryTest, BadArgumentsAreRefusedAsUsageErrorsWithAReason) {
         {"--window 800x+600", "got \"800x+600\""},
         {"--window x600", "expected WxH"},
         {"--window 800x", "expected WxH"},
+        // Nothing named (a script's unset variable) is not the option left out.
+        {"--window ''", "--window: expected a value, got nothing"},
+        {"--report ''", "--report: expected a value, got nothing"},
+        {"--record ''", "--record: expected a value, got nothing"},
         {"--screenshot nope", "expected FRAME:PATH"},
         {"--replay '" + path("missing.txt").string() + "'", "File does not exist"},
         {"--start stage:x", "expected free or stage:N, got stage:x"},
