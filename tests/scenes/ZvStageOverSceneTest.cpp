@@ -283,15 +283,20 @@ TEST_F(ZvStageOverPageTest, AFailureBeforeAnOpenStageOffersItAndTheLastStageOffe
 // Leaving while the rows and stars still pop in: nothing of the page's reveal goes on, above all
 // not its se_move and se_click cues over the next stage's curtain or the menu.
 TEST_F(ZvStageOverPageTest, LeavingDuringTheRevealStopsEveryStepAndItsSounds) {
+    // Plain functions rather than member pointers, as in
+    // TheFirstChoiceHoldsAndNoBoardOpensWhileThePageGoes (a g++ 12 -O0 sanitizer fault).
+    using Press = void (*)(ZvStageOverScene*);
     struct Case {
         const char* name;
         int mode;
-        void (ZvStageOverScene::*button)(lark::Ref*);  // null: the back key (Escape)
+        Press button;  // null: the back key (Escape)
     };
     const Case cases[] = {
-        {"replay", GAME_MODE_STAGE, &ZvStageOverScene::menuReplayCallback},
-        {"next", GAME_MODE_STAGE, &ZvStageOverScene::menuNextCallback},
-        {"home", GAME_MODE_STAGE, &ZvStageOverScene::menuBackToMenuCallback},
+        {"replay", GAME_MODE_STAGE,
+         [](ZvStageOverScene* page) { page->menuReplayCallback(nullptr); }},
+        {"next", GAME_MODE_STAGE, [](ZvStageOverScene* page) { page->menuNextCallback(nullptr); }},
+        {"home", GAME_MODE_STAGE,
+         [](ZvStageOverScene* page) { page->menuBackToMenuCallback(nullptr); }},
         {"escape", GAME_MODE_STAGE, nullptr},
         {"escape after free shooting", GAME_MODE_FREE, nullptr},
     };
@@ -310,7 +315,7 @@ TEST_F(ZvStageOverPageTest, LeavingDuringTheRevealStopsEveryStepAndItsSounds) {
         runSeconds(0.6f);  // the first row is in, the others and the stars still to come
         ASSERT_FALSE(played.empty()) << c.name << ": the first row's cue";
         if (c.button) {
-            (result->*c.button)(nullptr);
+            c.button(result);
         } else {
             pressBack();
         }
