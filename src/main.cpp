@@ -171,6 +171,12 @@ std::unique_ptr<lark::Backend> openDevice(GameOptions& options, const lark::Wind
                          replayer->getError().c_str());
             return nullptr;
         }
+        if (size_t skipped = replayer->getSkippedLineCount()) {
+            std::fprintf(
+                stderr,
+                "replay %s: %zu line(s) could not be read and were skipped (the first: line %zu)\n",
+                options.replayPath.c_str(), skipped, replayer->getFirstSkippedLine());
+        }
         if (const auto& recorded = replayer->getRecordedFrameSize()) {
             options.replayFrameWidth = recorded->width;
             options.replayFrameHeight = recorded->height;

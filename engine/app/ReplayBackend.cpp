@@ -51,6 +51,10 @@ std::string ReplayBackend::readEvents(std::istream& in) {
             pending_.push_back(*recorded);
         } else if (auto size = InputRecording::parseFrameSizeLine(line)) {
             recordedFrameSize_ = *size;
+        } else if (!line.empty() && line[0] != '#') {
+            if (skippedLines_++ == 0) {
+                firstSkippedLine_ = number;
+            }
         }
     }
 }

@@ -22,6 +22,11 @@ class ReplayBackend : public ForwardingBackend {
     bool isLoaded() const { return loaded_; }
     const std::string& getError() const { return error_; }
     size_t getPendingCount() const { return pending_.size(); }
+    /// The event lines that could not be read and were skipped (comments and blank lines are
+    /// not counted), and the number of the first of them: a hand-written record's typo would
+    /// otherwise drop its event without a word.
+    size_t getSkippedLineCount() const { return skippedLines_; }
+    size_t getFirstSkippedLine() const { return firstSkippedLine_; }
     /// The surface the record was made on, when it says.
     const std::optional<Size>& getRecordedFrameSize() const { return recordedFrameSize_; }
 
@@ -45,6 +50,8 @@ class ReplayBackend : public ForwardingBackend {
     Size designSize_;
     bool loaded_ = false;
     std::string error_;
+    size_t skippedLines_ = 0;
+    size_t firstSkippedLine_ = 0;
 };
 
 }  // namespace lark

@@ -161,6 +161,25 @@ TEST(InputRecording, WhatIsRecordedComesBackInTheSameFrames) {
     director->reset();
 }
 
+TEST(InputRecording, LinesThatCannotBeReadAreCountedFromTheFirst) {
+    TempFolder temp;
+    std::filesystem::path file = temp.file("record-typos.txt");
+    std::ofstream(file) << InputRecording::HEADER << "\n"
+                        << InputRecording::formatFrameSizeLine(lark::Size(540, 960)) << "\n"
+                        << "\n"
+                        << "# a comment is no typo\n"
+                        << "5 touch_began 0 270 480\n"
+                        << "6 touch_began 270 480\n"  // the finger's id left out
+                        << "7 touch_ended 0 270 480\n"
+                        << "8 tuoch_began 0 1 2\n";
+    lark::Director::getInstance()->reset();
+    lark::ReplayBackend replay(std::make_unique<lark::HeadlessBackend>(), file);
+    ASSERT_TRUE(replay.isLoaded()) << replay.getError();
+    EXPECT_EQ(replay.getPendingCount(), 2u);
+    EXPECT_EQ(replay.getSkippedLineCount(), 2u);
+    EXPECT_EQ(replay.getFirstSkippedLine(), 6u);
+}
+
 TEST(InputRecording, PointsRecordedOnAnotherSurfaceKeepTheirPlaceOnScreen) {
     namespace fs = std::filesystem;
     TempFolder temp;
