@@ -19,17 +19,22 @@ GLenum pixelType(const Texture2D& texture) {
                                                                : GL_UNSIGNED_BYTE;
 }
 
-// Rows of premultiplied RGBA8 into the bound texture's room, from `firstRow`, converted to
-// the device's format when it holds another.
-void subImageFromRgba(const Texture2D& texture, int firstRow, int rows, const uint8_t* rgba) {
-    const int wide = texture.getPixelsWide();
-    if (texture.getDeviceFormat() == DeviceFormat::Rgba8888) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, wide, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return;
+// Rows of premultiplied RGBA8 from `firstRow` as the texture's room holds them: as they are,
+// or converted into `packed` when the room holds another format.
+const uint8_t* devicePixels(const Texture2D& texture, int firstRow, int rows, const uint8_t* rgba,
+                            std::vector<uint8_t>& packed) {
+    if (!rgba || texture.getDeviceFormat() == DeviceFormat::Rgba8888) {
+        return rgba;
     }
-    const std::vector<uint8_t> packed = PixelConverter::toRgba4444(rgba, wide, rows, firstRow);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, wide, rows, GL_RGBA, pixelType(texture),
-                    packed.data());
+    packed = PixelConverter::toRgba4444(rgba, texture.getPixelsWide(), rows, firstRow);
+    return packed.data();
+}
+
+// Rows of premultiplied RGBA8 into the bound texture's room, from `firstRow`.
+void subImageFromRgba(const Texture2D& texture, int firstRow, int rows, const uint8_t* rgba) {
+    std::vector<uint8_t> packed;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, texture.getPixelsWide(), rows, GL_RGBA,
+                    pixelType(texture), devicePixels(texture, firstRow, rows, rgba, packed));
 }
 
 }  // namespace
@@ -161,12 +166,9 @@ void GLTextureStore::uploadWhole(Texture2D* texture) {
     const std::vector<uint8_t>& pixels = texture->getPixels();
     const int wide = texture->getPixelsWide();
     const int high = texture->getPixelsHigh();
-    const uint8_t* data = pixels.empty() ? nullptr : pixels.data();
     std::vector<uint8_t> packed;
-    if (data && texture->getDeviceFormat() == DeviceFormat::Rgba4444) {
-        packed = PixelConverter::toRgba4444(data, wide, high, 0);
-        data = packed.data();
-    }
+    const uint8_t* data =
+        devicePixels(*texture, 0, high, pixels.empty() ? nullptr : pixels.data(), packed);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, wide, high, 0, GL_RGBA, pixelType(*texture), data);
     finishUpload(texture);
 }
